@@ -1,0 +1,291 @@
+#ifndef TVK2_HASH_H
+#define TVK2_HASH_H
+
+#include "tvk2/error.h"
+#include "tvk2/list.h"
+#include "tvk2/refcount.h"
+#include "tvk2/str.h"
+
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace TVK {
+
+// h = h * 31 + byte, bytes taken as signed, over the text AND its closing
+// NUL, wrapping at 32 bits. Key order, and so the byte order of saved tables,
+// depends on it: do not change it.
+uint32_t hashString(const char* text);
+inline uint32_t hashString(const String& text) { return hashString(text.c_str()); }
+inline uint32_t hashInt(uint32_t value) { return value; }
+// The address folded to 32 bits.
+inline uint32_t hashPtr(const void* p)
+{
+    const uint64_t a = reinterpret_cast<uintptr_t>(p);
+    return static_cast<uint32_t>(a ^ (a >> 32));
+}
+
+// The hash a Hash uses for its key type. To key a table by another type,
+// declare `uint32_t hashKey(const Type&)` next to the type (argument-dependent
+// lookup finds it) and give the type an ==.
+inline uint32_t hashKey(const String& key) { return hashString(key); }
+inline uint32_t hashKey(int32_t key) { return hashInt(static_cast<uint32_t>(key)); }
+inline uint32_t hashKey(uint32_t key) { return hashInt(key); }
+inline uint32_t hashKey(const void* key) { return hashPtr(key); }
+template <class T>
+inline uint32_t hashKey(const SmartPtr<T>& key) { return hashPtr(key.get()); }
+
+// The first prime of the bucket series that is at least n; 6421 at most.
+int32_t hashBucketCountFor(int32_t n);
+
+template <class K, class V>
+struct HashNode {
+    HashNode(const K& k, const V& v) : key(k), value(v) {}
+
+    K key;
+    V value;
+};
+
+// The program's associative container: a reference-counted hash map with
+// separate chaining in List buckets. The table owns its nodes, keys and
+// values; objects that raw-pointer values point to are deleted only by
+// deleteAll. The bucket count never changes by itself, only through init
+// and rehash.
+//
+// keys() and values() list the buckets from the LAST to the first, each in
+// insertion order: saved tables, merge and rehash all follow that order.
+template <class K, class V>
+class Hash : public RefCountedObject {
+public:
+    typedef HashNode<K, V> Node;
+
+    explicit Hash(int32_t bucketCount = 97) : m_pBuckets(nullptr), m_nBucketCount(0), m_nCount(0)
+    {
+        init(bucketCount);
+    }
+    // A copy keeps the bucket count and the key order; nobody holds it yet.
+    Hash(const Hash& other) : RefCountedObject(), m_pBuckets(nullptr), m_nBucketCount(0), m_nCount(0)
+    {
+        copyFrom(other);
+    }
+    ~Hash() override
+    {
+        clear();
+        delete[] m_pBuckets;
+    }
+
+    Hash& operator=(const Hash& other)
+    {
+        if (this != &other)
+            copyFrom(other);
+        return *this;
+    }
+
+    // The key under which entries are stored and looked up; the identity
+    // here. An override writes the transformed key into storage and returns
+    // it, so that the identity costs no copy.
+    virtual const K& transformKey(const K& key, std::optional<K>& storage) const { return key; }
+    // The key must be present: an absent one throws FatalErrorException.
+    virtual V& get(const K& key)
+    {
+        Node* node = findNode(key);
+        if (!node)
+            throwNoKey();
+        return node->value;
+    }
+    virtual void set(const K& key, const V& value)
+    {
+        if (Node* node = findNode(key))
+            node->value = value;
+        else
+            insert(key, value);
+    }
+    // Called by getOrCreate when it has made a new entry; does nothing here.
+    virtual void normalizeKey(const K& key) {}
+    // Makes an entry with a default value (0 for numbers and raw pointers)
+    // when the key is absent.
+    virtual V& getOrCreate(const K& key)
+    {
+        Node* node = findNode(key);
+        if (!node) {
+            node = insertDefault(key);
+            normalizeKey(key);
+        }
+        return node->value;
+    }
+    virtual bool hasKey(const K& key) const { return findNode(key) != nullptr; }
+    // Returns the value of the first entry with the key and drops the entry;
+    // a raw-pointer value goes back to the caller. An absent key gives a
+    // default value and changes nothing.
+    virtual V remove(const K& key)
+    {
+        std::optional<K> storage;
+        const K& k = transformKey(key, storage);
+        List<Node*>& bucket = m_pBuckets[bucketIndex(k)];
+        for (bucket.iterStart(); !bucket.iterAtEnd(); bucket.iterNext()) {
+            Node* node = bucket.getCurrent();
+            if (node->key == k) {
+                bucket.iterRemove();
+                --m_nCount;
+                V value(std::move(node->value));
+                delete node;
+                return value;
+            }
+        }
+        return V();
+    }
+
+    const V& get(const K& key) const
+    {
+        Node* node = findNode(key);
+        if (!node)
+            throwNoKey();
+        return node->value;
+    }
+
+    // Drops every entry and makes n empty buckets; n < 1 gives 5, the
+    // smallest of the series, so that bucketOf never divides by zero.
+    void init(int32_t n)
+    {
+        clear();
+        delete[] m_pBuckets;
+        m_pBuckets = nullptr;
+        m_nBucketCount = n < 1 ? hashBucketCountFor(n) : n;
+        m_pBuckets = new List<Node*>[m_nBucketCount];
+    }
+    // Drops every entry; the bucket count stays.
+    void clear()
+    {
+        for (int32_t b = 0; b < m_nBucketCount; ++b) {
+            List<Node*>& bucket = m_pBuckets[b];
+            for (typename List<Node*>::Node* n = bucket.getHead(); n; n = n->next)
+                delete n->value;
+            bucket.clear();
+        }
+        m_nCount = 0;
+    }
+    // For raw-pointer values: deletes each pointed object (nulls skipped)
+    // through its own destructor, then clears.
+    void deleteAll()
+    {
+        static_assert(std::is_pointer_v<V>, "Hash::deleteAll needs raw-pointer values");
+        for (int32_t b = 0; b < m_nBucketCount; ++b) {
+            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
+                delete n->value->value;
+        }
+        clear();
+    }
+
+    bool isEmpty() const { return m_nCount == 0; }
+    int32_t size() const { return m_nCount; }
+    int32_t getBucketCount() const { return m_nBucketCount; }
+
+    int32_t bucketOf(const K& key) const
+    {
+        std::optional<K> storage;
+        return bucketIndex(transformKey(key, storage));
+    }
+    // The first entry of the key's bucket with an equal key, or null.
+    Node* findNode(const K& key) const
+    {
+        std::optional<K> storage;
+        const K& k = transformKey(key, storage);
+        const List<Node*>& bucket = m_pBuckets[bucketIndex(k)];
+        for (int32_t i = 0, n = bucket.size(); i < n; ++i) {
+            Node* node = bucket.nodeAt(i)->value;
+            if (node->key == k)
+                return node;
+        }
+        return nullptr;
+    }
+    // Appends an entry to the key's bucket without looking for the key: a
+    // second insert of one key makes a second entry, which get never finds.
+    Node* insert(const K& key, const V& value)
+    {
+        std::optional<K> storage;
+        const K& k = transformKey(key, storage);
+        Node* node = new Node(k, value);
+        m_pBuckets[bucketIndex(k)].append(node);
+        ++m_nCount;
+        return node;
+    }
+    Node* insertDefault(const K& key) { return insert(key, V()); }
+
+    List<K> keys() const
+    {
+        List<K> out;
+        for (int32_t b = m_nBucketCount - 1; b >= 0; --b) {
+            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
+                out.append(n->value->key);
+        }
+        return out;
+    }
+    List<V> values() const
+    {
+        List<V> out;
+        for (int32_t b = m_nBucketCount - 1; b >= 0; --b) {
+            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
+                out.append(n->value->value);
+        }
+        return out;
+    }
+
+    // Sets every entry of other in its key order: other's values win. The
+    // pairs are listed first, so merging a table into itself changes nothing.
+    void merge(const Hash& other)
+    {
+        setAll(other.keys(), other.values());
+    }
+    // Re-makes the table with bucketCountFor(size()) buckets when that
+    // differs, setting the entries again in key order.
+    void rehash()
+    {
+        const int32_t n = bucketCountFor(m_nCount);
+        if (n == m_nBucketCount)
+            return;
+        List<K> k = keys();
+        List<V> v = values();
+        init(n);
+        setAll(k, v);
+    }
+
+    static int32_t bucketCountFor(int32_t n) { return hashBucketCountFor(n); }
+
+private:
+    [[noreturn]] __attribute__((noinline, cold)) static void throwNoKey()
+    {
+        TVK_THROW(FatalErrorException, "Hash::get : no such key");
+    }
+
+    int32_t bucketIndex(const K& transformedKey) const
+    {
+        return static_cast<int32_t>(hashKey(transformedKey) % static_cast<uint32_t>(m_nBucketCount));
+    }
+
+    void setAll(const List<K>& k, const List<V>& v)
+    {
+        typename List<V>::Node* vn = v.getHead();
+        for (typename List<K>::Node* kn = k.getHead(); kn; kn = kn->next, vn = vn->next)
+            set(kn->value, vn->value);
+    }
+
+    void copyFrom(const Hash& other)
+    {
+        init(other.m_nBucketCount);
+        for (int32_t b = 0; b < m_nBucketCount; ++b) {
+            for (typename List<Node*>::Node* n = other.m_pBuckets[b].getHead(); n; n = n->next) {
+                m_pBuckets[b].append(new Node(n->value->key, n->value->value));
+                ++m_nCount;
+            }
+        }
+    }
+
+    List<Node*>* m_pBuckets;
+    int32_t m_nBucketCount;
+    int32_t m_nCount;
+};
+
+} // namespace TVK
+
+#endif

@@ -1,0 +1,362 @@
+#ifndef TVK2_LIST_H
+#define TVK2_LIST_H
+
+#include "tvk2/error.h"
+#include "tvk2/refcount.h"
+#include "tvk2/str.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace TVK {
+
+template <class T>
+struct ListNode {
+    explicit ListNode(const T& v) : next(nullptr), prev(nullptr), value(v) {}
+
+    ListNode* next;
+    ListNode* prev;
+    T value;
+};
+
+// The program's sequence container: a reference-counted doubly linked list
+// that owns its nodes and the values in them (raw-pointer elements are only
+// stored; deleteAll deletes what they point to). Indexed access is the normal
+// way to walk it: the last looked-up node is cached, so a forward walk by
+// index costs one step per element, while a backward one restarts from the
+// head every time. Anything that links, unlinks or reorders nodes drops the
+// cache; set and swap keep it.
+//
+// A second cursor (iterStart, getCurrent, iterNext, iterRemove) walks the
+// list while removing from it. Taking the cursor's node out by any means
+// moves the cursor to the following node.
+template <class T>
+class List : public RefCountedObject {
+public:
+    typedef ListNode<T> Node;
+
+    List() { reset(); }
+    explicit List(const T& value)
+    {
+        reset();
+        append(value);
+    }
+    List(const T& a, const T& b)
+    {
+        reset();
+        append(a);
+        append(b);
+    }
+    // A copy has its own nodes and nobody holding it.
+    List(const List& other) : RefCountedObject()
+    {
+        reset();
+        assign(other);
+    }
+    List(List&& other) noexcept : RefCountedObject()
+    {
+        reset();
+        steal(other);
+    }
+    ~List() override { clear(); }
+
+    List& operator=(const List& other)
+    {
+        assign(other);
+        return *this;
+    }
+    List& operator=(List&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            steal(other);
+        }
+        return *this;
+    }
+
+    int32_t size() const { return m_nCount; }
+    int32_t getLength() const { return m_nCount; }
+    bool isEmpty() const { return m_nCount == 0; }
+
+    Node* getHead() const { return m_pHead; }
+    Node* getTail() const { return m_pTail; }
+
+    // A null node inserts at the front.
+    Node* insertAfter(Node* node, const T& value)
+    {
+        Node* n = new Node(value);
+        n->prev = node;
+        n->next = node ? node->next : m_pHead;
+        if (n->next)
+            n->next->prev = n;
+        else
+            m_pTail = n;
+        if (node)
+            node->next = n;
+        else
+            m_pHead = n;
+        ++m_nCount;
+        m_nCachedIndex = -1;
+        return n;
+    }
+    Node* append(const T& value) { return insertAfter(m_pTail, value); }
+    Node* prepend(const T& value) { return insertAfter(nullptr, value); }
+    // An index past the end reports i - 1, the index actually looked up.
+    Node* insertAt(int32_t i, const T& value)
+    {
+        return i == 0 ? prepend(value) : insertAfter(nodeAt(i - 1), value);
+    }
+
+    Node* nodeAt(int32_t i) const
+    {
+        if (i < 0 || i >= m_nCount)
+            throwIndexError(i, m_nCount);
+        Node* n;
+        int32_t steps;
+        if (m_nCachedIndex < 0 || i < m_nCachedIndex) {
+            n = m_pHead;
+            steps = i;
+        } else {
+            n = m_pCached;
+            steps = i - m_nCachedIndex;
+        }
+        while (steps-- > 0)
+            n = n->next;
+        m_pCached = n;
+        m_nCachedIndex = i;
+        return n;
+    }
+    Node* getNode(int32_t i) const
+    {
+        TVK_TRACE();
+        return nodeAt(i);
+    }
+
+    T at(int32_t i) const { return nodeAt(i)->value; }
+    T first() const
+    {
+        if (!m_pHead)
+            throwIndexError(0, 0);
+        return m_pHead->value;
+    }
+    T last() const
+    {
+        if (!m_pTail)
+            throwIndexError(0, 0);
+        return m_pTail->value;
+    }
+    void set(int32_t i, const T& value) { nodeAt(i)->value = value; }
+    // Exchanges values; the nodes, and so the cache, stay in place.
+    void swap(int32_t i, int32_t j)
+    {
+        if (i == j)
+            return;
+        T& a = nodeAt(i)->value;
+        T& b = nodeAt(j)->value;
+        T tmp(std::move(a));
+        a = std::move(b);
+        b = std::move(tmp);
+    }
+    // Equality is the element type's ==: text for strings, identity for
+    // pointers and smart pointers.
+    int32_t indexOf(const T& value) const
+    {
+        int32_t i = 0;
+        for (Node* n = m_pHead; n; n = n->next, ++i) {
+            if (n->value == value)
+                return i;
+        }
+        return -1;
+    }
+
+    T takeNode(Node* node)
+    {
+        TVK_ASSERT(node);
+        if (node == m_pIter)
+            m_pIter = node->next;
+        if (node->prev)
+            node->prev->next = node->next;
+        else
+            m_pHead = node->next;
+        if (node->next)
+            node->next->prev = node->prev;
+        else
+            m_pTail = node->prev;
+        --m_nCount;
+        m_nCachedIndex = -1;
+        T value(std::move(node->value));
+        delete node;
+        return value;
+    }
+    T takeAt(int32_t i) { return takeNode(nodeAt(i)); }
+    T takeFirst()
+    {
+        if (!m_pHead)
+            throwIndexError(0, 0);
+        return takeNode(m_pHead);
+    }
+    void clear()
+    {
+        Node* n = m_pHead;
+        while (n) {
+            Node* next = n->next;
+            delete n;
+            n = next;
+        }
+        m_pHead = m_pTail = m_pIter = m_pCached = nullptr;
+        m_nCount = 0;
+        m_nCachedIndex = -1;
+    }
+    // For raw-pointer elements: deletes each pointed object (nulls skipped)
+    // through its own destructor, then empties the list.
+    void deleteAll()
+    {
+        static_assert(std::is_pointer_v<T>, "List::deleteAll needs raw-pointer elements");
+        for (Node* n = m_pHead; n; n = n->next)
+            delete n->value;
+        clear();
+    }
+
+    void assign(const List& other)
+    {
+        if (&other == this)
+            return;
+        clear();
+        appendAll(other);
+    }
+    // The count is taken first, so appending a list to itself doubles it once.
+    void appendAll(const List& other)
+    {
+        Node* n = other.m_pHead;
+        for (int32_t left = other.m_nCount; left > 0; --left, n = n->next)
+            append(n->value);
+    }
+    void prependAll(const List& other)
+    {
+        Node* n = other.m_pTail;
+        for (int32_t left = other.m_nCount; left > 0; --left, n = n->prev)
+            prepend(n->value);
+    }
+    void reverse()
+    {
+        for (Node* n = m_pHead; n; n = n->prev)
+            std::swap(n->next, n->prev);
+        std::swap(m_pHead, m_pTail);
+        m_nCachedIndex = -1;
+    }
+
+    // Bottom-up merge sort that relinks the nodes in place. less(a, b) says
+    // whether a goes before b. On a tie the right run's node is taken first,
+    // so equal elements come out in reverse order: NOT stable, and callers
+    // rely on that order.
+    template <class Less>
+    void sortBy(Less less)
+    {
+        if (!m_pHead)
+            return;
+        for (int32_t run = 1;; run *= 2) {
+            Node* p = m_pHead;
+            m_pHead = m_pTail = nullptr;
+            int32_t merges = 0;
+            while (p) {
+                ++merges;
+                Node* q = p;
+                int32_t pLeft = 0;
+                while (pLeft < run && q) {
+                    ++pLeft;
+                    q = q->next;
+                }
+                int32_t qLeft = run;
+                while (pLeft > 0 || (qLeft > 0 && q)) {
+                    Node* e;
+                    if (pLeft == 0 || (qLeft > 0 && q &&
+                                       !less(static_cast<const T&>(p->value),
+                                             static_cast<const T&>(q->value)))) {
+                        e = q;
+                        q = q->next;
+                        --qLeft;
+                    } else {
+                        e = p;
+                        p = p->next;
+                        --pLeft;
+                    }
+                    e->prev = m_pTail;
+                    if (m_pTail)
+                        m_pTail->next = e;
+                    else
+                        m_pHead = e;
+                    m_pTail = e;
+                }
+                p = q;
+            }
+            m_pTail->next = nullptr;
+            if (merges <= 1)
+                break;
+        }
+        m_nCachedIndex = -1;
+    }
+    void sort()
+    {
+        sortBy([](const T& a, const T& b) { return a < b; });
+    }
+
+    // The iteration cursor. It stands past the end after construction and
+    // clear; appending does not bring it back.
+    void iterStart() { m_pIter = m_pHead; }
+    bool iterAtEnd() const { return m_pIter == nullptr; }
+    T& getCurrent()
+    {
+        if (!m_pIter)
+            TVK_THROW(BadStateException, "List::getCurrent : no current item");
+        return m_pIter->value;
+    }
+    void iterNext()
+    {
+        if (m_pIter)
+            m_pIter = m_pIter->next;
+    }
+    // Takes the current element out and returns it; the cursor moves on to
+    // the following node.
+    T iterRemove()
+    {
+        if (!m_pIter)
+            TVK_THROW(BadStateException, "List::iterRemove : no current item");
+        return takeNode(m_pIter);
+    }
+
+private:
+    [[noreturn]] __attribute__((noinline, cold)) static void throwIndexError(int32_t i, int32_t count)
+    {
+        TVK_THROWF(FatalErrorException, "List index out of range : %d (have %d)", i, count);
+    }
+
+    void reset()
+    {
+        m_pHead = m_pTail = m_pIter = m_pCached = nullptr;
+        m_nCount = 0;
+        m_nCachedIndex = -1;
+    }
+
+    void steal(List& other)
+    {
+        m_pHead = other.m_pHead;
+        m_pTail = other.m_pTail;
+        m_nCount = other.m_nCount;
+        m_pIter = other.m_pIter;
+        m_pCached = other.m_pCached;
+        m_nCachedIndex = other.m_nCachedIndex;
+        other.reset();
+    }
+
+    Node* m_pHead;
+    Node* m_pTail;
+    int32_t m_nCount;
+    Node* m_pIter;              // null: past the end
+    mutable Node* m_pCached;    // last indexed lookup, valid when m_nCachedIndex >= 0
+    mutable int32_t m_nCachedIndex;
+};
+
+} // namespace TVK
+
+#endif
