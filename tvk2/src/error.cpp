@@ -67,13 +67,8 @@ TraceSnapshot::TraceSnapshot()
     if (count <= 0)
         return;
     allocate(count);
-    for (int32_t i = 0; i < count; ++i) {
-        m_pNames[i] = t.names[i];
-        m_pFiles[i] = t.files[i];
-        m_pTexts[i] = duplicate(t.texts[i]);
-        m_pFlags[i] = t.flags[i];
-        m_pLines[i] = t.lines[i];
-    }
+    for (int32_t i = 0; i < count; ++i)
+        setLevel(i, t.names[i], t.files[i], t.texts[i], t.flags[i], t.lines[i]);
 }
 
 TraceSnapshot::TraceSnapshot(Empty)
@@ -108,6 +103,16 @@ void TraceSnapshot::allocate(int32_t count)
     m_nCount = count;
 }
 
+void TraceSnapshot::setLevel(int32_t i, const char* name, const char* file, const char* text, uint8_t flag,
+                             int32_t line)
+{
+    m_pNames[i] = name;
+    m_pFiles[i] = file;
+    m_pTexts[i] = duplicate(text);
+    m_pFlags[i] = flag;
+    m_pLines[i] = line;
+}
+
 void TraceSnapshot::copy(const TraceSnapshot& other)
 {
     if (&other == this)
@@ -116,13 +121,9 @@ void TraceSnapshot::copy(const TraceSnapshot& other)
     if (other.m_nCount <= 0)
         return;
     allocate(other.m_nCount);
-    for (int32_t i = 0; i < m_nCount; ++i) {
-        m_pNames[i] = other.m_pNames[i];
-        m_pFiles[i] = other.m_pFiles[i];
-        m_pTexts[i] = duplicate(other.m_pTexts[i]);
-        m_pFlags[i] = other.m_pFlags[i];
-        m_pLines[i] = other.m_pLines[i];
-    }
+    for (int32_t i = 0; i < m_nCount; ++i)
+        setLevel(i, other.m_pNames[i], other.m_pFiles[i], other.m_pTexts[i], other.m_pFlags[i],
+                 other.m_pLines[i]);
 }
 
 void TraceSnapshot::release()

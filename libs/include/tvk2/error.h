@@ -101,6 +101,7 @@ public:
 
 private:
     void allocate(int32_t count);
+    void setLevel(int32_t i, const char* name, const char* file, const char* text, uint8_t flag, int32_t line);
 
     const char** m_pNames;
     const char** m_pFiles;
