@@ -7,6 +7,9 @@ namespace TVK {
 
 thread_local TraceStack g_traceStack;
 
+// Defined with the exception log stream in exclog.cpp.
+void writeExceptionLogBlock(const char* file, int32_t line, const char* message);
+
 namespace {
 
 // The stored topmost level, or null when depth is 0 or beyond the limit.
@@ -157,6 +160,7 @@ Exception::Exception(const char* file, int32_t line, const char* message)
     : m_snapshot(), m_sMessage(nullptr), m_sFile(duplicate(file)), m_nLine(line)
 {
     setMessage(message);
+    writeExceptionLogBlock(m_sFile, m_nLine, m_sMessage);
 }
 
 Exception::Exception(const Exception& other)

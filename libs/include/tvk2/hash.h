@@ -3,13 +3,17 @@
 
 #include "tvk2/error.h"
 #include "tvk2/list.h"
+#include "tvk2/objectstream.h"
 #include "tvk2/refcount.h"
 #include "tvk2/str.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace TVK {
 
@@ -39,9 +43,25 @@ inline uint32_t hashKey(const SmartPtr<T>& key) { return hashPtr(key.get()); }
 // The first prime of the bucket series that is at least n; 6421 at most.
 int32_t hashBucketCountFor(int32_t n);
 
+// An entry. Persisted only inside the old version-1 "Hsh" record: the key,
+// then the value, each in its type's form.
 template <class K, class V>
 struct HashNode {
+    HashNode() : key(), value() {}
     HashNode(const K& k, const V& v) : key(k), value(v) {}
+
+    void persistTo(ObjectStreamer& streamer) const
+    {
+        TVK_TRACE();
+        persistElementTo(streamer, key);
+        persistElementTo(streamer, value);
+    }
+    void persistFrom(ObjectStreamer& streamer)
+    {
+        TVK_TRACE();
+        persistElementFrom(streamer, key);
+        persistElementFrom(streamer, value);
+    }
 
     K key;
     V value;
@@ -55,6 +75,10 @@ struct HashNode {
 //
 // keys() and values() list the buckets from the LAST to the first, each in
 // insertion order: saved tables, merge and rehash all follow that order.
+//
+// Persists as the "Hsh" record version 2: tag 02 68 73 48, then the key list
+// and the value list, each embedded (00 and a "Lst" record). The bucket count
+// is not stored: a table read back gets bucketCountFor(size()).
 template <class K, class V>
 class Hash : public RefCountedObject {
 public:
@@ -252,10 +276,109 @@ public:
 
     static int32_t bucketCountFor(int32_t n) { return hashBucketCountFor(n); }
 
+    static const int32_t PERSIST_TAG = 0x02687348;  // "Hsh", version 2
+
+    void persistTo(ObjectStreamer& streamer) const
+    {
+        TVK_TRACE();
+        streamer.writeInt(PERSIST_TAG);
+        writeEmbedded(streamer, keys());
+        writeEmbedded(streamer, values());
+    }
+    // Replaces every entry with those read. A damaged record throws and may
+    // leave the table partly filled: readers that must not lose data read
+    // into a table of their own and merge it once the read succeeded.
+    void persistFrom(ObjectStreamer& streamer)
+    {
+        TVK_TRACE();
+        int32_t tag = 0;
+        streamer.readInt(tag);
+        if ((tag & 0xFFFFFF) != (PERSIST_TAG & 0xFFFFFF))
+            TVK_THROW(BadStreamFormatException, "Hash::persistFrom : bad stream format\n");
+        const int32_t version = tag >> 24;
+        if (version != 1 && version != 2)
+            TVK_THROW(BadStreamFormatException, "Hash::persistFrom : unknown format version\n");
+        List<K> k;
+        List<V> v;
+        if (version == 2) {
+            readEmbedded(streamer, k);
+            readEmbedded(streamer, v);
+            if (k.size() != v.size())
+                TVK_THROWF(BadStreamFormatException, "Hash::persistFrom : %d keys but %d values\n",
+                           k.size(), v.size());
+        } else {
+            readVersion1(streamer, k, v);
+        }
+        clear();
+        init(bucketCountFor(k.size()));
+        setAll(k, v);
+    }
+
 private:
     [[noreturn]] __attribute__((noinline, cold)) static void throwNoKey()
     {
         TVK_THROW(FatalErrorException, "Hash::get : no such key");
+    }
+
+    // The old record: int32 bucket count c, then c times a marker byte and a
+    // "Lst" of object references to nodes. Its keys and values come out as
+    // keys() and values() of the table it describes would give them: buckets
+    // from the last to the first. The buckets are never allocated as such, so
+    // a damaged count costs no memory; it fails when the data runs out.
+    static void readVersion1(ObjectStreamer& streamer, List<K>& k, List<V>& v)
+    {
+        TVK_TRACE();
+        fprintf(stderr, "WARNING : %s\n", "Hash::persistFrom : reading old format version 1");
+        int32_t buckets = 0;
+        streamer.readInt(buckets);
+        const int32_t leastBucketBytes = 9;    // marker + empty "Lst" record
+        const int32_t left = streamer.bytesLeft();
+        if (buckets < 1 || streamer.endOfData() || (left >= 0 && buckets > left / leastBucketBytes))
+            TVK_THROWF(BadStreamFormatException, "Hash::persistFrom : bad bucket count %d\n", buckets);
+
+        // Every node read, once, whatever the damage: they are ours to delete.
+        struct Nodes {
+            ObjectStreamer& streamer;
+            std::vector<Node*> all;
+            std::unordered_set<Node*> seen;
+            void take(const List<Node*>& list)
+            {
+                for (typename List<Node*>::Node* n = list.getHead(); n; n = n->next) {
+                    if (n->value && seen.insert(n->value).second)
+                        all.push_back(n->value);
+                }
+            }
+            ~Nodes()
+            {
+                for (Node* node : all) {
+                    streamer.forgetLoaded(node);
+                    delete node;
+                }
+            }
+        } nodes{streamer, {}, {}};
+
+        std::vector<List<Node*>> lists;
+        for (int32_t b = 0; b < buckets; ++b) {
+            lists.emplace_back();
+            try {
+                readEmbedded(streamer, lists.back());
+            } catch (...) {
+                nodes.take(lists.back());
+                throw;
+            }
+            nodes.take(lists.back());
+            if (streamer.endOfData())
+                TVK_THROWF(BadStreamFormatException, "Hash::persistFrom : data ends in bucket %d of %d\n",
+                           b, buckets);
+        }
+        for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
+            for (typename List<Node*>::Node* n = it->getHead(); n; n = n->next) {
+                if (!n->value)
+                    TVK_THROW(BadStreamFormatException, "Hash::persistFrom : null entry\n");
+                k.append(n->value->key);
+                v.append(n->value->value);
+            }
+        }
     }
 
     int32_t bucketIndex(const K& transformedKey) const

@@ -2,6 +2,7 @@
 #define TVK2_LIST_H
 
 #include "tvk2/error.h"
+#include "tvk2/objectstream.h"
 #include "tvk2/refcount.h"
 #include "tvk2/str.h"
 
@@ -27,6 +28,9 @@ struct ListNode {
 // index costs one step per element, while a backward one restarts from the
 // head every time. Anything that links, unlinks or reorders nodes drops the
 // cache; set and swap keep it.
+//
+// Persists as the "Lst" record: tag 01 74 73 4C, int32 count, then each
+// element in its type's form (persistElementTo / persistElementFrom).
 //
 // A second cursor (iterStart, getCurrent, iterNext, iterRemove) walks the
 // list while removing from it. Taking the cursor's node out by any means
@@ -323,6 +327,45 @@ public:
         if (!m_pIter)
             TVK_THROW(BadStateException, "List::iterRemove : no current item");
         return takeNode(m_pIter);
+    }
+
+    static const int32_t PERSIST_TAG = 0x0174734C;  // "Lst", version 1
+
+    void persistTo(ObjectStreamer& streamer) const
+    {
+        TVK_TRACE();
+        streamer.writeInt(PERSIST_TAG);
+        streamer.writeInt(m_nCount);
+        for (Node* n = m_pHead; n; n = n->next)
+            persistElementTo(streamer, n->value);
+    }
+    // Empties the list first. On a damaged record the elements read before
+    // the fault stay appended. A count is trusted only as far as the data
+    // goes: reading stops with BadStreamFormatException when it runs out.
+    void persistFrom(ObjectStreamer& streamer)
+    {
+        TVK_TRACE();
+        clear();
+        int32_t tag = 0;
+        streamer.readInt(tag);
+        if ((tag & 0xFFFFFF) != (PERSIST_TAG & 0xFFFFFF))
+            TVK_THROW(BadStreamFormatException, "List::persistFrom : bad stream format\n");
+        if ((tag >> 24) != 1)
+            TVK_THROW(BadStreamFormatException, "List::persistFrom : unknown format version\n");
+        int32_t count = 0;
+        streamer.readInt(count);
+        if (count < 0 || streamer.endOfData())
+            TVK_THROWF(BadStreamFormatException, "List::persistFrom : bad element count %d\n", count);
+        for (int32_t i = 0; i < count; ++i) {
+            T value{};
+            persistElementFrom(streamer, value);
+            // Appended even when cut short, so that an object it points to
+            // stays reachable for the caller to delete.
+            append(value);
+            if (streamer.endOfData())
+                TVK_THROWF(BadStreamFormatException,
+                           "List::persistFrom : data ends in element %d of %d\n", i, count);
+        }
     }
 
 private:

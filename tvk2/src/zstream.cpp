@@ -1,0 +1,161 @@
+#include "tvk2/zstream.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace TVK {
+
+ZStream::ZStream(Stream* stream, int32_t level)
+    : m_pStream(stream), m_pZ(nullptr), m_bReading(false), m_bFinished(false), m_bFailed(false), m_nTotal(0)
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_pStream);
+    if (m_pStream->hasMode(MODE_READ | MODE_WRITE))
+        TVK_THROW(FatalErrorException, "TVK::ZStream : Bidirectional streams not supported");
+    m_bReading = m_pStream->hasMode(MODE_READ);
+    int32_t nLevel = level == -1 ? static_cast<int32_t>(defaultLevel) : level;
+    TVK_ASSERT(nLevel >= 0);
+    TVK_ASSERT(nLevel <= 9);
+
+    m_pZ = new z_stream();
+    memset(m_pZ, 0, sizeof *m_pZ);
+    const int err = m_bReading ? inflateInit(m_pZ) : deflateInit(m_pZ, nLevel);
+    if (err != Z_OK) {
+        delete m_pZ;
+        m_pZ = nullptr;
+        TVK_THROWF(FatalErrorException, "zlib init filed : %d", err);
+    }
+}
+
+ZStream::~ZStream()
+{
+    TVK_TRACE();
+    if (m_bReading) {
+        // Hand back the compressed bytes read ahead but not consumed, so the
+        // underlying stream stands just after the compressed data.
+        if (m_pZ->avail_in > 0) {
+            try {
+                m_pStream->seek(m_pStream->tell() - static_cast<int32_t>(m_pZ->avail_in));
+            } catch (...) {
+                m_bFailed = true;
+            }
+        }
+        inflateEnd(m_pZ);
+    } else {
+        if (!m_bFinished) {
+            try {
+                finish();
+            } catch (...) {
+                m_bFailed = true;
+            }
+        }
+        deflateEnd(m_pZ);
+    }
+    delete m_pZ;
+}
+
+int32_t ZStream::read(int32_t n, void* buffer)
+{
+    TVK_TRACE();
+    if (n <= 0)
+        return 0;
+    if (!m_bReading)
+        TVK_THROW(BadStateException, "ZStream::read : stream is not readable");
+    m_pZ->next_out = static_cast<Bytef*>(buffer);
+    m_pZ->avail_out = static_cast<uInt>(n);
+    const uLong before = m_pZ->total_out;
+    for (;;) {
+        if (m_pZ->avail_in == 0) {
+            const int32_t got = m_pStream->read(BUFFER_SIZE, m_buffer);
+            if (got <= 0)
+                break;
+            m_pZ->next_in = m_buffer;
+            m_pZ->avail_in = static_cast<uInt>(got);
+        }
+        // Errors are not reported: the caller sees a short read.
+        const int err = inflate(m_pZ, Z_NO_FLUSH);
+        if (static_cast<int32_t>(m_pZ->total_out - before) >= n || err != Z_OK)
+            break;
+    }
+    const int32_t produced = static_cast<int32_t>(m_pZ->total_out - before);
+    m_nTotal += produced;
+    return produced;
+}
+
+int32_t ZStream::write(int32_t n, const void* buffer)
+{
+    TVK_TRACE();
+    if (n <= 0)
+        return 0;
+    if (m_bReading)
+        TVK_THROW(BadStateException, "ZStream::write : stream is not writable");
+    if (m_bFinished)
+        TVK_THROW(BadStateException, "ZStream::write : stream already finished");
+    m_pZ->next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
+    m_pZ->avail_in = static_cast<uInt>(n);
+    while (m_pZ->avail_in > 0) {
+        m_pZ->next_out = m_buffer;
+        m_pZ->avail_out = BUFFER_SIZE;
+        const int err = deflate(m_pZ, Z_NO_FLUSH);
+        if (err != Z_OK)
+            TVK_THROWF(FatalErrorException, "ZStream::write : nErr = %d trying to deflate %d bytes", err, n);
+        putCompressed(BUFFER_SIZE - static_cast<int32_t>(m_pZ->avail_out), "ZStream::write");
+    }
+    m_nTotal += n;
+    return n;
+}
+
+void ZStream::finish()
+{
+    TVK_TRACE();
+    if (m_bReading || m_bFinished)
+        return;
+    m_bFinished = true;
+    if (m_bFailed)
+        TVK_THROW(FileAccessException, "ZStream::finish : an earlier write was cut short");
+    int err;
+    do {
+        m_pZ->next_out = m_buffer;
+        m_pZ->avail_out = BUFFER_SIZE;
+        err = deflate(m_pZ, Z_FINISH);
+        if (err != Z_OK && err != Z_STREAM_END) {
+            m_bFailed = true;
+            TVK_THROWF(FatalErrorException, "ZStream::finish : nErr = %d", err);
+        }
+        putCompressed(BUFFER_SIZE - static_cast<int32_t>(m_pZ->avail_out), "ZStream::finish");
+    } while (err != Z_STREAM_END);
+}
+
+void ZStream::putCompressed(int32_t n, const char* where)
+{
+    TVK_TRACE();
+    if (n <= 0)
+        return;
+    const int32_t taken = m_pStream->write(n, m_buffer);
+    if (taken != n) {
+        // Going on would leave a silently truncated stream behind.
+        m_bFailed = true;
+        TVK_THROWF(FileAccessException, "%s : the underlying stream took %d of %d bytes", where, taken, n);
+    }
+}
+
+void ZStream::seek(int32_t position)
+{
+    TVK_TRACE();
+    TVK_THROW(FatalErrorException, "TVK::ZStream : Positioning not implemented");
+}
+
+int32_t ZStream::getSize()
+{
+    TVK_TRACE();
+    TVK_THROW(FatalErrorException, "TVK::ZStream : getSize() not implemented");
+}
+
+bool ZStream::hasMode(int32_t m)
+{
+    TVK_TRACE();
+    return m_pStream->hasMode(m);
+}
+
+} // namespace TVK
