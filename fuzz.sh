@@ -21,23 +21,7 @@ seconds=$2
 [[ -d "tests/fuzz/corpus/${target}" ]] || { echo "error: no seed corpus tests/fuzz/corpus/${target}/" >&2; exit 2; }
 
 # clang 14 and its runtime (libclang-rt-14-dev holds libFuzzer), only when missing.
-packages=(clang-14 libclang-rt-14-dev cmake zlib1g-dev)
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+./tools/install-deps.sh clang-14 libclang-rt-14-dev cmake zlib1g-dev
 
 build=build/fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDRAVONIK_FUZZ=ON >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package the project needs that is not
-# installed yet. Does nothing (and needs no root) when all are present.
+# installed yet, or only the packages named on the command line. Does nothing
+# (and needs no root) when all are present.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth
 )
+[[ $# -gt 0 ]] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
