@@ -535,7 +535,7 @@ void GameApp::saveSettings()
         setSetting("SoundVolume", TVK::String::format("%d", m_nSoundVolume));
         setSetting("MusicVolume", TVK::String::format("%d", m_nMusicVolume));
     }
-    // Writing the settings file joins here with its reader and writer.
+    writeSettings();
 }
 
 // ---- System queries

@@ -4,12 +4,19 @@
 #include "audiodriver.h"
 #include "image.h"
 #include "platform.h"
+#include "systemfont.h"
+#include "videodriver.h"
 
 #include "tvk2/error.h"
+#include "tvk2/file.h"
 #include "tvk2/resource.h"
+#include "tvk2/resourcefile.h"
 #include "tvk2/str.h"
 #include "tvk2/tokenfilereader.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 void GameApp::addResourceProvider(TVK::ResourceProvider* provider, bool front)
@@ -21,6 +28,24 @@ void GameApp::addResourceProvider(TVK::ResourceProvider* provider, bool front)
     else
         m_lProviders.append(provider);
     loadAliases(provider);
+}
+
+void GameApp::addResourceFile(const TVK::String& path, bool front)
+{
+    TVK_TRACE();
+    log("G: +%s\n", path.c_str());
+    if (!TVK::File::exists(path)) {
+        const int error = errno;
+        TVK_THROWF(TVK::FatalErrorException, "Resource file %s not found [%d]", path.c_str(), error);
+    }
+    addResourceProvider(new TVK::ResourceFile(path), front);
+}
+
+void GameApp::addResourceFolder(const TVK::String& folder, bool front)
+{
+    TVK_TRACE();
+    log("G: +%s\n", folder.c_str());
+    addResourceProvider(new TVK::FilesystemResourceProvider(folder), front);
 }
 
 void GameApp::loadAliases(TVK::ResourceProvider* provider)
@@ -100,6 +125,28 @@ TVK::SmartPtr<TVK::Resource> GameApp::getResource(const TVK::String& name) const
     return resource;
 }
 
+TVK::List<TVK::String> GameApp::listResourceNames() const
+{
+    TVK_TRACE();
+    TVK::List<TVK::String> names;
+    for (TVK::List<TVK::ResourceProvider*>::Node* n = m_lProviders.getHead(); n; n = n->next) {
+        const TVK::List<TVK::String> own = n->value->listResources();
+        for (TVK::List<TVK::String>::Node* m = own.getHead(); m; m = m->next)
+            names.append(m->value);
+    }
+    return names;
+}
+
+void GameApp::dumpResourceNames() const
+{
+    TVK_TRACE();
+    log("U: ----- Resource names -----\n");
+    const TVK::List<TVK::String> names = listResourceNames();
+    for (TVK::List<TVK::String>::Node* n = names.getHead(); n; n = n->next)
+        log("U: %s\n", n->value.c_str());
+    log("U: --------------------------\n");
+}
+
 void GameApp::reportMissing(const TVK::String& text)
 {
     TVK_TRACE();
@@ -118,10 +165,41 @@ TVK::SmartPtr<Image> GameApp::getImage(const TVK::String& name)
     return m_imageCache.get(key);
 }
 
+// Lower-cases the name for every lookup and stores under the lower-cased
+// name, as getImage does; an alias redirects only to a picture already cached.
+TVK::SmartPtr<Image> GameApp::loadImage(const TVK::String& name, int flags)
+{
+    TVK_TRACE();
+    const TVK::String key = name.toLower();
+    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hImageAliases.findNode(key)) {
+        if (m_imageCache.has(alias->value))
+            return m_imageCache.get(alias->value);
+    }
+    if (m_imageCache.has(key))
+        return m_imageCache.get(key);
+    if (!m_pPlatform || !m_pPlatform->getImageFactory())
+        TVK_THROWF(TVK::BadStateException, "GameApp::loadImage : no image factory for '%s'", name.c_str());
+    TVK::SmartPtr<Image> image = m_pPlatform->getImageFactory()->loadImageWithFlags(name, flags != 0);
+    cacheImage(key, image, false);
+    return image;
+}
+
 void GameApp::cacheImage(const TVK::String& name, const TVK::SmartPtr<Image>& image, bool keep)
 {
     TVK_TRACE();
     m_imageCache.put(name.toLower(), image, keep);
+}
+
+bool GameApp::hasImage(const TVK::String& name)
+{
+    TVK_TRACE();
+    TVK::String key = name.toLower();
+    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hImageAliases.findNode(key))
+        key = alias->value;
+    if (isImageCached(key))
+        return true;
+    ImageFactory* factory = m_pPlatform ? m_pPlatform->getImageFactory() : nullptr;
+    return factory && factory->hasImage(key);
 }
 
 bool GameApp::isImageCached(const TVK::String& name) const
@@ -140,6 +218,22 @@ void GameApp::purgeImageCache()
 {
     TVK_TRACE();
     m_imageCache.purgeAll();
+}
+
+// Purges every cached picture whose name the snapshot lacks. The snapshot is
+// looked up as a set, so a name purged since it was taken cannot make the
+// pictures after it go too.
+void GameApp::purgeImagesExcept(const TVK::List<TVK::String>& keep)
+{
+    TVK_TRACE();
+    TVK::Hash<TVK::String, bool> kept(97);
+    for (TVK::List<TVK::String>::Node* n = keep.getHead(); n; n = n->next)
+        kept.set(n->value, true);
+    const TVK::List<TVK::String> names = getCachedImageNames();
+    for (TVK::List<TVK::String>::Node* n = names.getHead(); n; n = n->next) {
+        if (!kept.hasKey(n->value))
+            purgeImage(n->value);
+    }
 }
 
 TVK::List<TVK::String> GameApp::getCachedImageNames() const
@@ -171,6 +265,27 @@ TVK::SmartPtr<Image> GameApp::createImageFromPixels(void* pixels, int width, int
                                                                  redMask, greenMask, blueMask, alphaMask);
 }
 
+void GameApp::dumpCacheStats()
+{
+    TVK_TRACE();
+    log("========== Image cache stats ==========\n");
+    int64_t total = 0;
+    const TVK::List<TVK::String> names = getCachedImageNames();
+    for (TVK::List<TVK::String>::Node* n = names.getHead(); n; n = n->next) {
+        TVK::SmartPtr<Image> image = getImage(n->value);
+        int32_t w, h;
+        image->getPictureSize(&w, &h);
+        const int32_t bytesPerPixel = image->getPixelFormat().bitsPerPixel / 8;
+        const int64_t size = static_cast<int64_t>(w) * bytesPerPixel * h;
+        log("%5d KB %30s  %3dx%3d  %2d BPP [%d refs]\n", static_cast<int32_t>(size / 1024), n->value.c_str(), w, h,
+            bytesPerPixel * 8, image->getRefCount() - 2);
+        total += size;
+    }
+    log("Total size = %d KB\n", static_cast<int32_t>(total / 1024));
+    log("\n\n");
+    // The animation cache adds its own section here, and purges itself.
+}
+
 void GameApp::loadSystemFont()
 {
     TVK_TRACE();
@@ -178,9 +293,15 @@ void GameApp::loadSystemFont()
     TVK::SmartPtr<Image> patch = createImage(80, 60, false);
     patch->setAlpha(128);
     cacheImage("greyoverlaypatch", patch, true);
-    // The built-in resources are searched before every pack and folder; the
-    // system-font glyph sheet joins them once the engine ships one.
-    addResourceProvider(new TVK::MemoryResourceProvider(), true);
+    // The built-in resources are searched before every pack and folder. The
+    // sheet is copied: a resource's bytes are writable, the built-in ones are
+    // not.
+    TVK::MemoryResourceProvider* builtIn = new TVK::MemoryResourceProvider();
+    addResourceProvider(builtIn, true);
+    void* sheet = malloc(SYSTEM_FONT_PNG_SIZE);
+    memcpy(sheet, SYSTEM_FONT_PNG, SYSTEM_FONT_PNG_SIZE);
+    builtIn->addResource("RovoDiz::SystemFont.png",
+                         TVK::SmartPtr<TVK::Resource>(new TVK::Resource(SYSTEM_FONT_PNG_SIZE, sheet, true)));
 }
 
 DisableImageCache::DisableImageCache() : m_bWasEnabled(GameApp::getApp()->setImageCacheEnabled(false))
@@ -206,4 +327,40 @@ TVK::SmartPtr<Music> GameApp::getMusic(const TVK::String& name)
 {
     TVK_TRACE();
     return m_musicCache.get(name);
+}
+
+bool GameApp::hasSample(const TVK::String& name)
+{
+    TVK_TRACE();
+    return m_sampleCache.has(name) || (m_sampleCache.getLoader() && m_sampleCache.getLoader()->exists(name));
+}
+
+bool GameApp::hasMusic(const TVK::String& name)
+{
+    TVK_TRACE();
+    return m_musicCache.has(name) || (m_musicCache.getLoader() && m_musicCache.getLoader()->exists(name));
+}
+
+bool GameApp::purgeSample(const TVK::String& name)
+{
+    TVK_TRACE();
+    return m_sampleCache.purge(name);
+}
+
+bool GameApp::purgeMusic(const TVK::String& name)
+{
+    TVK_TRACE();
+    return m_musicCache.purge(name);
+}
+
+void GameApp::purgeSampleCache()
+{
+    TVK_TRACE();
+    m_sampleCache.purgeAll();
+}
+
+void GameApp::purgeMusicCache()
+{
+    TVK_TRACE();
+    m_musicCache.purgeAll();
 }

@@ -346,6 +346,9 @@ TVK::SmartPtr<Sprite> GameMode::addSprite(const TVK::SmartPtr<Sprite>& sprite)
     TVK_TRACE();
     insertLayered(m_lDisplay, sprite, displayLinks(sprite.get()));
     sprite->setMode(this);
+    // Controllers attached while the sprite was in no mode run from now on.
+    if (sprite->getControllerCount() > 0)
+        addToUpdateList(sprite);
     return sprite;
 }
 
@@ -354,8 +357,12 @@ TVK::SmartPtr<Sprite> GameMode::addMouseSprite(const TVK::SmartPtr<Sprite>& spri
     TVK_TRACE();
     if (!isSpriteAdded(sprite))
         addSprite(sprite);
-    insertLayered(m_lMouse, sprite, mouseLinks(sprite.get()));
-    m_pApp->refreshMouse();
+    // A second node would outlive removeMouseSprite and keep the sprite
+    // clickable.
+    if (!sprite->m_pMouseLayer)
+        insertLayered(m_lMouse, sprite, mouseLinks(sprite.get()));
+    if (m_pApp)
+        m_pApp->refreshMouse();
     return sprite;
 }
 
@@ -380,6 +387,13 @@ void GameMode::removeSprite(const TVK::SmartPtr<Sprite>& sprite)
     keep->onRemovedFromMode();
 }
 
+void GameMode::removeSprites(const TVK::List<TVK::SmartPtr<Sprite>>& sprites)
+{
+    TVK_TRACE();
+    for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
+        removeSprite(n->value);
+}
+
 void GameMode::removeMouseSprite(const TVK::SmartPtr<Sprite>& sprite)
 {
     TVK_TRACE();
@@ -394,12 +408,24 @@ void GameMode::removeMouseSprite(const TVK::SmartPtr<Sprite>& sprite)
         keep->onFocusLost();
         m_pFocus.reset();
     }
-    m_pApp->refreshMouse();
+    if (m_pApp)
+        m_pApp->refreshMouse();
 }
 
 void GameMode::removeAllSprites()
 {
     TVK_TRACE();
+    // A sprite that outlives the mode must not call into it: its owner and
+    // tooltip handle go, silently, as the links do. The tooltip records stay
+    // with the mode.
+    for (TVK::ListNode<SpriteLayer*>* layer = m_lDisplay.getHead(); layer; layer = layer->next) {
+        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = layer->value->getHead(); n; n = n->next) {
+            if (n->value->m_pMode == this) {
+                n->value->m_pMode = nullptr;
+                n->value->m_pTooltip = nullptr;
+            }
+        }
+    }
     clearLayered(m_lDisplay, &GameMode::displayLinks);
     clearLayered(m_lMouse, &GameMode::mouseLinks);
     clearLayered(m_lUpdate, &GameMode::updateLinks);
@@ -466,6 +492,44 @@ TVK::SmartPtr<Sprite> GameMode::findSpriteAt(int x, int y) const
     return TVK::SmartPtr<Sprite>();
 }
 
+TVK::SmartPtr<Sprite> GameMode::pickSprite(const Point& point, const TVK::List<TVK::SmartPtr<Sprite>>& sprites,
+                                          bool pixelTest, int alphaThreshold) const
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Sprite> best;
+    for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next) {
+        Sprite* sprite = n->value.get();
+        const Rect bounds = sprite->getBounds();
+        if (!(static_cast<float>(bounds.left) <= point.x && point.x < static_cast<float>(bounds.right) &&
+              static_cast<float>(bounds.top) <= point.y && point.y < static_cast<float>(bounds.bottom)))
+            continue;
+        if (pixelTest && !sprite->hitTestPixel(point, alphaThreshold))
+            continue;
+        if (best && sprite->getDepth() <= best->getDepth())
+            continue;
+        best = n->value;
+    }
+    return best;
+}
+
+void GameMode::addGreyOverlay()
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Image> patch = m_pApp->getImage("greyoverlaypatch");
+    int32_t w = 0;
+    int32_t h = 0;
+    patch->getSize(&w, &h);
+    // An empty patch would tile forever.
+    if (w <= 0 || h <= 0)
+        TVK_THROWF(TVK::BadParmException, "GameMode::addGreyOverlay : the patch \"greyoverlaypatch\" is %dx%d", w, h);
+    const int32_t screenW = m_pApp->getScreenWidth();
+    const int32_t screenH = m_pApp->getScreenHeight();
+    for (int32_t y = 0; y < screenH; y += h) {
+        for (int32_t x = 0; x < screenW; x += w)
+            addSprite(TVK::SmartPtr<Sprite>(new Sprite(patch, x, y, -1000)));
+    }
+}
+
 // ---- Hover and focus
 
 TVK::SmartPtr<Sprite> GameMode::getHoveredSprite() const
@@ -504,6 +568,8 @@ void GameMode::setFocus(const TVK::SmartPtr<Control>& control)
 void GameMode::removeTooltip(TVK::ListNode<Tooltip*>* node)
 {
     TVK_TRACE();
+    if (!node)
+        return;
     Tooltip* tooltip = node->value;
     removeSprite(tooltip->label);
     m_lTooltips.takeNode(node);
@@ -515,6 +581,11 @@ void GameMode::removeTooltip(TVK::ListNode<Tooltip*>* node)
 void GameMode::removeAllTooltips()
 {
     TVK_TRACE();
+    // The sprites' handles would name freed records.
+    for (TVK::ListNode<SpriteLayer*>* layer = m_lDisplay.getHead(); layer; layer = layer->next) {
+        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = layer->value->getHead(); n; n = n->next)
+            n->value->m_pTooltip = nullptr;
+    }
     for (TVK::ListNode<Tooltip*>* n = m_lTooltips.getHead(); n; n = n->next)
         removeSprite(n->value->label);
     m_pCurrentTooltip = nullptr;

@@ -116,10 +116,12 @@ public:
     void setModeHook(int value);
 
     // ---- Sprites
-    // Into the display list; the sprite's owner becomes this mode. Adding a
-    // sprite that is already there is the caller's error.
+    // Into the display list; the sprite's owner becomes this mode, and a
+    // sprite with controllers joins the update list. Adding a sprite that is
+    // already there is the caller's error.
     TVK::SmartPtr<Sprite> addSprite(const TVK::SmartPtr<Sprite>& sprite);
-    // Into the display list when not yet there, and into the mouse list.
+    // Into the display list when not yet there, and into the mouse list when
+    // not yet there.
     TVK::SmartPtr<Sprite> addMouseSprite(const TVK::SmartPtr<Sprite>& sprite);
     bool isSpriteAdded(const TVK::SmartPtr<Sprite>& sprite) const;
     // Out of all three lists; the sprite is told. Null: nothing.
@@ -127,7 +129,8 @@ public:
     // Out of the mouse list; hover and focus on it are dropped.
     void removeMouseSprite(const TVK::SmartPtr<Sprite>& sprite);
     void removeSprites(const TVK::List<TVK::SmartPtr<Sprite>>& sprites);
-    // Unlinks every sprite silently and drops hover and focus.
+    // Unlinks every sprite silently (no onRemovedFromMode) and drops hover
+    // and focus; the sprites it owned forget it and their tooltip handles.
     void removeAllSprites();
     // After a depth change: re-inserts into the display and mouse lists.
     void resortSprite(const TVK::SmartPtr<Sprite>& sprite);
@@ -144,7 +147,8 @@ public:
     // equal depth the earliest in the list.
     TVK::SmartPtr<Sprite> pickSprite(const Point& point, const TVK::List<TVK::SmartPtr<Sprite>>& sprites,
                                      bool pixelTest, int alphaThreshold) const;
-    // Tiles "greyoverlaypatch" over the screen at depth -1000.
+    // Tiles "greyoverlaypatch" over the screen at depth -1000 (display list
+    // only). An empty patch: BadParmException.
     void addGreyOverlay();
 
     // ---- Hover and focus

@@ -249,9 +249,14 @@ public:
     // a ".subimage" description or the platform's loadPicture, then an
     // optional ".spec" canvas.
     void loadByName(const TVK::String& name, bool convert, bool companion);
-    // ".subimage": parent name, x, y, w, h.
+    // ".subimage": parent name, x, y, w, h; the parent comes from the image
+    // cache. Fewer tokens: TVK::FatalErrorException; a negative size, or
+    // descriptions nested deeper than 16 (one leading back to itself):
+    // TVK::ResourceException.
     void loadSubImage(const TVK::String& resourceName);
     // ".spec": lines of "vcanvas" canvasWidth canvasHeight pictureX pictureY.
+    // Another command or token count: TVK::FatalErrorException naming the
+    // line; a negative canvas: TVK::ResourceException.
     void loadSpec(const TVK::String& resourceName);
 
 protected:

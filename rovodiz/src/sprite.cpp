@@ -68,6 +68,7 @@ Sprite::~Sprite()
     delete m_pDriverData;
     m_pDriverData = nullptr;
     Sprite::removeAllControllers();
+    m_lRetired.deleteAll();
     m_pDisplayLayer = m_pMouseLayer = m_pUpdateLayer = nullptr;
     m_pDisplayNode = m_pMouseNode = m_pUpdateNode = nullptr;
     delete m_pClipRect;
@@ -91,6 +92,7 @@ void Sprite::init()
     m_pTooltip = nullptr;
     m_fScaleX = 1.0f;
     m_fScaleY = 1.0f;
+    m_nControllerPasses = 0;
 }
 
 // ---- IVisualObject
@@ -244,10 +246,9 @@ void Sprite::addController(SpriteController* controller)
 {
     TVK_TRACE();
     TVK_ASSERT(controller);
-    if (!m_pMode)
-        TVK_THROW(TVK::BadStateException, "Sprite::addController : the sprite is in no mode");
     m_lControllers.append(controller);
-    if (!m_pUpdateLayer)
+    // A sprite in no mode joins the update list when it is added to one.
+    if (m_pMode && !m_pUpdateLayer)
         m_pMode->addToUpdateList(TVK::SmartPtr<Sprite>(this));
     controller->onAttach(TVK::SmartPtr<Sprite>(this));
 }
@@ -259,41 +260,80 @@ void Sprite::removeController(SpriteController* controller)
     if (index < 0)
         return;
     m_lControllers.takeAt(index);
-    delete controller;
+    retireController(controller);
 }
 
-void Sprite::updateControllers(float dt)
+void Sprite::retireController(SpriteController* controller)
+{
+    TVK_TRACE();
+    // The controller may be the one whose call is running.
+    if (m_nControllerPasses > 0)
+        m_lRetired.append(controller);
+    else
+        delete controller;
+}
+
+namespace {
+
+// Counts a running controller pass, also when a controller throws.
+class PassGuard {
+public:
+    explicit PassGuard(int32_t& passes) : m_nPasses(passes) { ++m_nPasses; }
+    ~PassGuard() { --m_nPasses; }
+
+private:
+    int32_t& m_nPasses;
+};
+
+} // namespace
+
+void Sprite::runControllers(float dt, bool finishing)
 {
     TVK_TRACE();
     // A controller may take the sprite out of its mode, dropping the mode's
     // reference.
     TVK::SmartPtr<Sprite> self(this);
-    int32_t i = 0;
-    while (i < m_lControllers.size()) {
-        SpriteController* controller = m_lControllers.at(i);
-        if (controller->update(dt, self)) {
-            m_lControllers.takeAt(i);
-            delete controller;
-        } else {
-            ++i;
+    {
+        PassGuard guard(m_nControllerPasses);
+        int32_t i = 0;
+        while (i < m_lControllers.size()) {
+            SpriteController* controller = m_lControllers.at(i);
+            const bool finished = finishing ? controller->finish(self) : controller->update(dt, self);
+            if (i >= m_lControllers.size() || m_lControllers.at(i) != controller) {
+                // Code reached from the call took controllers out: find this
+                // one again; if it went too, its slot holds the next one.
+                const int32_t at = m_lControllers.indexOf(controller);
+                if (at < 0)
+                    continue;
+                i = at;
+            }
+            if (finished) {
+                m_lControllers.takeAt(i);
+                // Its call has returned: unless passes are nested, nothing
+                // runs it any more.
+                if (m_nControllerPasses == 1)
+                    delete controller;
+                else
+                    m_lRetired.append(controller);
+            } else {
+                ++i;
+            }
         }
     }
+    if (m_nControllerPasses == 0)
+        m_lRetired.deleteAll();
+}
+
+void Sprite::updateControllers(float dt)
+{
+    TVK_TRACE();
+    runControllers(dt, false);
 }
 
 void Sprite::finishControllers()
 {
     TVK_TRACE();
-    TVK::SmartPtr<Sprite> self(this);
-    int32_t i = 0;
-    while (i < m_lControllers.size()) {
-        SpriteController* controller = m_lControllers.at(i);
-        if (controller->finish(self)) {
-            m_lControllers.takeAt(i);
-            delete controller;
-        } else {
-            ++i;
-        }
-    }
+    runControllers(0.0f, true);
 }
 
 int32_t Sprite::getControllerCount()
@@ -311,7 +351,8 @@ SpriteController* Sprite::getController(int32_t index)
 void Sprite::removeAllControllers()
 {
     TVK_TRACE();
-    m_lControllers.deleteAll();
+    while (!m_lControllers.isEmpty())
+        retireController(m_lControllers.takeFirst());
 }
 
 void Sprite::onMouseEnter()
@@ -457,16 +498,126 @@ Point Sprite::screenToLocal(const Point& p) const
     return v;
 }
 
+Point Sprite::localToScreen(const Point& p) const
+{
+    TVK_TRACE();
+    Point v = p;
+    if (TVK::SmartPtr<Image> draw = getDrawImage())
+        v -= draw->getHotspotPoint();
+    v.x *= m_fScaleX;
+    v.y *= m_fScaleY;
+    return rotateVector(v, m_fRotation) + Point(m_fX, m_fY);
+}
+
+bool Sprite::containsPoint(const Point& p) const
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Image> draw = getDrawImage();
+    if (!m_bVisible || !draw)
+        return false;
+    const Point q = screenToLocal(p);
+    return 0.0f <= q.x && q.x < static_cast<float>(draw->getWidth()) && 0.0f <= q.y &&
+           q.y < static_cast<float>(draw->getHeight());
+}
+
+bool Sprite::containsPointInt(int32_t x, int32_t y) const
+{
+    TVK_TRACE();
+    return containsPoint(Point(static_cast<float>(x), static_cast<float>(y)));
+}
+
 bool Sprite::hitTest(const Point& p) const
 {
     TVK_TRACE();
     TVK::SmartPtr<Image> draw = getDrawImage();
-    if (!draw)
+    if (!m_bVisible || !draw)
         return false;
     const Point q = screenToLocal(p);
     const Point o = draw->getPictureOffsetPoint();
     const Point s = draw->getPictureSizePoint();
     return o.x <= q.x && q.x < o.x + s.x && o.y <= q.y && q.y < o.y + s.y;
+}
+
+bool Sprite::hitTestPixel(const Point& p, int32_t threshold) const
+{
+    TVK_TRACE();
+    if (!hitTest(p))
+        return false;
+    const Point q = screenToLocal(p);
+    return !getDrawImage()->isTransparentAt(static_cast<int32_t>(q.x), static_cast<int32_t>(q.y), threshold);
+}
+
+bool Sprite::overlaps(const TVK::SmartPtr<Sprite>& other) const
+{
+    TVK_TRACE();
+    return other && overlapTest(*other, false);
+}
+
+bool Sprite::overlapsCanvas(const TVK::SmartPtr<Sprite>& other) const
+{
+    TVK_TRACE();
+    return other && overlapTest(*other, true);
+}
+
+namespace {
+
+// A sprite's drawn rectangle as centre, size and angle on the screen.
+struct Placed {
+    Point centre;
+    Point size;
+    float angle;
+};
+
+Placed place(const Rect& hotspotRect, const Point& position, float sx, float sy, float angle)
+{
+    TVK_TRACE();
+    Rect r = hotspotRect;
+    r.left = static_cast<int32_t>(static_cast<float>(r.left) * sx);
+    r.right = static_cast<int32_t>(static_cast<float>(r.right) * sx);
+    r.top = static_cast<int32_t>(static_cast<float>(r.top) * sy);
+    r.bottom = static_cast<int32_t>(static_cast<float>(r.bottom) * sy);
+    Placed out;
+    out.centre = rotateVector(r.getCenter(), angle) + position;
+    out.size = Point(static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
+    out.angle = angle;
+    return out;
+}
+
+} // namespace
+
+bool Sprite::overlapTest(const Sprite& other, bool canvas) const
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Image> mine = getDrawImage();
+    TVK::SmartPtr<Image> theirs = other.getDrawImage();
+    if (!mine || !theirs)
+        return false;
+    const Placed a = place(canvas ? mine->getCanvasRect() : mine->getPictureRect(), Point(m_fX, m_fY), m_fScaleX,
+                           m_fScaleY, m_fRotation);
+    const Placed b = place(canvas ? theirs->getCanvasRect() : theirs->getPictureRect(),
+                           Point(other.m_fX, other.m_fY), other.m_fScaleX, other.m_fScaleY, other.m_fRotation);
+    return rotatedRectsIntersect(a.centre, a.size, a.angle, b.centre, b.size, b.angle);
+}
+
+// ---- Properties
+
+void Sprite::setProperty(const char* name, void* value)
+{
+    TVK_TRACE();
+    m_hProperties.set(name, value);
+}
+
+bool Sprite::hasProperty(const char* name) const
+{
+    TVK_TRACE();
+    return m_hProperties.hasKey(name);
+}
+
+void* Sprite::getProperty(const char* name) const
+{
+    TVK_TRACE();
+    const TVK::Hash<TVK::String, void*>::Node* node = m_hProperties.findNode(name);
+    return node ? node->value : nullptr;
 }
 
 Rect Sprite::screenRect(const Rect& r) const
@@ -490,9 +641,59 @@ Rect Sprite::screenRect(const Rect& r) const
 void Sprite::rebuildClippedImage()
 {
     TVK_TRACE();
-    // Cutting the picture to a clip rectangle joins with setClipRect; until
-    // then no sprite has one and the whole image is drawn.
+    // First the whole picture, so that the bounds below measure all of it.
     m_pClippedImage = m_pImage;
+    if (!m_pClipRect)
+        return;
+    const Rect bounds = getBounds();
+    const Rect inside = Rect::intersection(bounds, *m_pClipRect);
+    if (inside.top == inside.bottom || inside.left == inside.right) {
+        m_pClippedImage.reset();
+        return;
+    }
+    if (inside == bounds)
+        return;
+    // The far corner reaches one pixel further, so the cut may show one
+    // column and one row past the clip's right and bottom edges.
+    const Point a = screenToLocal(inside.getTopLeft());
+    const Point b = screenToLocal(inside.getBottomRight()) + Point(1.0f, 1.0f);
+    Rect cut;
+    cut.setFromPoints(a, b, false);
+    TVK::SmartPtr<Image> sub = m_pImage->subImageRect(cut);
+    // The cut lands where that part of the picture was.
+    sub->setHotspotPoint(m_pImage->getHotspotPoint() - a);
+    m_pClippedImage = sub;
+}
+
+// ---- Clip rectangle
+
+void Sprite::setClipRect(const Rect& rect)
+{
+    TVK_TRACE();
+    if (!m_pClipRect)
+        m_pClipRect = new Rect();
+    *m_pClipRect = rect;
+    rebuildClippedImage();
+}
+
+void Sprite::clearClipRect()
+{
+    TVK_TRACE();
+    delete m_pClipRect;
+    m_pClipRect = nullptr;
+    rebuildClippedImage();
+}
+
+Rect Sprite::getClipRect() const
+{
+    TVK_TRACE();
+    return m_pClipRect ? *m_pClipRect : Rect();
+}
+
+bool Sprite::isClipped() const
+{
+    TVK_TRACE();
+    return m_pClippedImage != m_pImage;
 }
 
 // ---- Mode membership and renderer data
@@ -502,6 +703,24 @@ void Sprite::setMode(GameMode* mode)
     TVK_TRACE();
     m_pMode = mode;
     onAddedToMode();
+}
+
+void Sprite::removeTooltip()
+{
+    TVK_TRACE();
+    if (!m_pMode)
+        TVK_THROW(TVK::BadStateException, "Sprite::removeTooltip : the sprite is in no mode");
+    if (m_pTooltip)
+        m_pMode->removeTooltip(m_pTooltip);
+    m_pTooltip = nullptr;
+}
+
+void Sprite::setMeshPoints(const TVK::List<Point>& points)
+{
+    TVK_TRACE();
+    m_lMeshPoints = points;
+    const GameApp* app = GameApp::getApp();
+    m_nMeshStamp = app ? app->getFrameCount() : 0;
 }
 
 void Sprite::setDriverData(DrvSpriteData* data)

@@ -78,9 +78,13 @@ public:
     // or without a drawn picture.
     virtual Rect getCanvasBounds();
     virtual Rect getBounds();
-    // Takes ownership; the sprite must belong to a mode (BadStateException).
+    // Takes ownership (a null controller: AssertFailException, nothing
+    // owned) and attaches it. A sprite in no mode keeps it; the mode runs it
+    // once the sprite is added.
     virtual void addController(SpriteController* controller);
     // Deletes the controller when it is in the list; else leaves it alone.
+    // Removed during a pass (by code a controller calls), a controller is
+    // deleted when the pass ends.
     virtual void removeController(SpriteController* controller);
     // Runs each controller once, deleting those that finish; a controller
     // appended during the pass runs in the same pass.
@@ -89,6 +93,7 @@ public:
     virtual void finishControllers();
     virtual int32_t getControllerCount();
     virtual SpriteController* getController(int32_t index);
+    // As removeController for each one.
     virtual void removeAllControllers();
     // Input hooks: the widgets override them; the answering ones answer false.
     virtual void onMouseEnter();
@@ -141,6 +146,8 @@ public:
     // The drawn picture's canvas point under the screen point p.
     Point screenToLocal(const Point& p) const;
     Point localToScreen(const Point& p) const;
+    // The hit tests answer false for a hidden sprite and for one without a
+    // drawn picture. Inside the drawn canvas.
     bool containsPoint(const Point& p) const;
     bool containsPointInt(int32_t x, int32_t y) const;
     // Inside the picture area (transparent canvas margins do not count).
@@ -188,6 +195,10 @@ private:
     Sprite& operator=(const Sprite&) = delete;
 
     void init();
+    // The pass of updateControllers (finishing false) or finishControllers.
+    void runControllers(float dt, bool finishing);
+    // Deletes the controller, or keeps it for the end of the running pass.
+    void retireController(SpriteController* controller);
     void rebuildClippedImage();
     // The hot-spot relative rectangle r of the drawn image, on the screen.
     Rect screenRect(const Rect& r) const;
@@ -213,6 +224,10 @@ private:
     float m_fScaleY;
     int32_t m_nBlendMode;
     TVK::List<SpriteController*> m_lControllers;
+    // Controllers taken out while a pass runs one of them: deleted when the
+    // outermost pass ends, never under a running call.
+    TVK::List<SpriteController*> m_lRetired;
+    int32_t m_nControllerPasses;
     TVK::List<Point> m_lMeshPoints;
     int32_t m_nMeshStamp;
     Rect* m_pClipRect;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -223,12 +224,16 @@ TempLog::TempLog()
         throw std::runtime_error("TempLog: cannot make a temporary folder");
     m_sFolder = buffer.data();
     GameApp::openLog(path().c_str());
+    // GameApp::run saves the settings: keep that file out of the working folder.
+    setSettingsPath(settingsPath().c_str());
 }
 
 TempLog::~TempLog()
 {
     GameApp::closeLog();
     std::remove(path().c_str());
+    for (const char* suffix : {"", ".bad", ".tmp"})
+        std::remove((settingsPath() + suffix).c_str());
     rmdir(m_sFolder.c_str());
 }
 

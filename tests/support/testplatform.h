@@ -110,14 +110,17 @@ private:
 };
 
 // A temporary folder with the process's log in it: opened on construction,
-// closed and removed (with the folder) on destruction. Tests never write to
-// the current or the home folder.
+// closed and removed (with the folder) on destruction. The settings file path
+// points into the folder too. Tests never write to the current or the home
+// folder.
 class TempLog {
 public:
     TempLog();
     ~TempLog();
 
     std::string path() const { return m_sFolder + "/test.log"; }
+    std::string settingsPath() const { return m_sFolder + "/config.dat"; }
+    std::string folder() const { return m_sFolder; }
     // The log's lines so far, each with its line end.
     std::vector<std::string> lines() const;
 

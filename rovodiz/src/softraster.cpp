@@ -1,0 +1,422 @@
+// The software renderer's pixel work: textures, affine maps and the drawing
+// of one textured quad, with a row path for whole-pixel, unscaled draws.
+#include "softraster.h"
+
+#include "tvk2/error.h"
+#include "tvk2/str.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const int32_t MAX_TEXTURE_SIDE = 4096;
+// A translation this close to whole pixels samples texel centres to within
+// the 8-bit bilinear weights: the row path gives the same picture.
+const double WHOLE_PIXEL_EPSILON = 1.0 / 512.0;
+
+inline uint32_t mul255(uint32_t v, uint32_t k)
+{
+    return (v * k + 127) / 255;
+}
+
+// The colour of a draw, widened for the pixel loops.
+struct Paint {
+    uint32_t r, g, b, a;
+};
+
+// Linear blend of two pixel words with an 8-bit weight for q; two channels
+// per 32-bit lane, no carries between them (each lane stays below 65536).
+inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w)
+{
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((p & 0x00FF00FFu) * iw + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((p >> 8) & 0x00FF00FFu) * iw + ((q >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One source texel onto one target pixel. MODULATE: the paint is not white
+// and opaque; MODE: 0 alpha blending, 1 additive.
+template <bool MODULATE, int MODE>
+inline void blendPixel(uint32_t* dst, uint32_t src, const Paint& paint)
+{
+    uint32_t a = src >> 24;
+    if (a == 0)
+        return;
+    uint32_t r = (src >> 16) & 255;
+    uint32_t g = (src >> 8) & 255;
+    uint32_t b = src & 255;
+    if (MODULATE) {
+        a = mul255(a, paint.a);
+        if (a == 0)
+            return;
+        r = mul255(r, paint.r);
+        g = mul255(g, paint.g);
+        b = mul255(b, paint.b);
+    }
+    const uint32_t d = *dst;
+    const uint32_t dr = (d >> 16) & 255;
+    const uint32_t dg = (d >> 8) & 255;
+    const uint32_t db = d & 255;
+    if (MODE == 0) {
+        if (a == 255) {
+            *dst = (r << 16) | (g << 8) | b;
+            return;
+        }
+        const uint32_t ia = 255 - a;
+        r = (r * a + dr * ia + 127) / 255;
+        g = (g * a + dg * ia + 127) / 255;
+        b = (b * a + db * ia + 127) / 255;
+    } else {
+        r = std::min<uint32_t>(255, dr + mul255(r, a));
+        g = std::min<uint32_t>(255, dg + mul255(g, a));
+        b = std::min<uint32_t>(255, db + mul255(b, a));
+    }
+    *dst = (r << 16) | (g << 8) | b;
+}
+
+// A run of texels, walked with step +1 or -1, onto n target pixels.
+template <bool MODULATE, int MODE>
+void blendRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const Paint& paint)
+{
+    for (int32_t i = 0; i < n; ++i, src += step)
+        blendPixel<MODULATE, MODE>(dst + i, *src, paint);
+}
+
+void drawRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const Paint& paint, bool modulate,
+             int32_t mode, bool opaque)
+{
+    if (mode == 0 && !modulate && opaque) {
+        if (step == 1) {
+            memcpy(dst, src, sizeof(uint32_t) * n);
+        } else {
+            for (int32_t i = 0; i < n; ++i, src += step)
+                dst[i] = *src;
+        }
+        return;
+    }
+    if (mode == 0)
+        modulate ? blendRow<true, 0>(dst, src, step, n, paint) : blendRow<false, 0>(dst, src, step, n, paint);
+    else
+        modulate ? blendRow<true, 1>(dst, src, step, n, paint) : blendRow<false, 1>(dst, src, step, n, paint);
+}
+
+// The texel rectangle a quad samples from: its texture coordinates' span,
+// in whole texels inside the texture.
+struct TexelClamp {
+    int32_t x0, y0, x1, y1;    // inclusive
+};
+
+TexelClamp texelClamp(const SoftQuad& q, int32_t tw, int32_t th)
+{
+    TexelClamp c;
+    const double uLo = std::min(q.u0, q.u1) * (double)tw;
+    const double uHi = std::max(q.u0, q.u1) * (double)tw;
+    const double vLo = std::min(q.v0, q.v1) * (double)th;
+    const double vHi = std::max(q.v0, q.v1) * (double)th;
+    c.x0 = (int32_t)std::max(0.0, std::min((double)(tw - 1), std::floor(uLo)));
+    c.x1 = (int32_t)std::max((double)c.x0, std::min((double)(tw - 1), std::ceil(uHi) - 1.0));
+    c.y0 = (int32_t)std::max(0.0, std::min((double)(th - 1), std::floor(vLo)));
+    c.y1 = (int32_t)std::max((double)c.y0, std::min((double)(th - 1), std::ceil(vHi) - 1.0));
+    return c;
+}
+
+// An affine map kept in double for the per-pixel work.
+struct Map {
+    double a, b, c, d, e, f;
+};
+
+// Everything one quad's pixel loops need.
+struct QuadSetup {
+    const SoftTexture* texture;
+    double xmin, xmax, ymin, ymax;  // local rectangle, half-open
+    double kx, mx, ky, my;          // texel x = kx * local x + mx (texel edges at integers)
+    TexelClamp clamp;
+    Paint paint;
+    bool modulate;
+    int32_t mode;
+};
+
+bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
+{
+    if (m.a != 1.0f || m.b != 0.0f || m.d != 0.0f || m.e != 1.0f)
+        return false;
+    if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
+        return false;
+    const double ox = std::nearbyint((double)m.c);
+    const double oy = std::nearbyint((double)m.f);
+    if (std::fabs(m.c - ox) > WHOLE_PIXEL_EPSILON || std::fabs(m.f - oy) > WHOLE_PIXEL_EPSILON)
+        return false;
+    if (std::fabs(ox) > 1e7 || std::fabs(oy) > 1e7)
+        return false;
+    // Pixel i is drawn when xmin <= i + 0.5 - ox < xmax.
+    const double left = std::max(0.0, std::ceil(s.xmin + ox - 0.5));
+    const double right = std::min((double)target.width, std::ceil(s.xmax + ox - 0.5));
+    const double top = std::max(0.0, std::ceil(s.ymin + oy - 0.5));
+    const double bottom = std::min((double)target.height, std::ceil(s.ymax + oy - 0.5));
+    if (left >= right || top >= bottom)
+        return true;
+    const int32_t i0 = (int32_t)left, i1 = (int32_t)right;
+    const int32_t j0 = (int32_t)top, j1 = (int32_t)bottom;
+    // The texel under a pixel centre; whole by construction, rounded against
+    // float noise.
+    const double tx0 = s.kx * (i0 + 0.5 - ox) + s.mx - 0.5;
+    const double tx1 = s.kx * (i1 - 1 + 0.5 - ox) + s.mx - 0.5;
+    const double ty0 = s.ky * (j0 + 0.5 - oy) + s.my - 0.5;
+    const double ty1 = s.ky * (j1 - 1 + 0.5 - oy) + s.my - 0.5;
+    const double cx0 = std::nearbyint(tx0), cx1 = std::nearbyint(tx1);
+    const double cy0 = std::nearbyint(ty0), cy1 = std::nearbyint(ty1);
+    if (std::fabs(tx0 - cx0) > WHOLE_PIXEL_EPSILON || std::fabs(ty0 - cy0) > WHOLE_PIXEL_EPSILON)
+        return false;
+    // Every texel read must lie inside the quad's texels.
+    const auto inside = [](double v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; };
+    if (!inside(cx0, s.clamp.x0, s.clamp.x1) || !inside(cx1, s.clamp.x0, s.clamp.x1) ||
+        !inside(cy0, s.clamp.y0, s.clamp.y1) || !inside(cy1, s.clamp.y0, s.clamp.y1))
+        return false;
+
+    const int32_t stepX = s.kx > 0 ? 1 : -1;
+    const int32_t stepY = s.ky > 0 ? 1 : -1;
+    const int32_t tw = s.texture->getWidth();
+    const uint32_t* texels = s.texture->getPixels();
+    const bool opaque = s.texture->isOpaque();
+    int32_t row = (int32_t)cy0;
+    for (int32_t j = j0; j < j1; ++j, row += stepY) {
+        uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
+        const uint32_t* src = texels + (size_t)row * tw + (int32_t)cx0;
+        drawRow(dst, src, stepX, i1 - i0, s.paint, s.modulate, s.mode, opaque);
+    }
+    return true;
+}
+
+// The values of g(i) = g0 + gi * (i + 0.5) in [lo, hi) narrow [from, to).
+void narrowSpan(double g0, double gi, double lo, double hi, double& from, double& to)
+{
+    if (gi == 0.0) {
+        if (!(g0 >= lo && g0 < hi))
+            to = from;
+        return;
+    }
+    double a = (lo - g0) / gi - 0.5;
+    double b = (hi - g0) / gi - 0.5;
+    if (a > b)
+        std::swap(a, b);
+    from = std::max(from, std::floor(a) - 1.0);
+    to = std::min(to, std::ceil(b) + 2.0);
+}
+
+template <bool MODULATE, int MODE>
+void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    const uint32_t* texels = s.texture->getPixels();
+    const int32_t tw = s.texture->getWidth();
+    const TexelClamp& c = s.clamp;
+    for (int32_t i = 0; i < n; ++i, fx += dx, fy += dy) {
+        int32_t kx0 = (int32_t)(fx >> 16), ky0 = (int32_t)(fy >> 16);
+        const uint32_t wx = (uint32_t)(fx >> 8) & 255, wy = (uint32_t)(fy >> 8) & 255;
+        int32_t kx1 = kx0 + 1, ky1 = ky0 + 1;
+        kx0 = std::min(std::max(kx0, c.x0), c.x1);
+        kx1 = std::min(std::max(kx1, c.x0), c.x1);
+        ky0 = std::min(std::max(ky0, c.y0), c.y1);
+        ky1 = std::min(std::max(ky1, c.y0), c.y1);
+        const uint32_t* r0 = texels + (size_t)ky0 * tw;
+        const uint32_t* r1 = texels + (size_t)ky1 * tw;
+        const uint32_t top = lerpPixel(r0[kx0], r0[kx1], wx);
+        const uint32_t bottom = lerpPixel(r1[kx0], r1[kx1], wx);
+        blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, wy), s.paint);
+    }
+}
+
+void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
+{
+    Affine2D inverse;
+    if (!m.invert(&inverse))
+        return;
+    const Map inv = {inverse.a, inverse.b, inverse.c, inverse.d, inverse.e, inverse.f};
+
+    // The target rows and columns the mapped quad can touch.
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    const double xs[4] = {s.xmin, s.xmax, s.xmax, s.xmin};
+    const double ys[4] = {s.ymin, s.ymin, s.ymax, s.ymax};
+    for (int32_t k = 0; k < 4; ++k) {
+        const double x = m.a * xs[k] + m.b * ys[k] + m.c;
+        const double y = m.d * xs[k] + m.e * ys[k] + m.f;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const double left = std::max(0.0, std::floor(minX) - 1.0);
+    const double right = std::min((double)target.width, std::ceil(maxX) + 1.0);
+    const double top = std::max(0.0, std::floor(minY) - 1.0);
+    const double bottom = std::min((double)target.height, std::ceil(maxY) + 1.0);
+    if (left >= right || top >= bottom)
+        return;
+    const int32_t j0 = (int32_t)top, j1 = (int32_t)bottom;
+
+    // One expression per pixel centre, the same for every tile of a sprite,
+    // so that tiles sharing an edge split its pixels exactly.
+    const auto localX = [&inv](double px, double py) { return inv.a * px + inv.b * py + inv.c; };
+    const auto localY = [&inv](double px, double py) { return inv.d * px + inv.e * py + inv.f; };
+    const auto inside = [&](int32_t i, double py) {
+        const double lx = localX(i + 0.5, py), ly = localY(i + 0.5, py);
+        return lx >= s.xmin && lx < s.xmax && ly >= s.ymin && ly < s.ymax;
+    };
+    const double stepU = s.kx * inv.a * 65536.0;
+    const double stepV = s.ky * inv.d * 65536.0;
+    const int64_t dx = (int64_t)std::llround(stepU);
+    const int64_t dy = (int64_t)std::llround(stepV);
+
+    for (int32_t j = j0; j < j1; ++j) {
+        const double py = j + 0.5;
+        double from = left, to = right;
+        narrowSpan(inv.b * py + inv.c, inv.a, s.xmin, s.xmax, from, to);
+        narrowSpan(inv.e * py + inv.f, inv.d, s.ymin, s.ymax, from, to);
+        if (from >= to)
+            continue;
+        int32_t i0 = (int32_t)std::max(left, std::min(right, from));
+        int32_t i1 = (int32_t)std::min(right, std::max(left, to));
+        while (i0 < i1 && !inside(i0, py))
+            ++i0;
+        while (i1 > i0 && !inside(i1 - 1, py))
+            --i1;
+        if (i0 >= i1)
+            continue;
+        // Texel coordinates with the texel centres at whole numbers, 16.16.
+        const double tx = s.kx * localX(i0 + 0.5, py) + s.mx - 0.5;
+        const double ty = s.ky * localY(i0 + 0.5, py) + s.my - 0.5;
+        const int64_t fx = (int64_t)std::floor(tx * 65536.0);
+        const int64_t fy = (int64_t)std::floor(ty * 65536.0);
+        uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
+        const int32_t n = i1 - i0;
+        if (s.mode == 0)
+            s.modulate ? sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s) : sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
+        else
+            s.modulate ? sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s) : sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
+    }
+}
+
+} // namespace
+
+// ---- SoftTexture
+
+int32_t SoftTexture::s_nLiveCount = 0;
+int64_t SoftTexture::s_nLiveBytes = 0;
+
+SoftTexture::SoftTexture(int32_t width, int32_t height) : m_nWidth(width), m_nHeight(height), m_bOpaque(false)
+{
+    TVK_TRACE();
+    if (width < 1 || height < 1 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
+        TVK_THROWF(TVK::BadParmException, "SoftTexture : size %dx%d outside 1..%d", width, height,
+                   (int)MAX_TEXTURE_SIDE);
+    m_pixels.assign((size_t)width * height, 0);
+    ++s_nLiveCount;
+    s_nLiveBytes += (int64_t)width * height * 4;
+}
+
+SoftTexture::~SoftTexture()
+{
+    TVK_TRACE();
+    --s_nLiveCount;
+    s_nLiveBytes -= (int64_t)m_nWidth * m_nHeight * 4;
+}
+
+// ---- Affine2D
+
+Affine2D Affine2D::identity()
+{
+    return Affine2D{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+}
+
+Affine2D Affine2D::translation(float x, float y)
+{
+    return Affine2D{1.0f, 0.0f, x, 0.0f, 1.0f, y};
+}
+
+Affine2D Affine2D::scaling(float sx, float sy)
+{
+    return Affine2D{sx, 0.0f, 0.0f, 0.0f, sy, 0.0f};
+}
+
+Affine2D Affine2D::rotation(float degrees)
+{
+    TVK_TRACE();
+    const double theta = degrees * 0.017453292;
+    const float c = (float)std::cos(theta);
+    const float s = (float)std::sin(theta);
+    return Affine2D{c, -s, 0.0f, s, c, 0.0f};
+}
+
+Affine2D Affine2D::after(const Affine2D& first) const
+{
+    TVK_TRACE();
+    return Affine2D{a * first.a + b * first.d, a * first.b + b * first.e, a * first.c + b * first.f + c,
+                    d * first.a + e * first.d, d * first.b + e * first.e, d * first.c + e * first.f + f};
+}
+
+void Affine2D::apply(float x, float y, float* outX, float* outY) const
+{
+    *outX = a * x + b * y + c;
+    *outY = d * x + e * y + f;
+}
+
+bool Affine2D::invert(Affine2D* inverse) const
+{
+    TVK_TRACE();
+    const double det = (double)a * e - (double)b * d;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+        return false;
+    const double ia = e / det, ib = -b / det, id = -d / det, ie = a / det;
+    const double ic = -(ia * c + ib * f), iff = -(id * c + ie * f);
+    const double all[6] = {ia, ib, ic, id, ie, iff};
+    for (double v : all) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    *inverse = Affine2D{(float)ia, (float)ib, (float)ic, (float)id, (float)ie, (float)iff};
+    return true;
+}
+
+// ---- Drawing
+
+void softFill(const SoftTarget& target, uint32_t rgb)
+{
+    TVK_TRACE();
+    for (int32_t j = 0; j < target.height; ++j) {
+        uint32_t* row = target.pixels + (size_t)j * target.pitch;
+        std::fill(row, row + target.width, rgb);
+    }
+}
+
+void softDrawQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad, const SoftPaint& paint)
+{
+    TVK_TRACE();
+    if (!quad.texture || !target.pixels || (paint.blendMode != 0 && paint.blendMode != 1) || paint.alpha == 0)
+        return;
+    if (!(quad.x0 != quad.x1) || !(quad.y0 != quad.y1))
+        return;
+    const SoftTexture& texture = *quad.texture;
+    QuadSetup s;
+    s.texture = &texture;
+    s.xmin = std::min(quad.x0, quad.x1);
+    s.xmax = std::max(quad.x0, quad.x1);
+    s.ymin = std::min(quad.y0, quad.y1);
+    s.ymax = std::max(quad.y0, quad.y1);
+    s.kx = ((double)quad.u1 - quad.u0) * texture.getWidth() / ((double)quad.x1 - quad.x0);
+    s.mx = (double)quad.u0 * texture.getWidth() - s.kx * quad.x0;
+    s.ky = ((double)quad.v1 - quad.v0) * texture.getHeight() / ((double)quad.y1 - quad.y0);
+    s.my = (double)quad.v0 * texture.getHeight() - s.ky * quad.y0;
+    const double all[8] = {s.xmin, s.xmax, s.ymin, s.ymax, s.kx, s.mx, s.ky, s.my};
+    for (double v : all) {
+        if (!std::isfinite(v))
+            return;
+    }
+    s.clamp = texelClamp(quad, texture.getWidth(), texture.getHeight());
+    s.paint = Paint{paint.red, paint.green, paint.blue, paint.alpha};
+    s.modulate = paint.red != 255 || paint.green != 255 || paint.blue != 255 || paint.alpha != 255;
+    s.mode = paint.blendMode;
+    if (!tryRowPath(target, toTarget, s))
+        drawSampled(target, toTarget, s);
+}

@@ -1,0 +1,223 @@
+// The provider chain, aliases and the image, sample and music caches.
+#include "gameapp.h"
+
+#include "audiodriver.h"
+#include "image.h"
+#include "probemode.h"
+#include "resourceimages.h"
+#include "tempfolder.h"
+#include "testplatform.h"
+
+#include "tvk2/error.h"
+#include "tvk2/file.h"
+#include "tvk2/memstream.h"
+#include "tvk2/resource.h"
+#include "tvk2/resourcefile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+TVK::SmartPtr<TVK::Resource> textResource(const std::string& text)
+{
+    void* bytes = malloc(text.size());
+    memcpy(bytes, text.data(), text.size());
+    return TVK::SmartPtr<TVK::Resource>(new TVK::Resource(static_cast<int32_t>(text.size()), bytes, true));
+}
+
+// A provider of text resources.
+TVK::MemoryResourceProvider* memory(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    TVK::MemoryResourceProvider* provider = new TVK::MemoryResourceProvider();
+    for (const auto& e : entries)
+        provider->addResource(e.first, textResource(e.second));
+    return provider;
+}
+
+// A packed resource file holding the texts.
+void writePack(const std::string& path, std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    TVK::ResourceFileCompiler compiler(TVK::SmartPtr<TVK::Stream>(new TVK::File(path.c_str(), 2)));
+    compiler.begin();
+    for (const auto& e : entries) {
+        TVK::MemStream source(e.second, static_cast<int32_t>(strlen(e.second)));
+        compiler.addResource(&source, e.first);
+    }
+    compiler.finish();
+}
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    std::string text(const char* name) { return app.getResource(name)->asString().c_str(); }
+
+    TempLog log;
+    TempFolder temp;
+    Journal journal;
+    ResourceImageApp app{&journal};
+};
+
+TEST_F(ResourcesTest, TheBuiltInProviderComesFirstThenFrontFoldersThenPacksInMountOrder)
+{
+    writePack(temp.file("a.dat"), {{"pic.png", "A's png"}, {"only-a.txt", "a"}, {"RovoDiz::SystemFont.png", "no"}});
+    writePack(temp.file("b.dat"), {{"pic.jpg", "B's jpg"}, {"both.txt", "b"}, {"only-b.txt", "b"}});
+    writeFileBytes(temp.file("both.txt"), "folder");
+    app.addResourceFile(temp.file("a.dat").c_str(), false);
+    app.addResourceFile(temp.file("b.dat").c_str(), false);
+    app.addResourceFolder(temp.path().c_str(), true);
+    app.start();                                            // mounts the built-in provider in front
+
+    // Provider-major: A's ".png" wins over B's ".jpg", although ".jpg" comes first.
+    static const char* const IMAGE_EXTENSIONS[] = {".jpg", ".png", nullptr};
+    EXPECT_STREQ(app.getResourceFileName("pic", IMAGE_EXTENSIONS).c_str(), "pic.png");
+    EXPECT_EQ(text("pic.png"), "A's png");
+    EXPECT_EQ(text("both.txt"), "folder");
+    EXPECT_EQ(text("only-b.txt"), "b");
+    EXPECT_EQ(text("RovoDiz::SystemFont.png").substr(0, 4), "\x89PNG");
+    EXPECT_THAT(log.lines(), ::testing::IsSupersetOf(std::vector<std::string>{
+                                 "G: +" + temp.file("a.dat") + "\n", "G: +" + temp.path() + "\n"}));
+}
+
+TEST_F(ResourcesTest, MissingResourcesAndPacksHaveExactTexts)
+{
+    app.start();
+    try {
+        app.getResource("nowhere.txt");
+        FAIL() << "no exception";
+    } catch (const TVK::ResourceException& e) {
+        EXPECT_STREQ(e.getMessage(), "GameApp::getResource() : Resource 'nowhere.txt' not found");
+    }
+    try {
+        app.addResourceFile(temp.file("missing.dat").c_str(), false);
+        FAIL() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_EQ(std::string(e.getMessage()), "Resource file " + temp.file("missing.dat") + " not found [2]");
+    }
+    EXPECT_FALSE(app.hasResource("nowhere.txt"));
+    EXPECT_STREQ(app.getResourceFileName("nowhere", nullptr).c_str(), "");
+}
+
+TEST_F(ResourcesTest, ImageAliasesMatchAnyCaseResourceAliasesOnlyLowerCase)
+{
+    app.addResourceProvider(memory({{"image-alias.txt", "# buttons\nButton_OK  second_pic\n\n"},
+                                    {"resource-alias.txt", "greeting real.txt\n"},
+                                    {"second_pic.png", "blank 4 3"},
+                                    {"real.txt", "hello"}}),
+                            false);
+    app.start();
+
+    TVK::SmartPtr<Image> viaAlias = app.getImage("BUTTON_ok");
+    EXPECT_EQ(viaAlias, app.getImage("second_pic"));
+    EXPECT_EQ(viaAlias, app.getImage("button_ok"));
+    EXPECT_THAT(app.factory().loads(), ElementsAre("second_pic"));
+    EXPECT_TRUE(app.hasImage("Button_Ok"));
+
+    EXPECT_EQ(text("greeting"), "hello");
+    EXPECT_THROW(app.getResource("Greeting"), TVK::ResourceException);
+}
+
+TEST_F(ResourcesTest, TheImageCacheSharesKeepsAndPurgesOnlyWhatNobodyHolds)
+{
+    app.addResourceProvider(memory({{"a.png", "blank 2 2"}, {"b.png", "blank 2 2"}, {"c.png", "blank 2 2"}}), false);
+    app.start();
+
+    TVK::SmartPtr<Image> held = app.getImage("A");
+    EXPECT_EQ(held, app.getImage("a"));
+    EXPECT_FALSE(app.purgeImage("a"));                      // a sprite still holds it
+    EXPECT_TRUE(app.isImageCached("A"));
+
+    app.getImage("b");
+    EXPECT_TRUE(app.purgeImage("b"));
+    EXPECT_FALSE(app.isImageCached("b"));
+    EXPECT_FALSE(app.purgeImage("never loaded"));
+
+    app.cacheImage("Kept", app.createImage(2, 2, true), true);
+    app.getImage("c");
+    app.purgeImageCache();
+    EXPECT_TRUE(app.isImageCached("kept"));
+    EXPECT_TRUE(app.isImageCached("greyoverlaypatch"));
+    EXPECT_TRUE(app.isImageCached("a"));
+    EXPECT_FALSE(app.isImageCached("c"));
+}
+
+TEST_F(ResourcesTest, InsideTheDisableGuardNothingIsStored)
+{
+    app.addResourceProvider(memory({{"frame.png", "blank 2 2"}, {"known.png", "blank 2 2"}}), false);
+    app.start();
+    TVK::SmartPtr<Image> known = app.getImage("known");
+    {
+        DisableImageCache guard;
+        EXPECT_NE(app.getImage("frame"), app.getImage("frame"));
+        EXPECT_FALSE(app.isImageCached("frame"));
+        EXPECT_EQ(app.getImage("known"), known);
+    }
+    EXPECT_THAT(app.factory().loads(), ElementsAre("known", "frame", "frame"));
+    app.getImage("frame");
+    EXPECT_TRUE(app.isImageCached("frame"));
+}
+
+// The fault: a merge walk over the snapshot purged every picture after a
+// snapshot name that had been purged since.
+TEST_F(ResourcesTest, PurgingAllButASnapshotKeepsEverySnapshotPicture)
+{
+    app.addResourceProvider(memory({{"p1.png", "blank 1 1"}, {"p2.png", "blank 1 1"}, {"p3.png", "blank 1 1"},
+                                    {"p4.png", "blank 1 1"}, {"later.png", "blank 1 1"}}),
+                            false);
+    app.start();
+    for (const char* name : {"p1", "p2", "p3", "p4"})
+        app.getImage(name);
+    const TVK::List<TVK::String> snapshot = app.getCachedImageNames();
+    ASSERT_TRUE(app.purgeImage(snapshot.first()));          // the first of the snapshot goes meanwhile
+    app.getImage("later");
+
+    app.purgeImagesExcept(snapshot);
+
+    for (TVK::List<TVK::String>::Node* n = snapshot.getHead()->next; n; n = n->next)
+        EXPECT_TRUE(app.isImageCached(n->value)) << n->value.c_str();
+    EXPECT_FALSE(app.isImageCached("later"));
+}
+
+TEST_F(ResourcesTest, LoadImageLowerCasesAndCachesOnce)
+{
+    app.addResourceProvider(memory({{"icon.png", "blank 2 2"}}), false);
+    app.start();
+    TVK::SmartPtr<Image> icon = app.loadImage("Icon", 1);
+    EXPECT_EQ(app.loadImage("ICON", 1), icon);
+    EXPECT_EQ(app.getImage("icon"), icon);
+    EXPECT_EQ(app.factory().loads().size(), 1u);
+}
+
+TEST_F(ResourcesTest, CacheStatsListEveryPicture)
+{
+    app.start();
+    app.cacheImage("grid", app.createImage(64, 32, true), false);
+    app.dumpCacheStats();
+    EXPECT_THAT(log.lines(), ::testing::IsSupersetOf(std::vector<std::string>{
+                                 "========== Image cache stats ==========\n",
+                                 "    8 KB                           grid   64x 32  32 BPP [0 refs]\n",
+                                 "Total size = 22 KB\n"}));
+}
+
+TEST_F(ResourcesTest, SamplesAndMusicKeepTheirCase)
+{
+    app.start();
+    TVK::SmartPtr<Sample> upper = app.getSample("Door");
+    EXPECT_NE(upper, app.getSample("door"));
+    EXPECT_EQ(upper, app.getSample("Door"));
+    EXPECT_FALSE(app.purgeSample("Door"));                  // still held here
+    upper.reset();
+    EXPECT_TRUE(app.purgeSample("Door"));
+    app.getMusic("Theme");
+    EXPECT_TRUE(app.hasMusic("Theme"));                     // cached, though no resource holds it
+    app.purgeMusicCache();
+    EXPECT_FALSE(app.hasMusic("Theme"));
+    EXPECT_FALSE(app.purgeMusic("Theme"));
+}
+
+} // namespace

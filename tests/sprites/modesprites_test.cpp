@@ -1,0 +1,241 @@
+// A mode's layered sprite lists, hover, picking, the update list and the grey
+// overlay.
+#include "spritefixture.h"
+
+#include "gameapp.h"
+#include "gamemode.h"
+#include "image.h"
+#include "platformevent.h"
+#include "probemode.h"
+#include "sprite.h"
+#include "spritecontroller.h"
+#include "testplatform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+typedef TVK::SmartPtr<Sprite> SpritePtr;
+
+// The depths of the layers and, per layer, the sprites by their tag.
+std::vector<std::string> layout(const LayeredSpriteList& list)
+{
+    std::vector<std::string> out;
+    for (TVK::ListNode<SpriteLayer*>* layer = list.getHead(); layer; layer = layer->next) {
+        std::string line = std::to_string(layer->value->first()->getDepth()) + ":";
+        for (TVK::ListNode<SpritePtr>* n = layer->value->getHead(); n; n = n->next)
+            line += *static_cast<const char*>(n->value->getProperty("tag"));
+        out.push_back(line);
+    }
+    return out;
+}
+
+SpritePtr tagged(const char* tag, int32_t depth, int32_t x = 0)
+{
+    SpritePtr sprite(new Sprite(opaquePicture(10, 10), x, 0, depth));
+    sprite->setProperty("tag", const_cast<char*>(tag));
+    return sprite;
+}
+
+class ModeSpritesTest : public AppTest {
+protected:
+    ModeSpritesTest() : mode(new ProbeMode("M", &journal)) { app.pushMode(mode); }
+
+    ProbeMode* mode;   // owned by the stack
+};
+
+TEST_F(ModeSpritesTest, LayersHoldOneDepthEachNewestFirst)
+{
+    SpritePtr a = mode->addSprite(tagged("a", 5));
+    SpritePtr b = mode->addSprite(tagged("b", 5));
+    SpritePtr c = mode->addMouseSprite(tagged("c", 5));
+    mode->addMouseSprite(a);
+    EXPECT_THAT(layout(mode->getDisplayLayers()), ElementsAre("5:cba"));
+    EXPECT_THAT(layout(mode->getMouseLayers()), ElementsAre("5:ac"));
+    // Within a layer the first tested is the newest, which is drawn under
+    // the others.
+    EXPECT_EQ(mode->findSpriteAt(5, 5), a);
+
+    SpritePtr low = mode->addSprite(tagged("l", -3));
+    SpritePtr high = mode->addSprite(tagged("h", 10));
+    EXPECT_THAT(layout(mode->getDisplayLayers()), ElementsAre("-3:l", "5:cba", "10:h"));
+    mode->removeSprite(low);
+    EXPECT_THAT(layout(mode->getDisplayLayers()), ElementsAre("5:cba", "10:h"));
+    EXPECT_EQ(low->getMode(), nullptr);
+
+    c->addController(new ScriptedController(&calls, "c"));
+    b->addController(new ScriptedController(&calls, "b"));
+    c->setDepth(10);
+    EXPECT_THAT(layout(mode->getDisplayLayers()), ElementsAre("5:ba", "10:ch"));
+    EXPECT_THAT(layout(mode->getMouseLayers()), ElementsAre("5:a", "10:c"));
+    c->setDepth(-5);
+    EXPECT_THAT(layout(mode->getDisplayLayers()), ElementsAre("-5:c", "5:ba", "10:h"));
+    EXPECT_EQ(mode->getSprites().first(), c);
+    // The update list is not re-sorted: b, joined after c, still runs first.
+    mode->updateControllers(0.1f);
+    EXPECT_THAT(calls, ElementsAre("b:update", "c:update"));
+}
+
+// Hunts a second mouse-list node that kept the sprite clickable after its
+// removal.
+TEST_F(ModeSpritesTest, ASpriteAddedToTheMouseListTwiceStaysOnce)
+{
+    SpritePtr a = mode->addMouseSprite(tagged("a", 0));
+    mode->addMouseSprite(a);
+    EXPECT_THAT(layout(mode->getMouseLayers()), ElementsAre("0:a"));
+    mode->removeMouseSprite(a);
+    EXPECT_THAT(layout(mode->getMouseLayers()), IsEmpty());
+    EXPECT_EQ(mode->findSpriteAt(5, 5), SpritePtr());
+}
+
+// Hunts calls from a sprite into the mode that let it go (a use-after-free
+// under the sanitizer once the mode is deleted).
+TEST_F(ModeSpritesTest, ASpriteThatOutlivesItsModeNoLongerCallsIt)
+{
+    ProbeMode* doomed = new ProbeMode("D", &journal);
+    app.pushMode(doomed);
+    SpritePtr kept = doomed->addMouseSprite(tagged("k", 3));
+    kept->addController(new SCBlink(1.0f, 1.0f));
+    doomed->endMode();
+    EXPECT_EQ(kept->getMode(), nullptr);
+    uint32_t last = app.getTicks();
+    uint32_t next = last;
+    app.runFrame(last, next, false);   // deletes the ended mode
+
+    kept->setVisible(false);
+    kept->setDepth(7);
+    kept->setPosition(4, 4);
+    kept->addController(new SCBlink(1.0f, 1.0f));
+    EXPECT_EQ(kept->getControllerCount(), 2);
+}
+
+// Hunts controllers attached outside a mode that never ran.
+TEST_F(ModeSpritesTest, ControllersAttachedOutsideAModeRunOnceTheSpriteJoinsOne)
+{
+    SpritePtr s = tagged("s", 0);
+    s->addController(new SCLinearFade(0.25f, 1.0f, 1.0f));
+    EXPECT_EQ(s->getOpacity(), 0.25f);
+
+    mode->addSprite(s);
+    mode->updateControllers(0.5f);
+    EXPECT_FLOAT_EQ(s->getOpacity(), 0.625f);
+    mode->updateControllers(0.5f);
+    EXPECT_EQ(s->getOpacity(), 1.0f);
+    EXPECT_EQ(s->getControllerCount(), 0);
+}
+
+TEST_F(ModeSpritesTest, TheUpdateListRunsASnapshotAndDropsSpritesWithoutControllers)
+{
+    SpritePtr a = mode->addSprite(tagged("a", 1));
+    SpritePtr b = mode->addSprite(tagged("b", 2));
+    SpritePtr late = mode->addSprite(tagged("l", 3));
+    a->addController(new ScriptedController(&calls, "a", [&](SpritePtr s) {
+        mode->removeSprite(b);
+        late->addController(new ScriptedController(&calls, "late"));
+        return true;
+    }));
+    b->addController(new ScriptedController(&calls, "b"));
+
+    mode->updateControllers(0.1f);
+    // b was taken out by a but still runs in this tick; late waits.
+    EXPECT_THAT(calls, ElementsAre("a:update", "a:~", "b:update"));
+    calls.clear();
+    mode->updateControllers(0.1f);
+    EXPECT_THAT(calls, ElementsAre("late:update"));
+    EXPECT_EQ(a->getControllerCount(), 0);
+}
+
+// The pointer comes from motion events through the platform pump; a hidden
+// sprite is never hit, and the higher depth wins.
+TEST_F(ModeSpritesTest, HoverEntersMovesAndLeavesWithThePointer)
+{
+    class HoverProbe : public Sprite {
+    public:
+        HoverProbe(const char* name, std::vector<std::string>* calls, int32_t x, int32_t depth)
+            : Sprite(opaquePicture(20, 20), x, 100, depth), m_sName(name), m_pCalls(calls)
+        {
+        }
+        void onMouseEnter() override { m_pCalls->push_back(m_sName + ":enter"); }
+        void onMouseLeave() override { m_pCalls->push_back(m_sName + ":leave"); }
+        void onMouseMove(int32_t x, int32_t y) override
+        {
+            m_pCalls->push_back(m_sName + ":move " + std::to_string(x) + "," + std::to_string(y));
+        }
+
+    private:
+        std::string m_sName;
+        std::vector<std::string>* m_pCalls;
+    };
+    SpritePtr under(new HoverProbe("under", &calls, 100, 1));
+    SpritePtr over(new HoverProbe("over", &calls, 110, 2));
+    SpritePtr hidden(new HoverProbe("hidden", &calls, 100, 3));
+    hidden->setVisible(false);
+    mode->addMouseSprite(under);
+    mode->addMouseSprite(over);
+    mode->addMouseSprite(hidden);
+    uint32_t last = app.getTicks();
+    uint32_t next = last;
+    const auto moveTo = [&](int x, int y) {
+        app.platform()->post(motionEvent(x, y));
+        app.runFrame(last, next, false);
+    };
+
+    moveTo(105, 105);
+    moveTo(106, 107);
+    moveTo(115, 105);
+    moveTo(300, 300);
+    EXPECT_THAT(calls, ElementsAre("under:enter", "under:move 105,105", "under:move 106,107", "under:leave",
+                                   "over:enter", "over:move 115,105", "over:leave"));
+    EXPECT_EQ(mode->getHoveredSprite(), SpritePtr());
+}
+
+TEST_F(ModeSpritesTest, PickingPrefersTheDeeperSpriteThenTheEarlierOne)
+{
+    TVK::SmartPtr<Image> holed(new SoftImage(10, 10, true));
+    holed->fill(Color(1, 2, 3, 255));
+    holed->lock();
+    holed->setPixel(5, 5, Color(1, 2, 3, 0));
+    holed->unlock();
+    SpritePtr first = tagged("f", 4);
+    SpritePtr second = tagged("s", 4);
+    SpritePtr top(new Sprite(holed, 0, 0, 9));
+    TVK::List<SpritePtr> sprites;
+    sprites.append(first);
+    sprites.append(second);
+    EXPECT_EQ(mode->pickSprite(Point(5, 5), sprites, false, 0), first);
+    sprites.append(top);
+    EXPECT_EQ(mode->pickSprite(Point(5, 5), sprites, false, 0), top);
+    EXPECT_EQ(mode->pickSprite(Point(5, 5), sprites, true, 0), first);
+    EXPECT_EQ(mode->pickSprite(Point(10, 5), sprites, false, 0), SpritePtr());
+}
+
+TEST_F(ModeSpritesTest, TheGreyOverlayTilesTheScreenBehindEverything)
+{
+    app.cacheImage("greyoverlaypatch", opaquePicture(300, 250), true);
+    mode->addGreyOverlay();
+    const TVK::List<SpritePtr> tiles = mode->getSprites();
+    ASSERT_EQ(tiles.size(), 9);
+    EXPECT_EQ(tiles.first()->getDepth(), -1000);
+    EXPECT_THAT(layout(mode->getMouseLayers()), IsEmpty());
+    Rect covered;
+    for (TVK::ListNode<SpritePtr>* n = tiles.getHead(); n; n = n->next)
+        covered.include(n->value->getBounds());
+    EXPECT_EQ(covered, Rect(0, 0, 900, 750));
+}
+
+TEST_F(ModeSpritesTest, AnEmptyOverlayPatchIsRefused)
+{
+    TVK::SmartPtr<Image> empty = opaquePicture(4, 4);
+    empty->setCanvas(0, 0, 0, 4);
+    app.cacheImage("greyoverlaypatch", empty, true);
+    EXPECT_THROW(mode->addGreyOverlay(), TVK::BadParmException);
+}
+
+} // namespace
