@@ -87,11 +87,11 @@ void Font::wrapText(const char* text, int32_t maxWidth, TVK::List<TVK::String>& 
     }
 }
 
-void Font::drawText(TVK::SmartPtr<Image> target, Rect box, const char* text)
+void Font::drawText(TVK::SmartPtr<Image> target, const Rect& box, const char* text)
 {
     TVK_TRACE();
-    void (Font::*layout)(TVK::SmartPtr<Image>, Rect&, const char*) = &Font::drawText;
-    (this->*layout)(target, box, text);
+    Rect covered = box;
+    drawText(target, covered, text);
 }
 
 void Font::drawText(TVK::SmartPtr<Image> target, Rect& box, const char* text)

@@ -41,8 +41,10 @@ public:
 
     // A new font of the same kind with the same glyphs and settings.
     virtual TVK::SmartPtr<Font> clone() = 0;
-    // Draws into a copy of the box.
-    virtual void drawText(TVK::SmartPtr<Image> target, Rect box, const char* text);
+    // Draws into a copy of the box. Taken by const reference, so that a call
+    // with a modifiable box picks the overload below rather than being
+    // ambiguous.
+    virtual void drawText(TVK::SmartPtr<Image> target, const Rect& box, const char* text);
     // Wraps, aligns and draws; on return box holds the covered box.
     virtual void drawText(TVK::SmartPtr<Image> target, Rect& box, const char* text);
     // One line at the pen position, shadow included.

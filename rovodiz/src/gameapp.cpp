@@ -2,11 +2,15 @@
 // video driver and the audio driver.
 #include "gameapp.h"
 
+#include "animation.h"
+#include "animationrw.h"
 #include "audiodriver.h"
+#include "bitmapfont.h"
 #include "control.h"
 #include "dummyaudio.h"
 #include "gamemode.h"
 #include "image.h"
+#include "particle.h"
 #include "platform.h"
 #include "theme.h"
 #include "videodriver.h"
@@ -84,6 +88,11 @@ GameApp::~GameApp()
     ended.deleteAll();
 
     log("G: ...resources\n");
+    // The parsed emitters (process-wide) and the animations hold pictures.
+    purgeEmitterCache();
+    m_hAnimQueue.clear();
+    m_pAnimLoader.reset();
+    m_hAnimations.clear();
     m_lProviders.deleteAll();
 
     log("G: ...platform\n");
@@ -190,8 +199,8 @@ void GameApp::initialize(int width, int height, int videoFlags, const TVK::Smart
     m_sampleCache.setLoader(m_pAudioDriver->getSampleLoader());
     m_musicCache.setLoader(m_pAudioDriver->getMusicLoader());
 
-    // The "BitmapFont" and "SimpleFont" factories are registered here once
-    // their font classes exist.
+    registerBitmapFontFactory();
+    registerSimpleFontFactory();
     loadSystemFont();
     setTheme(TVK::SmartPtr<Theme>(new Theme()));
     setMusicVolume(getSetting("MusicVolume").toInt());

@@ -358,9 +358,14 @@ private:
     ResCache<Music> m_musicCache;
     TVK::Hash<TVK::String, TVK::String> m_hImageAliases;
     TVK::Hash<TVK::String, TVK::String> m_hResourceAliases;
-    // The animation cache, its load queue and the current loader join here
-    // with the Animation type: a SmartPtr cannot be destroyed over a class
-    // that is only declared.
+    // Built animations by cache key; background loads not yet started, by
+    // key; the load in progress and the key it will be cached under. Only
+    // the files that construct or destroy the application need the complete
+    // types (gameapp.cpp).
+    TVK::Hash<TVK::String, TVK::SmartPtr<Animation>> m_hAnimations;
+    TVK::Hash<TVK::String, TVK::SmartPtr<AnimationLoader>> m_hAnimQueue;
+    TVK::SmartPtr<AnimationLoader> m_pAnimLoader;
+    TVK::String m_sAnimLoaderKey;
     bool m_bAnimQueueActive;
     int m_nSoundVolume;
     int m_nMusicVolume;

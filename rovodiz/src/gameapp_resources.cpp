@@ -1,6 +1,7 @@
 // GameApp: the resource provider chain and the image, sample and music caches.
 #include "gameapp.h"
 
+#include "animation.h"
 #include "audiodriver.h"
 #include "image.h"
 #include "platform.h"
@@ -283,7 +284,35 @@ void GameApp::dumpCacheStats()
     }
     log("Total size = %d KB\n", static_cast<int32_t>(total / 1024));
     log("\n\n");
-    // The animation cache adds its own section here, and purges itself.
+
+    // The animation section empties the animation cache as it reports it.
+    log("========== Animation cache stats ==========\n");
+    total = 0;
+    int64_t unique = 0;
+    // Holds the pictures, so that no address is reused within the pass.
+    TVK::Hash<TVK::SmartPtr<Image>, bool> seen(97);
+    const TVK::List<TVK::String> keys = getCachedAnimationNames();
+    for (TVK::List<TVK::String>::Node* n = keys.getHead(); n; n = n->next) {
+        const TVK::List<TVK::SmartPtr<Image>> images = getAnimation(n->value)->getAllImages();
+        int64_t size = 0;
+        for (TVK::List<TVK::SmartPtr<Image>>::Node* i = images.getHead(); i; i = i->next) {
+            int32_t w, h;
+            i->value->getPictureSize(&w, &h);
+            const int64_t bytes =
+                static_cast<int64_t>(w) * (i->value->getPixelFormat().bitsPerPixel / 8) * h;
+            size += bytes;
+            if (!seen.hasKey(i->value)) {
+                seen.set(i->value, true);
+                unique += bytes;
+            }
+        }
+        log("%5d KB %30s\n", static_cast<int32_t>(size / 1024), n->value.c_str());
+        total += size;
+        purgeAnimation(n->value);
+    }
+    log("Total size = %d KB (%d KB unique)\n", static_cast<int32_t>(total / 1024),
+        static_cast<int32_t>(unique / 1024));
+    log("\n\n");
 }
 
 void GameApp::loadSystemFont()

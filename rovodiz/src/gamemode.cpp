@@ -6,6 +6,7 @@
 #include "gameapp.h"
 #include "image.h"
 #include "modetransition.h"
+#include "particle.h"
 #include "sprite.h"
 #include "theme.h"
 #include "videodriver.h"
@@ -38,6 +39,9 @@ GameMode::GameMode(int extraFlags)
 GameMode::~GameMode()
 {
     TVK_TRACE();
+    // While the lists still hold their sprites, so that each particle takes
+    // its own out.
+    m_lParticles.clear();
     removeAllTooltips();
     removeAllSprites();
 }
@@ -208,7 +212,7 @@ void GameMode::tick(float dt)
     TVK_TRACE();
     update(dt);
     updateControllers(dt);
-    // The free particles advance here once the particle system exists.
+    updateParticles(dt);
     tickTooltip(dt);
 }
 
@@ -561,6 +565,26 @@ void GameMode::setFocus(const TVK::SmartPtr<Control>& control)
         control->onFocusGained();
     if (old)
         old->onFocusLost();
+}
+
+// ---- Particles
+
+void GameMode::addParticle(const TVK::SmartPtr<Particle>& particle)
+{
+    TVK_TRACE();
+    m_lParticles.append(particle);
+}
+
+void GameMode::addParticles(TVK::List<TVK::SmartPtr<Particle>> particles)
+{
+    TVK_TRACE();
+    m_lParticles.appendAll(particles);
+}
+
+void GameMode::updateParticles(float dt)
+{
+    TVK_TRACE();
+    ::updateParticles(m_lParticles, dt);
 }
 
 // ---- Tooltips

@@ -100,7 +100,7 @@ public:
     void suspendMode();
     // The transition later ends this mode. Null: AssertFailException "pTransition".
     void startTransition(ModeTransition* transition);
-    // update, controllers, tooltips.
+    // update, controllers, free particles, tooltips.
     void tick(float dt);
     void becomeTop();
     void loseTop(GameMode* newTop);
@@ -159,9 +159,12 @@ public:
     // The new control hears of the change before the old one.
     void setFocus(const TVK::SmartPtr<Control>& control);
 
-    // ---- Particles
+    // ---- Particles (the free-particle list; GameMode::tick advances it)
     void addParticle(const TVK::SmartPtr<Particle>& particle);
     void addParticles(TVK::List<TVK::SmartPtr<Particle>> particles);
+    TVK::List<TVK::SmartPtr<Particle>>& getParticles() { return m_lParticles; }
+    // Each advances; the dead leave, the live particles of their sub-emitters
+    // join.
     void updateParticles(float dt);
 
     // ---- Tooltips (a tooltip is named by its node in the tooltip list)
@@ -208,8 +211,10 @@ private:
     LayeredSpriteList m_lUpdate;
     TVK::SmartPtr<Sprite> m_pHovered;
     TVK::SmartPtr<Control> m_pFocus;
-    // The free particles join here with the Particle type: a SmartPtr cannot
-    // be destroyed over a class that is only declared.
+    // Free particles: handed over by emitters, they finish their lives here.
+    // Only gamemode.cpp, which makes and destroys the list, needs Particle
+    // complete.
+    TVK::List<TVK::SmartPtr<Particle>> m_lParticles;
     int m_nMouseButtonMask;
     TVK::List<Tooltip*> m_lTooltips;
     Tooltip* m_pCurrentTooltip;     // not owned

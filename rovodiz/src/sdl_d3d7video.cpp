@@ -62,7 +62,6 @@ bool copyBytePixels(const uint8_t* pixels, int32_t pitch, const SDL_PixelFormat&
     const uint32_t key = format.colorkey & rgbMask;
     uint32_t* out = texture.getPixels();
     const int32_t tw = texture.getWidth();
-    bool opaque = true;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* p = pixels + (size_t)y * pitch;
         uint32_t* row = out + (size_t)y * tw;
@@ -74,16 +73,12 @@ bool copyBytePixels(const uint8_t* pixels, int32_t pitch, const SDL_PixelFormat&
                 v = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
             if (colorKey && (v & rgbMask) == key) {
                 row[x] = 0;
-                opaque = false;
                 continue;
             }
             const uint32_t a = format.Amask ? (v >> as) & 255 : 255;
-            if (a != 255)
-                opaque = false;
             row[x] = (a << 24) | (((v >> rs) & 255) << 16) | (((v >> gs) & 255) << 8) | ((v >> bs) & 255);
         }
     }
-    texture.setOpaque(opaque);
     return true;
 }
 
@@ -107,16 +102,11 @@ void blitPixels(SDL_Surface* source, int32_t x0, int32_t y0, int32_t w, int32_t 
     if (flags & SDL_SRCALPHA)
         SDL_SetAlpha(source, SDL_SRCALPHA, surfaceAlpha);
     SDL_FreeSurface(view);
-    bool opaque = true;
-    for (int32_t y = 0; y < h; ++y) {
+    for (int32_t y = 0; y < h && !alpha; ++y) {
         uint32_t* row = texture.getPixels() + (size_t)y * texture.getWidth();
-        for (int32_t x = 0; x < w; ++x) {
-            if (!alpha)
-                row[x] |= 0xff000000u;
-            opaque = opaque && (row[x] >> 24) == 255;
-        }
+        for (int32_t x = 0; x < w; ++x)
+            row[x] |= 0xff000000u;
     }
-    texture.setOpaque(opaque);
 }
 
 } // namespace
@@ -514,6 +504,7 @@ void D3D7VideoDriver::uploadTile(Drv3DTileData& tiles, int32_t index, Surface& s
     source.unlockRect();
     if (!copied)
         blitPixels(source.getSDLSurface(), x0, y0, w, h, alpha, *texture);
+    texture->scanRuns(w, h);
     grid->setTexture(index, texture);
 
     const float u = (float)w / tw;

@@ -208,8 +208,6 @@ void SDLVideoDriverBase::refreshCursor(bool pointerAway)
 void SDLVideoDriverBase::centerWindow()
 {
     TVK_TRACE();
-    if (isFullscreen())
-        return;
     if (getenv("SDL_VIDEO_WINDOW_POS") || getenv("SDL_VIDEO_CENTERED"))
         return;
     setenv("SDL_VIDEO_CENTERED", "1", 0);

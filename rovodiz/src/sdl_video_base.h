@@ -145,10 +145,10 @@ public:
     TVK::SmartPtr<SDLImage> getCursorImage() const { return m_pCursorImage; }
 
 protected:
-    // SDL 1.2 places a window only when it makes it: a windowed mode set
-    // that follows asks the X11 driver to centre the window, unless the user
-    // placed it through SDL_VIDEO_WINDOW_POS or SDL_VIDEO_CENTERED. Nothing
-    // in full screen.
+    // Called before a windowed mode set: SDL 1.2 places a window only when
+    // it makes it, so the request goes to its X11 driver through the
+    // environment (SDL_VIDEO_CENTERED), unless the user placed the window
+    // with SDL_VIDEO_WINDOW_POS or SDL_VIDEO_CENTERED.
     virtual void centerWindow();
     // An invisible SDL cursor, made once.
     virtual void hideSystemCursor();

@@ -9,12 +9,32 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The row and pixel kernels carry no trace frame: they run many thousand
+// times a frame, and a quad's frame already names the drawing.
 namespace {
 
 const int32_t MAX_TEXTURE_SIDE = 4096;
 // A translation this close to whole pixels samples texel centres to within
 // the 8-bit bilinear weights: the row path gives the same picture.
 const double WHOLE_PIXEL_EPSILON = 1.0 / 512.0;
+
+// floor and ceil without a library call, for values well inside the int64
+// range (the callers clamp first).
+inline double floorFast(double v)
+{
+    const double t = (double)(int64_t)v;
+    return t > v ? t - 1.0 : t;
+}
+
+inline double ceilFast(double v)
+{
+    const double t = (double)(int64_t)v;
+    return t < v ? t + 1.0 : t;
+}
 
 inline uint32_t mul255(uint32_t v, uint32_t k)
 {
@@ -76,12 +96,98 @@ inline void blendPixel(uint32_t* dst, uint32_t src, const Paint& paint)
     *dst = (r << 16) | (g << 8) | b;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (two pixels per register, lanes
+// blue, green, red, alpha). Every step is the scalar rule's integer
+// arithmetic, so both give the same words.
+
+inline __m128i paintVector(const Paint& paint)
+{
+    return _mm_set_epi16((short)paint.a, (short)paint.r, (short)paint.g, (short)paint.b, (short)paint.a,
+                         (short)paint.r, (short)paint.g, (short)paint.b);
+}
+
+// floor(t / 255) for 0 <= t <= 65152.
+inline __m128i div255(__m128i t)
+{
+    const __m128i u = _mm_add_epi16(t, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(u, _mm_srli_epi16(u, 8)), 8);
+}
+
+// (p * (256 - w) + q * w) >> 8 per lane; the sum stays below 65536.
+inline __m128i lerp16(__m128i p, __m128i q, __m128i w)
+{
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), 8);
+}
+
+template <bool MODULATE, int MODE>
+inline __m128i blend2(__m128i s, __m128i d, __m128i k)
+{
+    const __m128i c127 = _mm_set1_epi16(127);
+    if (MODULATE)
+        s = div255(_mm_add_epi16(_mm_mullo_epi16(s, k), c127));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    if (MODE == 0) {
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        return div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), c127));
+    }
+    // Up to 510: the final pack saturates to 255.
+    return _mm_add_epi16(d, div255(_mm_add_epi16(_mm_mullo_epi16(s, a), c127)));
+}
+
+template <bool MODULATE, int MODE>
+inline __m128i blend4(__m128i src, __m128i dst, __m128i k)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = blend2<MODULATE, MODE>(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), k);
+    const __m128i hi = blend2<MODULATE, MODE>(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), k);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline bool allTransparent(__m128i src)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_setzero_si128())) == 0xffff;
+}
+
+inline bool allOpaque(__m128i src)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_set1_epi32(255))) == 0xffff;
+}
+
+// The 8-bit weights of two pixels, each repeated over its four lanes.
+inline __m128i weights2(uint32_t w0, uint32_t w1)
+{
+    return _mm_set_epi16((short)w1, (short)w1, (short)w1, (short)w1, (short)w0, (short)w0, (short)w0, (short)w0);
+}
+#endif
+
 // A run of texels, walked with step +1 or -1, onto n target pixels.
 template <bool MODULATE, int MODE>
 void blendRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const Paint& paint)
 {
-    for (int32_t i = 0; i < n; ++i, src += step)
-        blendPixel<MODULATE, MODE>(dst + i, *src, paint);
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i k = paintVector(paint);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if (step > 0) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        } else {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3));
+            s = _mm_shuffle_epi32(s, _MM_SHUFFLE(0, 1, 2, 3));
+        }
+        if (allTransparent(s))
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (!MODULATE && MODE == 0 && allOpaque(s))
+            _mm_storeu_si128(out, s);
+        else
+            _mm_storeu_si128(out, blend4<MODULATE, MODE>(s, _mm_loadu_si128(out), k));
+    }
+#endif
+    for (; i < n; ++i)
+        blendPixel<MODULATE, MODE>(dst + i, src[i * step], paint);
 }
 
 void drawRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const Paint& paint, bool modulate,
@@ -110,6 +216,7 @@ struct TexelClamp {
 
 TexelClamp texelClamp(const SoftQuad& q, int32_t tw, int32_t th)
 {
+    TVK_TRACE();
     TexelClamp c;
     const double uLo = std::min(q.u0, q.u1) * (double)tw;
     const double uHi = std::max(q.u0, q.u1) * (double)tw;
@@ -140,6 +247,7 @@ struct QuadSetup {
 
 bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
 {
+    TVK_TRACE();
     if (m.a != 1.0f || m.b != 0.0f || m.d != 0.0f || m.e != 1.0f)
         return false;
     if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
@@ -179,30 +287,72 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
     const int32_t stepY = s.ky > 0 ? 1 : -1;
     const int32_t tw = s.texture->getWidth();
     const uint32_t* texels = s.texture->getPixels();
-    const bool opaque = s.texture->isOpaque();
+    const int32_t n = i1 - i0;
+    // The texels a row reads: first .. first + n - 1 forwards, or
+    // first - n + 1 .. first backwards.
+    const int32_t first = (int32_t)cx0;
+    const int32_t lo = stepX > 0 ? first : first - n + 1;
+    const int32_t hi = lo + n;
     int32_t row = (int32_t)cy0;
     for (int32_t j = j0; j < j1; ++j, row += stepY) {
         uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-        const uint32_t* src = texels + (size_t)row * tw + (int32_t)cx0;
-        drawRow(dst, src, stepX, i1 - i0, s.paint, s.modulate, s.mode, opaque);
+        const uint32_t* src = texels + (size_t)row * tw;
+        const SoftTexture::Run* runs;
+        int32_t count;
+        if (!s.texture->getRuns(row, &runs, &count)) {
+            drawRow(dst, src + first, stepX, n, s.paint, s.modulate, s.mode, false);
+            continue;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t a = std::max<int32_t>(runs[k].start, lo);
+            const int32_t b = std::min<int32_t>(runs[k].end, hi);
+            if (a >= b)
+                continue;
+            if (stepX > 0)
+                drawRow(dst + (a - first), src + a, 1, b - a, s.paint, s.modulate, s.mode, runs[k].opaque);
+            else
+                drawRow(dst + (first - (b - 1)), src + b - 1, -1, b - a, s.paint, s.modulate, s.mode, runs[k].opaque);
+        }
     }
     return true;
 }
 
-// The values of g(i) = g0 + gi * (i + 0.5) in [lo, hi) narrow [from, to).
-void narrowSpan(double g0, double gi, double lo, double hi, double& from, double& to)
+// The columns i with g(i) = g0 + gi * (i + 0.5) in [lo, hi) narrow [from,
+// to), give or take a column (the caller trims the ends exactly). rgi is
+// 1 / gi, or 0 when gi is 0.
+void narrowSpan(double g0, double gi, double rgi, double lo, double hi, double& from, double& to)
 {
     if (gi == 0.0) {
         if (!(g0 >= lo && g0 < hi))
             to = from;
         return;
     }
-    double a = (lo - g0) / gi - 0.5;
-    double b = (hi - g0) / gi - 0.5;
+    // Beyond the target's columns either way the bound changes nothing.
+    double a = std::max(-1e9, std::min(1e9, (lo - g0) * rgi - 0.5));
+    double b = std::max(-1e9, std::min(1e9, (hi - g0) * rgi - 0.5));
     if (a > b)
         std::swap(a, b);
-    from = std::max(from, std::floor(a) - 1.0);
-    to = std::min(to, std::ceil(b) + 2.0);
+    from = std::max(from, floorFast(a));
+    to = std::min(to, ceilFast(b) + 1.0);
+}
+
+// The four texels around a sample and its weights, clamped to the quad's
+// texels.
+struct Sample {
+    uint32_t c00, c10, c01, c11;
+    uint32_t wx, wy;
+};
+
+inline Sample fetch(const uint32_t* texels, int32_t tw, const TexelClamp& c, int64_t fx, int64_t fy)
+{
+    const int32_t kx = (int32_t)(fx >> 16), ky = (int32_t)(fy >> 16);
+    const int32_t kx0 = std::min(std::max(kx, c.x0), c.x1);
+    const int32_t kx1 = std::min(std::max(kx + 1, c.x0), c.x1);
+    const int32_t ky0 = std::min(std::max(ky, c.y0), c.y1);
+    const int32_t ky1 = std::min(std::max(ky + 1, c.y0), c.y1);
+    const uint32_t* r0 = texels + (size_t)ky0 * tw;
+    const uint32_t* r1 = texels + (size_t)ky1 * tw;
+    return Sample{r0[kx0], r0[kx1], r1[kx0], r1[kx1], (uint32_t)(fx >> 8) & 255, (uint32_t)(fy >> 8) & 255};
 }
 
 template <bool MODULATE, int MODE>
@@ -211,24 +361,81 @@ void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, in
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
     const TexelClamp& c = s.clamp;
-    for (int32_t i = 0; i < n; ++i, fx += dx, fy += dy) {
-        int32_t kx0 = (int32_t)(fx >> 16), ky0 = (int32_t)(fy >> 16);
-        const uint32_t wx = (uint32_t)(fx >> 8) & 255, wy = (uint32_t)(fy >> 8) & 255;
-        int32_t kx1 = kx0 + 1, ky1 = ky0 + 1;
-        kx0 = std::min(std::max(kx0, c.x0), c.x1);
-        kx1 = std::min(std::max(kx1, c.x0), c.x1);
-        ky0 = std::min(std::max(ky0, c.y0), c.y1);
-        ky1 = std::min(std::max(ky1, c.y0), c.y1);
-        const uint32_t* r0 = texels + (size_t)ky0 * tw;
-        const uint32_t* r1 = texels + (size_t)ky1 * tw;
-        const uint32_t top = lerpPixel(r0[kx0], r0[kx1], wx);
-        const uint32_t bottom = lerpPixel(r1[kx0], r1[kx1], wx);
-        blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, wy), s.paint);
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four samples at once while the 16.16 coordinates fit 32 bits.
+    const int64_t limit = (int64_t)1 << 30;
+    const auto fits = [limit](int64_t v) { return v > -limit && v < limit; };
+    const bool vector = n >= 4 && fits(fx) && fits(fy) && fits(fx + dx * n) && fits(fy + dy * n) && fits(dx * 4) &&
+                        fits(dy * 4);
+    if (vector) {
+        const __m128i k = paintVector(s.paint);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lowX = _mm_set1_epi16((short)c.x0), highX = _mm_set1_epi16((short)c.x1);
+        const __m128i lowY = _mm_set1_epi16((short)c.y0), highY = _mm_set1_epi16((short)c.y1);
+        const __m128i one = _mm_set1_epi32(1), byte = _mm_set1_epi32(255);
+        const int32_t rowShift = __builtin_ctz((unsigned)tw);
+        const int32_t x0 = (int32_t)fx, y0 = (int32_t)fy, sx = (int32_t)dx, sy = (int32_t)dy;
+        __m128i vx = _mm_set_epi32(x0 + 3 * sx, x0 + 2 * sx, x0 + sx, x0);
+        __m128i vy = _mm_set_epi32(y0 + 3 * sy, y0 + 2 * sy, y0 + sy, y0);
+        const __m128i stepX = _mm_set1_epi32(4 * sx), stepY = _mm_set1_epi32(4 * sy);
+        alignas(16) int32_t offsets[16];
+        alignas(16) uint32_t texel[16];
+        for (; i + 4 <= n; i += 4) {
+            const __m128i kx = _mm_srai_epi32(vx, 16), ky = _mm_srai_epi32(vy, 16);
+            // Texel columns and rows clamped in 16 bits: kx, kx + 1 side by side.
+            const __m128i cols = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(kx, _mm_add_epi32(kx, one)), lowX), highX);
+            const __m128i rows = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(ky, _mm_add_epi32(ky, one)), lowY), highY);
+            const __m128i col0 = _mm_unpacklo_epi16(cols, zero), col1 = _mm_unpackhi_epi16(cols, zero);
+            const __m128i row0 = _mm_slli_epi32(_mm_unpacklo_epi16(rows, zero), rowShift);
+            const __m128i row1 = _mm_slli_epi32(_mm_unpackhi_epi16(rows, zero), rowShift);
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_add_epi32(row0, col0));
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 4), _mm_add_epi32(row0, col1));
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 8), _mm_add_epi32(row1, col0));
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets + 12), _mm_add_epi32(row1, col1));
+            const __m128i wx = _mm_and_si128(_mm_srli_epi32(vx, 8), byte);
+            const __m128i wy = _mm_and_si128(_mm_srli_epi32(vy, 8), byte);
+            vx = _mm_add_epi32(vx, stepX);
+            vy = _mm_add_epi32(vy, stepY);
+            for (int32_t t = 0; t < 16; ++t)
+                texel[t] = texels[offsets[t]];
+            const __m128i c00 = _mm_load_si128(reinterpret_cast<const __m128i*>(texel));
+            const __m128i c10 = _mm_load_si128(reinterpret_cast<const __m128i*>(texel + 4));
+            const __m128i c01 = _mm_load_si128(reinterpret_cast<const __m128i*>(texel + 8));
+            const __m128i c11 = _mm_load_si128(reinterpret_cast<const __m128i*>(texel + 12));
+            if (allTransparent(_mm_or_si128(_mm_or_si128(c00, c10), _mm_or_si128(c01, c11))))
+                continue;
+            const __m128i wx16 = _mm_packs_epi32(wx, wx), wy16 = _mm_packs_epi32(wy, wy);
+            const __m128i wxPairs = _mm_unpacklo_epi16(wx16, wx16), wyPairs = _mm_unpacklo_epi16(wy16, wy16);
+            const __m128i wxLo = _mm_unpacklo_epi32(wxPairs, wxPairs), wxHi = _mm_unpackhi_epi32(wxPairs, wxPairs);
+            const __m128i wyLo = _mm_unpacklo_epi32(wyPairs, wyPairs), wyHi = _mm_unpackhi_epi32(wyPairs, wyPairs);
+            const __m128i topLo = lerp16(_mm_unpacklo_epi8(c00, zero), _mm_unpacklo_epi8(c10, zero), wxLo);
+            const __m128i topHi = lerp16(_mm_unpackhi_epi8(c00, zero), _mm_unpackhi_epi8(c10, zero), wxHi);
+            const __m128i botLo = lerp16(_mm_unpacklo_epi8(c01, zero), _mm_unpacklo_epi8(c11, zero), wxLo);
+            const __m128i botHi = lerp16(_mm_unpackhi_epi8(c01, zero), _mm_unpackhi_epi8(c11, zero), wxHi);
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i d = _mm_loadu_si128(out);
+            const __m128i lo = blend2<MODULATE, MODE>(lerp16(topLo, botLo, wyLo), _mm_unpacklo_epi8(d, zero), k);
+            const __m128i hi = blend2<MODULATE, MODE>(lerp16(topHi, botHi, wyHi), _mm_unpackhi_epi8(d, zero), k);
+            _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+        }
+        fx += dx * i;
+        fy += dy * i;
+    }
+#endif
+    for (; i < n; ++i, fx += dx, fy += dy) {
+        const Sample q = fetch(texels, tw, c, fx, fy);
+        if (((q.c00 | q.c10 | q.c01 | q.c11) >> 24) == 0)
+            continue;
+        const uint32_t top = lerpPixel(q.c00, q.c10, q.wx);
+        const uint32_t bottom = lerpPixel(q.c01, q.c11, q.wx);
+        blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, q.wy), s.paint);
     }
 }
 
 void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
 {
+    TVK_TRACE();
     Affine2D inverse;
     if (!m.invert(&inverse))
         return;
@@ -264,6 +471,8 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
         const double lx = localX(i + 0.5, py), ly = localY(i + 0.5, py);
         return lx >= s.xmin && lx < s.xmax && ly >= s.ymin && ly < s.ymax;
     };
+    const double rA = inv.a != 0.0 ? 1.0 / inv.a : 0.0;
+    const double rD = inv.d != 0.0 ? 1.0 / inv.d : 0.0;
     const double stepU = s.kx * inv.a * 65536.0;
     const double stepV = s.ky * inv.d * 65536.0;
     const int64_t dx = (int64_t)std::llround(stepU);
@@ -272,8 +481,8 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
     for (int32_t j = j0; j < j1; ++j) {
         const double py = j + 0.5;
         double from = left, to = right;
-        narrowSpan(inv.b * py + inv.c, inv.a, s.xmin, s.xmax, from, to);
-        narrowSpan(inv.e * py + inv.f, inv.d, s.ymin, s.ymax, from, to);
+        narrowSpan(inv.b * py + inv.c, inv.a, rA, s.xmin, s.xmax, from, to);
+        narrowSpan(inv.e * py + inv.f, inv.d, rD, s.ymin, s.ymax, from, to);
         if (from >= to)
             continue;
         int32_t i0 = (int32_t)std::max(left, std::min(right, from));
@@ -287,14 +496,18 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
         // Texel coordinates with the texel centres at whole numbers, 16.16.
         const double tx = s.kx * localX(i0 + 0.5, py) + s.mx - 0.5;
         const double ty = s.ky * localY(i0 + 0.5, py) + s.my - 0.5;
-        const int64_t fx = (int64_t)std::floor(tx * 65536.0);
-        const int64_t fy = (int64_t)std::floor(ty * 65536.0);
+        const int64_t fx = (int64_t)floorFast(tx * 65536.0);
+        const int64_t fy = (int64_t)floorFast(ty * 65536.0);
         uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
         const int32_t n = i1 - i0;
-        if (s.mode == 0)
-            s.modulate ? sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s) : sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
+        if (s.mode == 0 && s.modulate)
+            sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s);
+        else if (s.mode == 0)
+            sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
+        else if (s.modulate)
+            sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s);
         else
-            s.modulate ? sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s) : sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
+            sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
     }
 }
 
@@ -321,6 +534,53 @@ SoftTexture::~SoftTexture()
     TVK_TRACE();
     --s_nLiveCount;
     s_nLiveBytes -= (int64_t)m_nWidth * m_nHeight * 4;
+}
+
+void SoftTexture::scanRuns(int32_t usedWidth, int32_t usedHeight)
+{
+    TVK_TRACE();
+    const int32_t w = std::min(std::max(usedWidth, 0), m_nWidth);
+    const int32_t h = std::min(std::max(usedHeight, 0), m_nHeight);
+    m_runs.clear();
+    m_rowRuns.assign((size_t)m_nHeight + 1, 0);
+    bool opaque = w > 0 && h > 0;
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+        m_rowRuns[y] = (uint32_t)m_runs.size();
+        if (y >= h)
+            continue;
+        const uint32_t* row = m_pixels.data() + (size_t)y * m_nWidth;
+        int32_t x = 0;
+        while (x < w) {
+            const uint32_t a = row[x] >> 24;
+            int32_t end = x + 1;
+            if (a == 0) {
+                opaque = false;
+                while (end < w && (row[end] >> 24) == 0)
+                    ++end;
+            } else if (a == 255) {
+                while (end < w && (row[end] >> 24) == 255)
+                    ++end;
+                m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, true});
+            } else {
+                opaque = false;
+                while (end < w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255)
+                    ++end;
+                m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, false});
+            }
+            x = end;
+        }
+    }
+    m_rowRuns[m_nHeight] = (uint32_t)m_runs.size();
+    m_bOpaque = opaque;
+}
+
+bool SoftTexture::getRuns(int32_t y, const Run** runs, int32_t* count) const
+{
+    if (m_rowRuns.empty() || y < 0 || y >= m_nHeight)
+        return false;
+    *runs = m_runs.data() + m_rowRuns[y];
+    *count = (int32_t)(m_rowRuns[y + 1] - m_rowRuns[y]);
+    return true;
 }
 
 // ---- Affine2D
@@ -358,6 +618,7 @@ Affine2D Affine2D::after(const Affine2D& first) const
 
 void Affine2D::apply(float x, float y, float* outX, float* outY) const
 {
+    TVK_TRACE();
     *outX = a * x + b * y + c;
     *outY = d * x + e * y + f;
 }

@@ -9,8 +9,8 @@
 // The software renderer's pixel work: textures in memory and the drawing of
 // one textured, colour-modulated, blended quad into a 32-bit target.
 //
-// Pixel words are 0xAARRGGBB in textures and 0x00RRGGBB in the target.
-// Pixel centres lie at (i + 0.5, j + 0.5); a pixel is drawn when its centre
+// Pixel words are 0xAARRGGBB in textures and 0x??RRGGBB in the target, whose
+// top byte is neither read nor kept. Pixel centres lie at (i + 0.5, j + 0.5); a pixel is drawn when its centre
 // lies inside the quad (half-open edges, so quads that share an edge never
 // both draw a pixel). Every product of two 8-bit values v * k / 255 is
 // rounded to nearest: (v * k + 127) / 255 in integers. With the texel
@@ -38,6 +38,19 @@ public:
     bool isOpaque() const { return m_bOpaque; }
     void setOpaque(bool opaque) { m_bOpaque = opaque; }
 
+    // A stretch of one row, start <= x < end, that is not fully transparent.
+    struct Run {
+        uint16_t start;
+        uint16_t end;
+        bool opaque;    // every alpha 255; else some alpha below 255
+    };
+    // Notes each row's runs of the used part, once its texels are in; the
+    // row path then skips transparent stretches and copies opaque ones.
+    // Also sets the opaque flag.
+    void scanRuns(int32_t usedWidth, int32_t usedHeight);
+    // The runs of row y, or false when the rows were not scanned.
+    bool getRuns(int32_t y, const Run** runs, int32_t* count) const;
+
     // Textures alive in the process and their pixel bytes.
     static int32_t getLiveCount() { return s_nLiveCount; }
     static int64_t getLiveBytes() { return s_nLiveBytes; }
@@ -50,6 +63,8 @@ private:
     int32_t m_nHeight;
     bool m_bOpaque;
     std::vector<uint32_t> m_pixels;
+    std::vector<Run> m_runs;
+    std::vector<uint32_t> m_rowRuns;    // row y's runs: m_rowRuns[y] .. m_rowRuns[y + 1]
 
     static int32_t s_nLiveCount;
     static int64_t s_nLiveBytes;

@@ -1,6 +1,10 @@
+// The theme object: defaults, fonts, styles, sounds and the pictures made on
+// first use. The file reader is in theme_load.cpp, the frame pictures in
+// theme_frames.cpp.
 #include "theme.h"
 
 #include "audiodriver.h"
+#include "bitmapfont.h"
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
@@ -82,12 +86,15 @@ Theme::~Theme()
     m_hFrmStyle.deleteAll();
 }
 
-// The default font, a SimpleFont cut from "RovoDiz::SystemFont", joins the
-// defaults with the image-glyph fonts.
 void Theme::setDefaults()
 {
     TVK_TRACE();
     GameApp* app = GameApp::getApp();
+    SimpleFont* font = new SimpleFont();
+    TVK::SmartPtr<Font> defaultFont(font);
+    font->loadGlyphs(app->getImage("RovoDiz::SystemFont"));
+    addFont(DEFAULT_FONT, defaultFont);
+
     TVK::SmartPtr<Image> corner = app->createImage(5, 5, false);
     TVK::SmartPtr<Image> horizontal = app->createImage(100, 5, false);
     TVK::SmartPtr<Image> vertical = app->createImage(5, 100, false);
@@ -152,12 +159,61 @@ bool Theme::hasFrameStyle(const TVK::String& name) const
     return m_hFrmStyle.hasKey(name.toLower());
 }
 
+ButtonStyle* Theme::getButtonStyle(const char* name)
+{
+    TVK_TRACE();
+    const TVK::String key = TVK::String(name ? name : "").toLower();
+    const auto* node = m_hBtnStyle.findNode(key);
+    if (!node)
+        TVK_THROWF(TVK::FatalErrorException, "Unknown button style '%s'", name ? name : "");
+    return node->value;
+}
+
+void Theme::setButtonTextOffset(int32_t x, int32_t y, int32_t state, const char* styleName)
+{
+    TVK_TRACE();
+    if (state < 0 || state > 4)
+        TVK_THROWF(TVK::BadParmException, "Theme::setButtonTextOffset : state %d outside 0..4", state);
+    ButtonStyle* style = getButtonStyle(styleName);
+    for (int32_t s = 0; s < 4; ++s) {
+        if (state == 4 || s == state) {
+            style->lTextOffsetX[s] = x;
+            style->lTextOffsetY[s] = y;
+        }
+    }
+}
+
 FrameStyle* Theme::getFrameStyle(const char* name)
 {
     TVK_TRACE();
     const TVK::String sKey = TVK::String(name ? name : "").toLower();
     TVK_ASSERT(m_hFrmStyle.hasKey(sKey));
     return m_hFrmStyle.get(sKey);
+}
+
+Rect Theme::getFrameBorder(const char* styleName)
+{
+    TVK_TRACE();
+    return getFrameStyle(styleName)->rBorder;
+}
+
+bool Theme::hasFrameEdges(const char* styleName)
+{
+    TVK_TRACE();
+    return getFrameStyle(styleName)->bHasEdges;
+}
+
+TVK::SmartPtr<Image> Theme::getFrameBack(const char* styleName)
+{
+    TVK_TRACE();
+    return getFrameStyle(styleName)->lFramePart[FRAME_BACK];
+}
+
+bool Theme::isFrameBackOnly(const char* styleName)
+{
+    TVK_TRACE();
+    FrameStyle* style = getFrameStyle(styleName);
+    return !style->bHasEdges && style->lFramePart[FRAME_BACK];
 }
 
 int32_t Theme::getFramePartIndex(const TVK::String& partName)
@@ -201,7 +257,31 @@ void Theme::computeFrameBorders()
     }
 }
 
-// ---- Cursor
+// ---- Sounds and cursor
+
+namespace {
+
+void playOneOf(const TVK::Hash<TVK::String, TVK::List<TVK::SmartPtr<Sample>>>& sounds, const char* event)
+{
+    TVK_TRACE();
+    const auto* node = sounds.findNode(event);
+    if (node && !node->value.isEmpty())
+        GameApp::getApp()->playSample(pickRandomItem(node->value), 0, -1);
+}
+
+} // namespace
+
+void Theme::playClickSound()
+{
+    TVK_TRACE();
+    playOneOf(m_hBtnSounds, "clicked");
+}
+
+void Theme::playHighlightSound()
+{
+    TVK_TRACE();
+    playOneOf(m_hBtnSounds, "highlighted");
+}
 
 TVK::SmartPtr<Image> Theme::getDefaultCursor() const
 {
@@ -213,4 +293,64 @@ void Theme::setDefaultCursor(const TVK::SmartPtr<Image>& cursor)
 {
     TVK_TRACE();
     m_pDefaultCursor = cursor;
+}
+
+// ---- Pictures made blank on first use
+
+TVK::SmartPtr<Image> Theme::getLongSeparator()
+{
+    TVK_TRACE();
+    if (!m_pLongSeparator)
+        m_pLongSeparator = GameApp::getApp()->createImage(10, 10, false);
+    return m_pLongSeparator;
+}
+
+TVK::SmartPtr<Image> Theme::getShortSeparator()
+{
+    TVK_TRACE();
+    if (!m_pShortSeparator)
+        m_pShortSeparator = getLongSeparator();
+    return m_pShortSeparator;
+}
+
+void Theme::getSliderImages(TVK::SmartPtr<Image>* empty, TVK::SmartPtr<Image>* full, TVK::SmartPtr<Image>* thumb)
+{
+    TVK_TRACE();
+    GameApp* app = GameApp::getApp();
+    if (!m_pSliderEmpty)
+        m_pSliderEmpty = app->createImage(100, 25, false);
+    if (!m_pSliderFull)
+        m_pSliderFull = app->createImage(100, 25, false);
+    if (!m_pSliderThumb)
+        m_pSliderThumb = app->createImage(25, 25, false);
+    *empty = m_pSliderEmpty;
+    *full = m_pSliderFull;
+    *thumb = m_pSliderThumb;
+}
+
+void Theme::getRadioButtonImages(TVK::SmartPtr<Image>* unchecked, TVK::SmartPtr<Image>* checked)
+{
+    TVK_TRACE();
+    GameApp* app = GameApp::getApp();
+    if (!m_pRadioUnchecked)
+        m_pRadioUnchecked = app->createImage(25, 25, false);
+    if (!m_pRadioChecked)
+        m_pRadioChecked = app->createImage(35, 35, false);
+    *unchecked = m_pRadioUnchecked;
+    *checked = m_pRadioChecked;
+}
+
+bool Theme::getSliderRange(int32_t* start, int32_t* end) const
+{
+    TVK_TRACE();
+    *start = m_nSliderRangeStart;
+    *end = m_nSliderRangeEnd;
+    return m_nSliderRangeStart != -1;
+}
+
+void Theme::getSliderScale(float* atMinimum, float* atMaximum) const
+{
+    TVK_TRACE();
+    *atMinimum = m_fSliderScaleMin;
+    *atMaximum = m_fSliderScaleMax;
 }

@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+namespace TVK {
+class TokenFileReader;
+}
+
 class Font;
 class Image;
 class Sample;
@@ -74,18 +78,28 @@ private:
 // style name, button sounds, the default cursor, separators and the slider
 // and radio pictures. The application keeps the current one; a theme is
 // filled once (constructor, then at most one load) and never emptied. A new
-// theme is usable at once: it holds the default frame style
-// "System::DefaultFrame" made without any file. Styles and sounds are keyed
-// by lower-cased name, fonts case-sensitively.
+// theme is usable at once: it holds the font "System::DefaultFont" and the
+// frame style "System::DefaultFrame", made without any file (the application
+// must be initialised, for the built-in font picture). Styles and sounds are
+// keyed by lower-cased name, fonts case-sensitively.
 class Theme : public TVK::RefCountedObject {
 public:
     Theme();
     ~Theme() override;
 
+    // The font "System::DefaultFont" (a SimpleFont cut from the picture
+    // "RovoDiz::SystemFont") and the frame style "System::DefaultFrame".
     void setDefaults();
-    // Reads a ".theme" resource into this theme.
+    // Reads a ".theme" resource into this theme, which must be fresh from its
+    // constructor. Whatever fails (an unknown command, a missing argument or
+    // picture, an inconsistent style) throws with the message led by
+    // 'theme "NAME" line N: '; the lines before the failing one stay carried
+    // out, and such a theme must not be installed.
     void load(const TVK::String& name);
     TVK::String getName() const { return m_sName; }
+    // Leads the names of drawn caption pictures; the theme's name and "::"
+    // unless the file gives one.
+    TVK::String getTextPrefix() const { return m_sTextPrefix; }
 
     // ---- Fonts
     // The name with the suffix, then the plain name; else reported missing and
@@ -98,16 +112,18 @@ public:
     // ---- Styles
     bool hasButtonStyle(const TVK::String& name) const;
     bool hasFrameStyle(const TVK::String& name) const;
-    // The style must exist.
+    // A missing style: FatalErrorException "Unknown button style '%s'".
     ButtonStyle* getButtonStyle(const char* name);
     // A missing style: AssertFailException "m_hFrmStyle.hasKey(sKey)".
     FrameStyle* getFrameStyle(const char* name);
-    // state 4: all four states.
+    // state 4: all four states; another state outside 0..3 throws
+    // TVK::BadParmException.
     void setButtonTextOffset(int32_t x, int32_t y, int32_t state, const char* styleName);
     Rect getFrameBorder(const char* styleName);
     bool hasFrameEdges(const char* styleName);
     TVK::SmartPtr<Image> getFrameBack(const char* styleName);
     bool isFrameBackOnly(const char* styleName);
+    // An unknown part name throws TVK::BadParmException.
     void setFramePart(FrameStyle* style, const TVK::String& partName, const TVK::SmartPtr<Image>& picture,
                       bool fixed);
     // Borders from the edge pictures of every style whose border was not given.
@@ -120,8 +136,19 @@ public:
     // style throws FatalErrorException "Unknown button style '%s'".
     TVK::SmartPtr<Image> createButtonImage(const char* caption, int32_t state, int32_t width,
                                            const char* styleName);
-    void fitFrameSize(const char* styleName, int32_t* width, int32_t* height);
-    TVK::SmartPtr<Image> createFrameImage(const char* styleName, int32_t width, int32_t height);
+    // Replaces a wanted size by the size the style builds: a free edge keeps
+    // any length, an edge with a fixed part snaps up to whole pieces. Edges
+    // that disagree ("nTopW == nBotW", "nLeftH == nRightH") or inconsistent
+    // fixed parts throw TVK::AssertFailException with those texts.
+    void fitFrameSize(int32_t* width, int32_t* height, const char* styleName);
+    // The style's frame picture for the fitted size: the back tiled, the
+    // edges and corners over it, then one corner decoration per corner that
+    // fits. While caching is on it is drawn once and shared through the image
+    // cache as "Frm::<style as passed>::<W>x<H>". A style with edges needs
+    // its four corners and the middle part of each free edge, and every
+    // style its back picture: a missing one throws TVK::BadStateException
+    // naming the style and the part.
+    TVK::SmartPtr<Image> createFrameImage(int32_t width, int32_t height, const char* styleName);
     void setFrameCaching(bool cache) { m_bCacheFrames = cache; }
 
     // ---- Sounds and cursor
@@ -143,8 +170,33 @@ public:
     TVK::String getSliderStyleImage() const { return m_sSliderStyleImage; }
 
 private:
+    // Runs the lines of a theme file (theme_load.cpp).
+    class FileLoader;
+
+    // One edge of a frame: its length and how many pieces make it.
+    struct EdgeMeasure {
+        int32_t length;
+        int32_t sidePieces;
+        int32_t middlePieces;
+    };
+
     Theme(const Theme&) = delete;
     Theme& operator=(const Theme&) = delete;
+
+    // Part numbers run from the first corner to the second along the edge;
+    // styleName serves the error messages.
+    EdgeMeasure measureFrameEdge(FrameStyle* pStyle, const char* styleName, bool vertical, int32_t nLCorner,
+                                 int32_t nLSide, int32_t nMid, int32_t nRSide, int32_t nRCorner, int32_t wanted);
+    // Top, bottom, left and right; a style without edges keeps any size.
+    void measureFrame(FrameStyle* style, const char* styleName, int32_t width, int32_t height,
+                      EdgeMeasure edges[4]);
+    // A new picture with the back tiled over it from the top-left corner.
+    TVK::SmartPtr<Image> createFrameBase(int32_t width, int32_t height, FrameStyle* style, const char* styleName);
+    // The side and middle pieces of one edge at place (y of a horizontal
+    // edge, x of a vertical one), each a random variant of its part.
+    void drawFrameEdge(FrameStyle* style, Image* picture, bool vertical, int32_t nLCorner, int32_t nLSide,
+                       int32_t nMid, int32_t nRSide, const EdgeMeasure& measure, int32_t place);
+    void drawCornerDecoration(FrameStyle* style, Image* picture, int32_t part);
 
     TVK::Hash<TVK::String, ButtonStyle*> m_hBtnStyle;
     TVK::Hash<TVK::String, FrameStyle*> m_hFrmStyle;

@@ -200,8 +200,9 @@ TEST_F(ResourcesTest, CacheStatsListEveryPicture)
     app.dumpCacheStats();
     EXPECT_THAT(log.lines(), ::testing::IsSupersetOf(std::vector<std::string>{
                                  "========== Image cache stats ==========\n",
+                                 "  149 KB            rovodiz::systemfont  364x105  32 BPP [0 refs]\n",
                                  "    8 KB                           grid   64x 32  32 BPP [0 refs]\n",
-                                 "Total size = 22 KB\n"}));
+                                 "Total size = 171 KB\n"}));
 }
 
 TEST_F(ResourcesTest, SamplesAndMusicKeepTheirCase)

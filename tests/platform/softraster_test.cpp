@@ -45,7 +45,8 @@ const SoftPaint WHITE = {255, 255, 255, 255, 0};
 
 uint32_t pattern(int x, int y)
 {
-    return 0xff000000u | ((uint32_t)(x * 37 & 255) << 16) | ((uint32_t)(y * 53 & 255) << 8) | (uint32_t)((x + y) * 11 & 255);
+    return 0xff000000u | ((uint32_t)(x * 37 & 255) << 16) | ((uint32_t)(y * 53 & 255) << 8) |
+           (uint32_t)((x + y) * 11 & 255);
 }
 
 } // namespace
@@ -100,7 +101,8 @@ TEST(SoftRasterTest, TilesSharingAnEdgeDrawEachPixelExactlyOnce)
     for (int ty = 0; ty < 80; ty += 40) {
         for (int tx = 0; tx < 128; tx += 64) {
             // Tiles of 64 x 40 over a 128 x 80 picture.
-            const SoftQuad q = {(float)tx, (float)ty, (float)tx + 64, (float)ty + 40, 0.0f, 0.0f, 1.0f, 40.0f / 64, t.get()};
+            const SoftQuad q = {(float)tx, (float)ty, (float)tx + 64, (float)ty + 40,
+                                0.0f, 0.0f, 1.0f, 40.0f / 64, t.get()};
             softDrawQuad(canvas.target, map, q, add);
         }
     }

@@ -31,6 +31,7 @@ public:
     TVK::SmartPtr<Image> loadImageWithFlags(const TVK::String& name, bool convert) override;
 
     const std::vector<std::string>& loads() const { return m_loads; }
+    void clearLoads() { m_loads.clear(); }
 
 private:
     std::vector<std::string> m_loads;
@@ -55,7 +56,12 @@ class ResourceImageApp : public GameApp {
 public:
     explicit ResourceImageApp(Journal* journal) : m_pJournal(journal), m_pPlatform(nullptr) {}
 
-    void start() { init(); }
+    // Start-up loads the theme's built-in font; tests see only their own loads.
+    void start()
+    {
+        init();
+        factory().clearLoads();
+    }
     void init() override;
     ResourceImageFactory& factory() { return m_pPlatform->factory(); }
 

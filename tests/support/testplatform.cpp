@@ -3,7 +3,7 @@
 #include "audiodriver.h"
 #include "probemode.h"
 #include "recordingvideo.h"
-#include "softimage.h"
+#include "resourceimages.h"
 #include "threads.h"
 
 #include <cstdio>
@@ -24,7 +24,10 @@ public:
 } // namespace
 
 TestPlatform::TestPlatform(Journal* journal, RecordingVideoDriver* video, IAudioDriver* audio)
-    : m_pJournal(journal), m_pVideo(video), m_pAudio(audio), m_pImageFactory(new SoftImageFactory()), m_nClock(0)
+    // Software images that read PNG resources: every application's default
+    // theme cuts its font from the built-in "RovoDiz::SystemFont" picture.
+    : m_pJournal(journal), m_pVideo(video), m_pAudio(audio), m_pImageFactory(new ResourceImageFactory()),
+      m_nClock(0)
 {
 }
 

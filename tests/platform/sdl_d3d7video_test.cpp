@@ -1,0 +1,373 @@
+// The software video driver: golden pixels of placement, transforms,
+// modulation, blending, colour keys, tiles, views and flips; the mode search;
+// and memory over a long run of changing pictures.
+#include "sdl_d3d7video.h"
+#include "videofixture.h"
+
+#include "geometry.h"
+
+#include "tvk2/error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const Color MAGENTA(255, 0, 255);
+const Color BG(40, 80, 120);
+
+// Distinct, never black, picture pixels.
+Color pattern(int x, int y)
+{
+    return Color((uint8_t)(16 + x * 29), (uint8_t)(16 + y * 41), (uint8_t)(200 - x * 7 - y * 5));
+}
+
+uint32_t addOver(const Color& s, int a, uint32_t d)
+{
+    const int r = std::min(255, (int)((d >> 16) & 255) + mul255(s.red, a));
+    const int g = std::min(255, (int)((d >> 8) & 255) + mul255(s.green, a));
+    const int b = std::min(255, (int)(d & 255) + mul255(s.blue, a));
+    return ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+}
+
+} // namespace
+
+TEST_F(VideoTest, APictureLandsAtThePositionLessTheHotSpotPlusItsOffset)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    TVK::SmartPtr<Image> image = makeImage(6, 4, false, pattern);
+    image->setCanvas(2, 3, 20, 20);
+    image->setHotspot(10, 10);
+    addSprite(mode, image, 100, 50);
+    app.frame();
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(app.rgb(92 + i, 43 + j), packRGB(pattern(i, j))) << i << "," << j;
+    }
+    EXPECT_EQ(app.rgb(91, 43), 0u);
+    EXPECT_EQ(app.rgb(92, 42), 0u);
+    EXPECT_EQ(app.rgb(98, 43), 0u);
+    EXPECT_EQ(app.rgb(92, 47), 0u);
+}
+
+TEST_F(VideoTest, RotationTurnsThePictureClockwiseAboutItsHotSpot)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    TVK::SmartPtr<Image> image = makeImage(8, 4, false, pattern);
+    image->setHotspot(2, 1);
+    TVK::SmartPtr<Sprite> sprite = addSprite(mode, image, 400, 300);
+    sprite->setRotation(90.0f);
+    app.frame();
+    // Picture pixel (i, j) goes to (400 - j, 298 + i).
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(nearRGB(app.rgb(400 - j, 298 + i), packRGB(pattern(i, j)), 2)) << i << "," << j;
+    }
+    const Rect bounds = sprite->getBounds();
+    int drawn = 0;
+    for (int y = 280; y < 320; ++y) {
+        for (int x = 380; x < 420; ++x) {
+            if (app.rgb(x, y) == 0)
+                continue;
+            ++drawn;
+            EXPECT_TRUE(x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(drawn, 32);
+    const Point corner = sprite->localToScreen(Point(0.0f, 0.0f));
+    EXPECT_NEAR(corner.x, 401.0f, 1e-3);
+    EXPECT_NEAR(corner.y, 298.0f, 1e-3);
+}
+
+TEST_F(VideoTest, ScalingMagnifiesAboutTheHotSpotWithBilinearSamplesClampedToTheTile)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    const Color c[2][2] = {{Color(200, 0, 0), Color(0, 200, 0)}, {Color(0, 0, 200), Color(200, 200, 200)}};
+    TVK::SmartPtr<Image> image = makeImage(2, 2, false, [&c](int x, int y) { return c[y][x]; });
+    image->setHotspot(1, 1);
+    TVK::SmartPtr<Sprite> sprite = addSprite(mode, image, 302, 102);
+    sprite->setScale(2.0f);
+    app.frame();
+    for (int y = 99; y <= 104; ++y) {
+        for (int x = 299; x <= 304; ++x) {
+            const bool inside = x >= 300 && x < 304 && y >= 100 && y < 104;
+            EXPECT_EQ(app.rgb(x, y) != 0, inside) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(app.rgb(300, 100), packRGB(c[0][0]));
+    EXPECT_EQ(app.rgb(303, 103), packRGB(c[1][1]));
+    // A quarter of the way to the next texel along u, clamped along v.
+    EXPECT_EQ(app.rgb(301, 100), 0x963200u);
+}
+
+TEST_F(VideoTest, OpacityTintAndBlendModesFollowThePixelRule)
+{
+    app.start();
+    GameMode* mode = app.push();
+    addSprite(mode, solidImage(400, 30, BG), 0, 0, 0);
+    const uint32_t bg = packRGB(BG);
+    const Color texel(100, 200, 50);
+    struct Case {
+        const char* name;
+        Color colour;       // alpha below 255: a picture with alpha
+        int surfaceAlpha;   // Image::setAlpha, -1 for none
+        float opacity;
+        Color tint;
+        int blend;
+        uint32_t expected;
+    };
+    const int surfaceA = (int)(uint8_t)(128 / 255.0f * 1.0f * 255.0f);
+    const Color white(255, 255, 255);
+    const Case cases[] = {
+        {"half opacity", white, -1, 0.5f, white, 0, alphaOver(white, 127, bg)},
+        {"texel alpha", Color(200, 100, 0, 128), -1, 1.0f, white, 0, alphaOver(Color(200, 100, 0), 128, bg)},
+        {"tint ignores its alpha", Color(200, 200, 200), -1, 1.0f, Color(255, 128, 0, 10), 0, 0xc86400u},
+        {"surface alpha", Color(250, 0, 0), 128, 1.0f, white, 0, alphaOver(Color(250, 0, 0), surfaceA, bg)},
+        {"additive saturates", texel, -1, 1.0f, white, 1, addOver(texel, 255, bg)},
+        {"mode 2 keeps additive", texel, -1, 1.0f, white, 2, addOver(texel, 255, bg)},
+        {"additive at half", texel, -1, 0.5f, white, 1, addOver(texel, 127, bg)},
+        {"opacity above 1 is opaque", Color(10, 20, 30), -1, 1.5f, white, 0, 0x0a141eu},
+        {"opacity below 0 draws nothing", Color(10, 20, 30), -1, -0.5f, white, 0, bg},
+    };
+    const int n = (int)(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 0; i < n; ++i) {
+        const Case& k = cases[i];
+        TVK::SmartPtr<Image> image = solidImage(8, 8, k.colour, k.colour.alpha < 255);
+        if (k.surfaceAlpha >= 0)
+            image->setAlpha(k.surfaceAlpha);
+        TVK::SmartPtr<Sprite> sprite = addSprite(mode, image, 10 + 20 * i, 10, 1 + i);
+        sprite->setOpacity(k.opacity);
+        sprite->setColor(k.tint);
+        sprite->setBlendMode(k.blend);
+    }
+    app.frame();
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(app.rgb(14 + 20 * i, 14), cases[i].expected) << cases[i].name;
+    EXPECT_EQ(app.driver()->getBlendMode(), 0);
+}
+
+TEST_F(VideoTest, ColourKeyedPixelsLetTheBackgroundThrough)
+{
+    app.start();
+    GameMode* mode = app.push();
+    addSprite(mode, solidImage(100, 100, BG), 0, 0, 0);
+    TVK::SmartPtr<Image> image =
+        makeImage(4, 4, false, [](int x, int y) { return (x + y) % 2 ? Color(10, 200, 30) : MAGENTA; });
+    image->setColorKey(MAGENTA);
+    addSprite(mode, image, 20, 20, 1);
+    app.frame();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(app.rgb(20 + x, 20 + y), (x + y) % 2 ? 0x0ac81eu : packRGB(BG)) << x << "," << y;
+    }
+}
+
+TEST_F(VideoTest, ABackgroundCutIntoTilesShowsEveryPixelOnce)
+{
+    app.start();
+    GameMode* mode = app.push();
+    const auto f = [](int x, int y) {
+        return Color((uint8_t)x, (uint8_t)y, (uint8_t)((x >> 8) * 40 + (y >> 6) * 7));
+    };
+    addSprite(mode, makeImage(800, 600, false, f), 0, 0);
+    app.frame();
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x)
+            wrong += app.rgb(x, y) != packRGB(f(x, y));
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(VideoTest, ViewsDrawTheirPartOfTheSheetAndFlipsMirrorIt)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    TVK::SmartPtr<Image> sheet = makeImage(16, 8, true, pattern);
+    TVK::SmartPtr<Image> frame = sheet->subImage(8, 0, 8, 8);
+    TVK::SmartPtr<Image> mirrored = sheet->subImage(8, 0, 8, 8);
+    mirrored->flipHorizontal();
+    TVK::SmartPtr<Image> upsideDown = sheet->subImage(8, 0, 8, 8);
+    upsideDown->flipVertical();
+    addSprite(mode, frame, 100, 100);
+    addSprite(mode, mirrored, 200, 100);     // hot spot now (8, 0)
+    addSprite(mode, upsideDown, 300, 108);   // hot spot now (0, 8)
+    // Magnified, the view's edge samples stay inside its own frame.
+    addSprite(mode, sheet->subImage(8, 0, 8, 8), 400, 100)->setScale(2.0f);
+    app.frame();
+    EXPECT_EQ(app.rgb(400, 100), packRGB(pattern(8, 0)));
+    EXPECT_EQ(app.rgb(415, 115), packRGB(pattern(15, 7)));
+    for (int j = 0; j < 8; ++j) {
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(app.rgb(100 + i, 100 + j), packRGB(pattern(8 + i, j))) << i << "," << j;
+            EXPECT_EQ(app.rgb(192 + i, 100 + j), packRGB(pattern(15 - i, j))) << i << "," << j;
+            EXPECT_EQ(app.rgb(300 + i, 100 + j), packRGB(pattern(8 + i, 7 - j))) << i << "," << j;
+        }
+    }
+    EXPECT_EQ(app.rgb(108, 100), 0u);
+    EXPECT_EQ(app.rgb(191, 100), 0u);
+}
+
+TEST_F(VideoTest, APictureReplacedEveryFrameKeepsMemoryBounded)
+{
+    app.start();
+    GameMode* mode = app.push();
+    TVK::SmartPtr<Sprite> screen = addSprite(mode, TVK::SmartPtr<Image>(), 0, 0);
+    std::vector<uint32_t> pixels(160 * 120);
+    int32_t textures = 0;
+    int64_t bytes = 0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        std::fill(pixels.begin(), pixels.end(), 0xff000000u | (uint32_t)frame * 2654435761u >> 8);
+        screen->setImage(app.createImageFromPixels(pixels.data(), 160, 120, 32, 160 * 4, 0xff0000, 0xff00, 0xff, 0));
+        app.frame();
+        if (frame == 10) {
+            textures = SoftTexture::getLiveCount();
+            bytes = SoftTexture::getLiveBytes();
+        }
+    }
+    EXPECT_EQ(SoftTexture::getLiveCount(), textures);
+    EXPECT_EQ(SoftTexture::getLiveBytes(), bytes);
+    EXPECT_EQ(app.rgb(150, 110), pixels[0] & 0xffffff);
+    screen->setImage(TVK::SmartPtr<Image>());
+}
+
+// ---- The mode search
+
+namespace {
+
+// A driver whose desktop size and mode answers the test chooses; the modes it
+// accepts open through SDL as usual.
+class ModeProbe : public D3D7VideoDriver {
+public:
+    ModeProbe(int desktopW, int desktopH, bool fullOK, bool windowOK)
+        : m_nDesktopW(desktopW), m_nDesktopH(desktopH), m_bFullOK(fullOK), m_bWindowOK(windowOK)
+    {
+    }
+
+    std::vector<std::string> tries;
+    std::vector<uint32_t> sdlFlags;
+
+protected:
+    bool tryDisplayMode(int32_t width, int32_t height, bool fullscreen, uint32_t flags) override
+    {
+        tries.push_back(std::string(fullscreen ? "F " : "W ") + std::to_string(width) + "x" + std::to_string(height));
+        sdlFlags.push_back(flags);
+        if (fullscreen ? !m_bFullOK : !m_bWindowOK)
+            return false;
+        return D3D7VideoDriver::tryDisplayMode(width, height, fullscreen, flags);
+    }
+    void queryDesktopSize(int32_t* width, int32_t* height) override
+    {
+        *width = m_nDesktopW;
+        *height = m_nDesktopH;
+    }
+
+private:
+    int m_nDesktopW, m_nDesktopH;
+    bool m_bFullOK, m_bWindowOK;
+};
+
+} // namespace
+
+TEST(VideoModeTest, FullScreenAndWindowAreTriedInTheRequestedOrder)
+{
+    struct Case {
+        int flags, desktopW, desktopH;
+        bool fullOK, windowOK;
+        std::vector<std::string> tries;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {VMF_FULLSCREEN, 1024, 768, true, true, {"F 800x600"}, true},
+        {VMF_FULLSCREEN, 1024, 768, false, true, {"F 800x600", "W 800x600"}, false},
+        {0, 1024, 768, true, true, {"W 800x600"}, false},
+        {0, 1024, 768, true, false, {"W 800x600", "F 800x600"}, true},
+        // A desktop no larger than the window cannot show it as a window.
+        {0, 800, 600, true, true, {"F 800x600"}, true},
+        {0, 1024, 600, true, true, {"F 800x600"}, true},
+        // An unknown desktop counts as twice the window.
+        {0, 0, 0, true, true, {"W 800x600"}, false},
+    };
+    for (const Case& c : cases) {
+        TempLog log;
+        ModeProbe* probe = new ModeProbe(c.desktopW, c.desktopH, c.fullOK, c.windowOK);
+        VideoTestApp app(probe);
+        app.start(c.flags);
+        EXPECT_EQ(probe->tries, c.tries) << c.flags << " " << c.desktopW;
+        EXPECT_EQ(probe->isFullscreen(), c.fullscreen);
+        EXPECT_EQ(probe->getWidth(), 800);
+        EXPECT_EQ(probe->getDisplayBpp(), 32);
+        EXPECT_EQ(probe->getBackBuffer()->format->BitsPerPixel, 32);
+    }
+}
+
+TEST(VideoModeTest, FullScreenFramelessAndHiddenWindowsHaveNoFrameAndToggleKeepsTheSize)
+{
+    unsetenv("SDL_VIDEO_CENTERED");
+    struct Case {
+        int flags;
+        bool hidden;
+        bool frameless;
+        bool centred;
+    };
+    const Case cases[] = {{0, false, false, true},
+                          {VMF_FRAMELESS, false, true, true},
+                          {VMF_FULLSCREEN, false, true, false},
+                          {0, true, true, false}};
+    for (const Case& c : cases) {
+        TempLog log;
+        ModeProbe* probe = new ModeProbe(1024, 768, true, true);
+        VideoTestApp app(probe);
+        TVK::List<TVK::String> args;
+        args.append("game");
+        if (c.hidden)
+            args.append("--hidden");
+        app.setArgs(args);
+        app.start(c.flags);
+        EXPECT_EQ((probe->sdlFlags.back() & SDL_NOFRAME) != 0, c.frameless) << c.flags << c.hidden;
+        EXPECT_EQ(getenv("SDL_VIDEO_CENTERED") != nullptr, c.centred) << c.flags << c.hidden;
+        unsetenv("SDL_VIDEO_CENTERED");
+
+        const int before = probe->getModeFlags();
+        app.toggleFullscreen();
+        EXPECT_EQ(probe->getModeFlags(), before ^ VMF_FULLSCREEN);
+        EXPECT_EQ(probe->getWidth(), 800);
+        EXPECT_EQ(probe->getHeight(), 600);
+        // Leaving full screen centres the new window.
+        EXPECT_EQ(getenv("SDL_VIDEO_CENTERED") != nullptr, !c.hidden && !probe->isFullscreen()) << c.flags;
+        unsetenv("SDL_VIDEO_CENTERED");
+    }
+}
+
+TEST(VideoModeTest, ParentWindowSwitchNamesTheWindowToLiveIn)
+{
+    // "--pw HI LO": a 32-bit window id keeps LO.
+    TempLog log;
+    VideoTestApp app;
+    TVK::List<TVK::String> args;
+    args.append("game");
+    args.append("--pw");
+    args.append("0");
+    args.append("4242");
+    app.setArgs(args);
+    app.start(0);
+    ASSERT_NE(getenv("SDL_WINDOWID"), nullptr);
+    EXPECT_STREQ(getenv("SDL_WINDOWID"), "4242");
+    unsetenv("SDL_WINDOWID");
+}
+
+TEST(VideoModeDeathTest, NoUsableModeEndsTheProgramWithCodeOne)
+{
+    EXPECT_EXIT(
+        {
+            TempLog log;
+            VideoTestApp app(new ModeProbe(800, 600, false, true));
+            app.start(0);
+        },
+        ::testing::ExitedWithCode(1), "Can't set your video mode");
+}

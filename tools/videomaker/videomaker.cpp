@@ -1,0 +1,89 @@
+// videomaker: writes a short test video with sound (AVI, MJPEG or MPEG-4
+// pictures, 16-bit PCM sound) for the content and the tests.
+#include "videowriter.h"
+
+#include "tvk2/error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int usage()
+{
+    fprintf(stderr,
+            "usage: videomaker OUTPUT.avi [--size WxH] [--frames N] [--fps N] [--rate HZ] [--channels 1|2]\n"
+            "                  [--tone HZ] [--amplitude N] [--mpeg4] [--silent]\n"
+            "Frame i is a flat grey of level 32 + 12 (i mod 16); the sound is a sine tone\n"
+            "(--tone 0: a constant level). Defaults: 64x48, 10 frames at 10 fps, 44100 Hz stereo,\n"
+            "440 Hz at amplitude 8000, MJPEG.\n");
+    return 2;
+}
+
+bool number(const char* text, int32_t* out)
+{
+    TVK_TRACE();
+    char* end = nullptr;
+    const long v = strtol(text, &end, 10);
+    if (!*text || *end || v < 0 || v > 1000000)
+        return false;
+    *out = (int32_t)v;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TVK_TRACE();
+    if (argc < 2 || argv[1][0] == '-')
+        return usage();
+    TestVideoSpec spec;
+    for (int i = 2; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        bool ok = true;
+        if (!strcmp(a, "--size")) {
+            ok = sscanf(v, "%dx%d", &spec.width, &spec.height) == 2;
+            ++i;
+        } else if (!strcmp(a, "--frames")) {
+            ok = number(v, &spec.frames);
+            ++i;
+        } else if (!strcmp(a, "--fps")) {
+            ok = number(v, &spec.fps);
+            ++i;
+        } else if (!strcmp(a, "--rate")) {
+            ok = number(v, &spec.audioRate);
+            ++i;
+        } else if (!strcmp(a, "--channels")) {
+            ok = number(v, &spec.audioChannels);
+            ++i;
+        } else if (!strcmp(a, "--tone")) {
+            int32_t hz = 0;
+            ok = number(v, &hz);
+            spec.toneHz = (float)hz;
+            ++i;
+        } else if (!strcmp(a, "--amplitude")) {
+            ok = number(v, &spec.amplitude) && spec.amplitude <= 32767;
+            ++i;
+        } else if (!strcmp(a, "--mpeg4")) {
+            spec.codec = TestVideoSpec::CODEC_MPEG4;
+        } else if (!strcmp(a, "--silent")) {
+            spec.audioRate = 0;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            fprintf(stderr, "videomaker: bad argument '%s'\n", a);
+            return usage();
+        }
+    }
+    try {
+        writeTestVideo(argv[1], spec);
+    } catch (TVK::Exception& e) {
+        fprintf(stderr, "videomaker: %s\n", e.getMessage());
+        return 1;
+    }
+    return 0;
+}
