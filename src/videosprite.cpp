@@ -47,10 +47,10 @@ void freePackets(TVK::List<AVPacket*>& packets)
 SDLVideoSpriteImpl::SDLVideoSpriteImpl()
     : m_pFormat(nullptr), m_pVideo(nullptr), m_nVideoStream(-1), m_pFrame(nullptr), m_pScale(nullptr),
       m_pRGB(nullptr), m_nRGBPitch(0), m_nWidth(0), m_nHeight(0), m_fFrameRate(25.0), m_fPlayTime(0.0),
-      m_fNextFrameTime(-1.0), m_fHeldTime(0.0), m_fLastFrameTime(NO_TIME), m_bHeld(false), m_bEnd(false), m_pAudio(nullptr),
-      m_nAudioStream(-1), m_pAudioFrame(nullptr), m_pResample(nullptr), m_nOutRate(0), m_nOutChannels(0),
-      m_nReadPos(0), m_nBytesLeft(0), m_pQueueMutex(nullptr), m_bExclusive(false), m_nVolume(SDL_MIX_MAXVOLUME),
-      m_nDroppedAudio(0)
+      m_fNextFrameTime(-1.0), m_fHeldTime(0.0), m_fLastFrameTime(NO_TIME), m_fTimeOrigin(0.0), m_bHeld(false),
+      m_bEnd(false), m_pAudio(nullptr), m_nAudioStream(-1), m_pAudioFrame(nullptr), m_pResample(nullptr),
+      m_nOutRate(0), m_nOutChannels(0), m_nReadPos(0), m_nBytesLeft(0), m_pQueueMutex(nullptr), m_bExclusive(false),
+      m_nVolume(SDL_MIX_MAXVOLUME), m_nDroppedAudio(0)
 {
     TVK_TRACE();
 }
@@ -228,9 +228,16 @@ bool SDLVideoSpriteImpl::advance(float seconds)
         return false;
     for (;;) {
         if (!m_bHeld && avcodec_receive_frame(m_pVideo, m_pFrame) >= 0) {
+            const double stamp = frameTime(m_pFrame);
+            // Times count from the first picture: a decoder that holds
+            // pictures back (B-frames in AVI, which stores no presentation
+            // times) stamps the first one a frame or more late, and the
+            // first picture still shows with the first update.
+            if (m_fLastFrameTime == NO_TIME)
+                m_fTimeOrigin = stamp;
             m_bHeld = true;
-            m_fHeldTime = frameTime(m_pFrame);
-            m_fLastFrameTime = m_fHeldTime;
+            m_fHeldTime = stamp - m_fTimeOrigin;
+            m_fLastFrameTime = stamp;
         }
         if (m_bHeld) {
             // A picture ahead of its time waits for it.
@@ -363,7 +370,9 @@ int32_t SDLVideoSpriteImpl::getQueuedAudioCount() const
 void SDLVideoSpriteImpl::queueAudioPacket(AVPacket* packet)
 {
     TVK_TRACE();
-    if (!m_pQueueMutex) {
+    // A decoder whose hook a newer one replaced would queue sound that no
+    // one plays, for the whole video.
+    if (!m_pQueueMutex || s_pHookOwner != this) {
         av_packet_free(&packet);
         return;
     }

@@ -1,6 +1,7 @@
 #ifndef DRAVONIK_VIDEOSPRITE_H
 #define DRAVONIK_VIDEOSPRITE_H
 
+#include "image.h"
 #include "sprite.h"
 
 #include "tvk2/list.h"
@@ -17,7 +18,6 @@ struct AVFrame;
 struct AVPacket;
 struct SwrContext;
 struct SwsContext;
-class Image;
 class Mutex;
 
 // The decoder behind a VideoSprite.
@@ -41,15 +41,17 @@ public:
 };
 
 // Decodes with FFmpeg. Pictures are decoded on the main thread inside
-// advance, paced by their time stamps: a picture shows from its time until
-// its time plus one frame; one whose interval has already passed is decoded
-// but not shown, and one more than 0.0001 s ahead of the play time waits,
-// decoded, for its time. Sound packets go, under the engine mutex, to a
-// queue that SDL_mixer's post-mix hook decodes and mixes on the audio thread,
-// converted by libswresample to the mixer's rate and channels into a buffer
-// sized for the conversion. Without an open mixer (or one that is not 16-bit)
-// the video plays silent: no queue, no hook. SDL_mixer has one post-mix
-// slot: the newest decoder with sound holds it.
+// advance, paced by their time stamps counted from the first picture's: a
+// picture shows from its time until its time plus one frame; one whose
+// interval has already passed is decoded but not shown, and one more than
+// 0.0001 s ahead of the play time waits, decoded, for its time. At the end
+// of the file the decoder is drained of the pictures it held back. Sound
+// packets go, under the engine mutex, to a queue that SDL_mixer's post-mix
+// hook decodes and mixes on the audio thread, converted by libswresample to
+// the mixer's rate and channels into a buffer sized for the conversion.
+// Without an open mixer (or one that is not 16-bit) the video plays silent:
+// no queue, no hook. SDL_mixer has one post-mix slot: the newest decoder
+// with sound holds it, and an older one plays silent from then on.
 class SDLVideoSpriteImpl : public VideoSpriteImpl {
 public:
     enum { MAX_MIX_STEPS = 10000, MAX_PICTURE_SIZE = 4096 };
@@ -74,7 +76,8 @@ public:
     // The post-mix hook's work: mixes (or, exclusive, copies) the decoded
     // sound into length bytes of the mixer's output. Never waits for data.
     void mixAudio(uint8_t* stream, int32_t length);
-    // Takes the packet for the audio queue (nothing without sound).
+    // Takes the packet for the audio queue; drops it without sound or when
+    // another decoder holds the hook.
     void queueAudioPacket(AVPacket* packet);
 
     bool hasSound() const { return m_pQueueMutex != nullptr; }
@@ -92,7 +95,8 @@ private:
     SDLVideoSpriteImpl& operator=(const SDLVideoSpriteImpl&) = delete;
 
     void openSound(const TVK::String& path);
-    // Seconds from the stream's start.
+    // Seconds from the stream's start; a picture without a time stamp comes
+    // a frame after the last one.
     double frameTime(const AVFrame* frame) const;
     // One packet: video to the decoder (at the end, the drain), sound to the
     // queue.
@@ -116,8 +120,11 @@ private:
     double m_fFrameRate;
     double m_fPlayTime;
     double m_fNextFrameTime;
+    // The held picture's time from the first picture; the stream time of
+    // the last picture (none before the first); the first one's.
     double m_fHeldTime;
     double m_fLastFrameTime;
+    double m_fTimeOrigin;
     // m_pFrame holds a decoded picture waiting for its time.
     bool m_bHeld;
     bool m_bEnd;

@@ -425,6 +425,29 @@ void GameApp::setTheme(const TVK::SmartPtr<Theme>& theme)
     setCursor(m_pTheme ? m_pTheme->getDefaultCursor() : TVK::SmartPtr<Image>());
 }
 
+void GameApp::reloadTheme(const TVK::String& fileName)
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load(fileName);
+    setTheme(theme);
+    // Collected first: a control that rebuilds its picture may re-sort itself
+    // in its mode's lists.
+    TVK::List<TVK::SmartPtr<Control>> controls;
+    for (TVK::ListNode<GameMode*>* mode = m_lModes.getHead(); mode; mode = mode->next) {
+        const LayeredSpriteList& layers = mode->value->getMouseLayers();
+        for (TVK::ListNode<SpriteLayer*>* layer = layers.getHead(); layer; layer = layer->next) {
+            for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = layer->value->getHead(); n; n = n->next) {
+                TVK::SmartPtr<Control> control = TVK::dynamicCast<Control>(n->value);
+                if (control)
+                    controls.append(control);
+            }
+        }
+    }
+    for (TVK::ListNode<TVK::SmartPtr<Control>>* n = controls.getHead(); n; n = n->next)
+        n->value->refresh();
+}
+
 // ---- Audio
 
 int GameApp::playSample(const TVK::SmartPtr<Sample>& sample, int loop, int channel)

@@ -232,6 +232,12 @@ void GameMode::loseTop(GameMode* newTop)
 
 // ---- Conveniences
 
+const char* GameMode::getString(const char* key) const
+{
+    TVK_TRACE();
+    return m_pApp->getString(key);
+}
+
 TVK::SmartPtr<Image> GameMode::loadImage(const TVK::String& name)
 {
     TVK_TRACE();
@@ -588,6 +594,35 @@ void GameMode::updateParticles(float dt)
 }
 
 // ---- Tooltips
+
+TVK::ListNode<Tooltip*>* GameMode::addTooltip(const Rect& rect, const TVK::String& text)
+{
+    TVK_TRACE();
+    Tooltip* tooltip = new Tooltip();
+    tooltip->rect = rect;
+    tooltip->enabled = 1;
+    TVK::ListNode<Tooltip*>* node = m_lTooltips.append(tooltip);
+    tooltip->label = addSprite(TVK::SmartPtr<Sprite>(new Sprite()));
+    tooltip->label->setVisible(false);
+    // Labels draw above everything else of the mode.
+    tooltip->label->setDepth(2147483647);
+    setTooltipText(node, text);
+    return node;
+}
+
+void GameMode::setTooltipText(TVK::ListNode<Tooltip*>* node, const TVK::String& text)
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Theme> theme = m_pApp->getTheme();
+    TVK_ASSERT(theme);
+    TVK::SmartPtr<Image> picture =
+        theme->createButtonImage(text.c_str(), BUTTON_NORMAL, -1, m_sTooltipStyle.c_str());
+    Sprite* label = node->value->label.get();
+    // A new picture shows the sprite; the label keeps its visibility.
+    const bool visible = label->isVisible();
+    label->setImage(picture);
+    label->setVisible(visible);
+}
 
 void GameMode::removeTooltip(TVK::ListNode<Tooltip*>* node)
 {

@@ -168,9 +168,13 @@ public:
     void updateParticles(float dt);
 
     // ---- Tooltips (a tooltip is named by its node in the tooltip list)
+    // A hidden label sprite above everything of the mode shows the text.
     TVK::ListNode<Tooltip*>* addTooltip(const Rect& rect, const TVK::String& text);
     void removeTooltip(TVK::ListNode<Tooltip*>* node);
     void removeAllTooltips();
+    // The label's picture is the current theme's button picture of the text in
+    // the tooltip style; a style the theme lacks (an empty one too) throws
+    // TVK::FatalErrorException "Unknown button style '%s'".
     void setTooltipText(TVK::ListNode<Tooltip*>* node, const TVK::String& text);
     void setTooltipRect(TVK::ListNode<Tooltip*>* node, const Rect& rect);
     void setTooltipEnabled(TVK::ListNode<Tooltip*>* node, bool enabled);

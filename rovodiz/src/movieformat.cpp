@@ -513,7 +513,16 @@ void MovieFile::Parser::parsePlace(Reader& tag)
         c.hasColorTransform = true;
         c.colorTransform = readColorTransform(tag);
     }
-    // Ratio, name, clip depth and clip actions do not change what is drawn.
+    // Ratio and name change nothing drawn; they are read to reach the clip
+    // depth, whose object is a mask and must not be drawn as a picture.
+    if (flags & 0x10)
+        tag.u16("place ratio");
+    if (flags & 0x20)
+        tag.string("place name");
+    if (flags & 0x40) {
+        tag.u16("place clip depth");
+        c.mask = true;
+    }
     m_pFrame->commands.append(c);
 }
 

@@ -120,6 +120,8 @@ struct MovieCommand {
     MovieMatrix matrix;
     bool hasColorTransform = false;
     MovieColorTransform colorTransform;
+    // The object is a mask (it has a clip depth): masks are not drawn.
+    bool mask = false;
 };
 
 struct MovieAction {

@@ -167,6 +167,7 @@ void MoviePlayer::apply(const MovieFrame& frame)
                 p.matrix = c.matrix;
             if (c.hasColorTransform)
                 p.colorTransform = c.colorTransform;
+            p.mask = p.mask || c.mask;
         } else if (c.hasCharacter) {
             Placed p;
             p.characterId = c.characterId;
@@ -174,6 +175,7 @@ void MoviePlayer::apply(const MovieFrame& frame)
                 p.matrix = c.matrix;
             if (c.hasColorTransform)
                 p.colorTransform = c.colorTransform;
+            p.mask = c.mask;
             m_display[c.depth] = p;
         }
     }
@@ -248,6 +250,8 @@ void MoviePlayer::drawObject(const Placed& object, uint8_t* pixels, int32_t widt
                              const MovieMatrix& stageToPixels) const
 {
     TVK_TRACE();
+    if (object.mask)
+        return;
     TVK::SmartPtr<MovieShape> shape = m_pMovie->getShape(object.characterId);
     if (!shape || !shape->bitmapFill)
         return;

@@ -26,7 +26,8 @@
 // (the host's "show all"); each object in ascending depth order, a shape
 // with a bitmap fill as its bounds filled with the bitmap (nearest pixel,
 // clamped at the bitmap's edges, or repeated), through the object's colour
-// transform, blended over what lies below. Anything else draws nothing.
+// transform, blended over what lies below. Anything else draws nothing;
+// masks are neither drawn nor clip what lies above them.
 class MoviePlayer {
 public:
     enum { MAX_JUMPS = 64, MAX_STEPS_PER_ADVANCE = 1000 };
@@ -70,6 +71,7 @@ private:
         int32_t characterId = 0;
         MovieMatrix matrix;
         MovieColorTransform colorTransform;
+        bool mask = false;
     };
 
     MoviePlayer(const MoviePlayer&) = delete;

@@ -29,6 +29,15 @@ int32_t toWhole(double value)
     return static_cast<int32_t>(value);
 }
 
+// Coordinates handed to the sprite and the sub-emitter stay well inside the
+// range of whole pixels; only a damaged file moves a particle beyond it.
+float toPixelRange(float v)
+{
+    TVK_TRACE();
+    const float limit = 1.0e9f;
+    return v > limit ? limit : (v < -limit ? -limit : v);
+}
+
 float clampSpeed(float v, float limit)
 {
     TVK_TRACE();
@@ -258,6 +267,8 @@ Rect Particle::getBounds()
 void Particle::place(float x, float y)
 {
     TVK_TRACE();
+    x = toPixelRange(x);
+    y = toPixelRange(y);
     if (m_pSprite)
         m_pSprite->setPosition(x, y);
     if (m_pSubEmitter)
@@ -280,7 +291,9 @@ void Particle::update(float dt)
     m_fAge += dt;
     if (m_fAge >= m_fLifetime) {
         m_bDead = true;
-        dt = m_fLifetime - ageBefore;
+        // A lifetime below the age already lived leaves no time to move
+        // (not a negative step back).
+        dt = m_fLifetime > ageBefore ? m_fLifetime - ageBefore : 0.0f;
         m_fAge = m_fLifetime;
     }
     if (m_pAnimSprite) {
@@ -295,6 +308,12 @@ void Particle::update(float dt)
     m_fVY = clampSpeed(m_fVY + m_fAY * dt, m_fMaxSpeedY);
     m_fX += m_fVX * dt;
     m_fY += m_fVY * dt;
+    // Speeds from a damaged file can overflow the position: the particle
+    // ends there, its sprite left where it was.
+    if (!std::isfinite(m_fX) || !std::isfinite(m_fY)) {
+        m_bDead = true;
+        return;
+    }
 
     float ox = 0.0f;
     float oy = 0.0f;
@@ -342,6 +361,11 @@ void Particle::update(float dt)
             opacity = m_fAge / m_fFadeInEnd;
         else if (m_fAge > m_fFadeOutStart)
             opacity = 1.0f - (m_fAge - m_fFadeOutStart) / (m_fLifetime - m_fFadeOutStart);
+        // Only a negative lifetime gets here out of range (or as 0 / 0).
+        if (!(opacity >= 0.0f))
+            opacity = 0.0f;
+        else if (opacity > 1.0f)
+            opacity = 1.0f;
         m_pSprite->setOpacity(opacity);
     }
     if (m_pPalette && m_pPalette->getWidth() > 0) {
@@ -597,7 +621,6 @@ void ParticleEmitter::update(float dt)
 {
     TVK_TRACE();
     m_fEmissionCredit += m_fEmissionRate * dt;
-    // Without a definition a burst makes nothing, so neither loop could end.
     if (!m_lDefinitions.isEmpty()) {
         while (m_lParticles.size() < m_nMinParticles)
             emit(1);
@@ -605,6 +628,11 @@ void ParticleEmitter::update(float dt)
             m_fEmissionCredit -= 1.0f;
             emit(1);
         }
+    } else if (m_fEmissionCredit >= 1.0f && m_lParticles.size() < m_nMaxParticles) {
+        // Without a definition a burst makes nothing, so neither loop would
+        // end (the top-up never, a credit too large to drop by 1 neither):
+        // the whole bursts are spent at once.
+        m_fEmissionCredit -= std::floor(m_fEmissionCredit);
     }
     for (m_lParticles.iterStart(); !m_lParticles.iterAtEnd();) {
         TVK::SmartPtr<Particle> particle = m_lParticles.getCurrent();

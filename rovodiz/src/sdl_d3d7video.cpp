@@ -11,6 +11,7 @@
 #include "tvk2/str.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,31 @@ int32_t byteShift(uint32_t mask)
             return shift;
     }
     return -1;
+}
+
+// "--pw HI LO": the window (HI * 2^32) + LO, of which an X11 window id keeps
+// LO. Anything but two decimal numbers, or window 0, names no window: SDL
+// would try to draw into it.
+bool parentWindow(const TVK::String& hi, const TVK::String& lo, uint32_t* window)
+{
+    TVK_TRACE();
+    const auto decimal = [](const TVK::String& text, unsigned long long* value) {
+        const char* s = text.c_str();
+        if (!*s)
+            return false;
+        for (const char* p = s; *p; ++p) {
+            if (*p < '0' || *p > '9')
+                return false;
+        }
+        errno = 0;
+        *value = strtoull(s, nullptr, 10);
+        return errno == 0;
+    };
+    unsigned long long high = 0, low = 0;
+    if (!decimal(hi, &high) || !decimal(lo, &low))
+        return false;
+    *window = (uint32_t)low;
+    return *window != 0;
 }
 
 // Pixels of 3 or 4 bytes with byte-wide channels, read without SDL: the
@@ -198,10 +224,11 @@ void D3D7VideoDriver::init(TVK::SmartPtr<Image> icon)
     // SDL 1.2 takes the window to live in before video starts.
     const TVK::List<TVK::String> args = commandLine();
     const int32_t pw = args.indexOf(TVK::String("--pw"));
-    if (pw >= 0 && pw + 2 < args.size()) {
-        const unsigned long long lo = strtoull(args.at(pw + 2).c_str(), nullptr, 10);
-        setenv("SDL_WINDOWID", TVK::String::format("%u", (unsigned)lo).c_str(), 1);
-    }
+    uint32_t parent = 0;
+    if (pw >= 0 && pw + 2 < args.size() && parentWindow(args.at(pw + 1), args.at(pw + 2), &parent))
+        setenv("SDL_WINDOWID", TVK::String::format("%u", (unsigned)parent).c_str(), 1);
+    else if (pw >= 0)
+        GameApp::log("D: --pw needs two decimal numbers and a window other than 0: ignored\n");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
         TVK_THROWF(TVK::FatalErrorException, "Could not initialize SDL video : %s", SDL_GetError());
     TVK::setTraceText("2");
@@ -281,6 +308,7 @@ void D3D7VideoDriver::setVideoMode(int32_t width, int32_t height, int32_t modeFl
         if (SDL_Surface* icon = m_pIcon->getSDLSurface())
             SDL_WM_SetIcon(icon, nullptr);
     }
+    TVK::appendTraceText("2)");
 
     // Window pixels: the logical size times the scale, truncated.
     const int32_t w = (int32_t)(width * m_fScale);
@@ -313,6 +341,8 @@ void D3D7VideoDriver::setVideoMode(int32_t width, int32_t height, int32_t modeFl
     }
     TVK::appendTraceText("8)");
 
+    TVK::appendTraceText("10)");
+    TVK::appendTraceText("11)");
     m_nWidth = width;
     m_nHeight = height;
     m_nModeFlags = fullscreen ? (modeFlags | VMF_FULLSCREEN) : (modeFlags & ~VMF_FULLSCREEN);
@@ -321,7 +351,6 @@ void D3D7VideoDriver::setVideoMode(int32_t width, int32_t height, int32_t modeFl
     if (bpp != 16 && bpp != 24 && bpp != 32)
         TVK_THROWF(TVK::FatalErrorException, "Couldn't get a direct color video mode [actual BPP = %d]", bpp);
 
-    TVK::appendTraceText("10)");
     const SDL_PixelFormat* f = m_pScreen->format;
     if (f->BitsPerPixel == 32 && f->Rmask == BACK_RED && f->Gmask == BACK_GREEN && f->Bmask == BACK_BLUE &&
         !SDL_MUSTLOCK(m_pScreen)) {
@@ -333,6 +362,7 @@ void D3D7VideoDriver::setVideoMode(int32_t width, int32_t height, int32_t modeFl
             TVK_THROWF(TVK::FatalErrorException, "Can't make the back buffer : %s", SDL_GetError());
     }
     softFill(target(), 0);
+    TVK::appendTraceText("3c)");
     setCaption(m_sCaption);
 
     TVK::appendTraceText("12)");

@@ -58,7 +58,8 @@ public:
     // Starts SDL video (a failure throws TVK::FatalErrorException "Could not
     // initialize SDL video : ..."), keeps the icon and reads the desktop size.
     // "--pw HI LO" on the command line embeds the window into the X11
-    // window LO (SDL_WINDOWID).
+    // window LO (SDL_WINDOWID); anything but two decimal numbers naming a
+    // window other than 0 is logged and ignored.
     void init(TVK::SmartPtr<Image> icon) override;
     // Drops the back buffer; every picture is uploaded again after the next
     // mode is set.

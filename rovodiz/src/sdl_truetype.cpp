@@ -115,6 +115,12 @@ void SDLTrueTypeFont::drawLine(Image* target, int32_t x, int32_t y, const char* 
     TVK_TRACE();
     SDL_Color c = {color.red, color.green, color.blue, 0};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(face(), text, c);
+    // SDL_ttf renders no surface for a text without width (only zero-width
+    // characters): nothing to draw rather than a failure. Any other missing
+    // surface fails in the image's constructor.
+    int w = 0, h = 0;
+    if (!rendered && TTF_SizeUTF8(face(), text, &w, &h) == 0 && w == 0)
+        return;
     TVK::SmartPtr<Image> line(new SDLImage(rendered, false));
     target->drawImage(line.get(), x, y);
 }

@@ -240,6 +240,7 @@ struct QuadSetup {
     double xmin, xmax, ymin, ymax;  // local rectangle, half-open
     double kx, mx, ky, my;          // texel x = kx * local x + mx (texel edges at integers)
     TexelClamp clamp;
+    double rdx, rdy;                // 1 / the sampling path's 16.16 steps, 0 for none
     Paint paint;
     bool modulate;
     int32_t mode;
@@ -355,8 +356,100 @@ inline Sample fetch(const uint32_t* texels, int32_t tw, const TexelClamp& c, int
     return Sample{r0[kx0], r0[kx1], r1[kx0], r1[kx1], (uint32_t)(fx >> 8) & 255, (uint32_t)(fy >> 8) & 255};
 }
 
+// Narrows [from, to) to i with lo <= a + b i <= hi, one step inside on each
+// side so that rounding can only leave a sample to the clamped loop. rb is
+// 1 / b, or 0 when b is 0.
+void keepWithin(double a, double b, double rb, double lo, double hi, int64_t& from, int64_t& to)
+{
+    if (b == 0.0) {
+        if (a < lo || a > hi)
+            to = from;
+        return;
+    }
+    double first = (lo - a) * rb, last = (hi - a) * rb;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(-1e9, std::min(1e9, first));
+    last = std::max(-1e9, std::min(1e9, last));
+    from = std::max(from, (int64_t)ceilFast(first) + 1);
+    to = std::min(to, (int64_t)floorFast(last));
+    if (to < from)
+        to = from;
+}
+
+#if defined(__SSE2__)
+// Samples whose four texels all lie inside the clamp: each texel pair of a
+// row is one 8-byte load, no clamping, two pixels per pass. The same
+// arithmetic as the clamped loop (along u first, then v).
+template <bool MODULATE, int MODE>
+void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    const uint32_t* texels = s.texture->getPixels();
+    const int32_t tw = s.texture->getWidth();
+    const __m128i k = paintVector(s.paint);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32((int)0xff000000u);
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const uint32_t* p0 = texels + (size_t)(fy >> 16) * tw + (fx >> 16);
+        const uint32_t wx0 = (uint32_t)(fx >> 8) & 255, wy0 = (uint32_t)(fy >> 8) & 255;
+        fx += dx;
+        fy += dy;
+        const uint32_t* p1 = texels + (size_t)(fy >> 16) * tw + (fx >> 16);
+        const uint32_t wx1 = (uint32_t)(fx >> 8) & 255, wy1 = (uint32_t)(fy >> 8) & 255;
+        fx += dx;
+        fy += dy;
+        // c00 c01 c10 c11 of each pixel.
+        const __m128i q0 = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + tw)));
+        const __m128i q1 = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + tw)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(q0, q1), alphas), zero)) == 0xffff)
+            continue;
+        // Top and bottom of each pixel, then the two pixels along v.
+        const __m128i h0 = lerp16(_mm_unpacklo_epi8(q0, zero), _mm_unpackhi_epi8(q0, zero), _mm_set1_epi16((short)wx0));
+        const __m128i h1 = lerp16(_mm_unpacklo_epi8(q1, zero), _mm_unpackhi_epi8(q1, zero), _mm_set1_epi16((short)wx1));
+        const __m128i v = lerp16(_mm_unpacklo_epi64(h0, h1), _mm_unpackhi_epi64(h0, h1), weights2(wy0, wy1));
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(out), zero);
+        _mm_storel_epi64(out, _mm_packus_epi16(blend2<MODULATE, MODE>(v, d, k), zero));
+    }
+    if (i < n) {
+        const uint32_t* p = texels + (size_t)(fy >> 16) * tw + (fx >> 16);
+        const uint32_t top = lerpPixel(p[0], p[1], (uint32_t)(fx >> 8) & 255);
+        const uint32_t bottom = lerpPixel(p[tw], p[tw + 1], (uint32_t)(fx >> 8) & 255);
+        if (((p[0] | p[1] | p[tw] | p[tw + 1]) >> 24) != 0)
+            blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, (uint32_t)(fy >> 8) & 255), s.paint);
+    }
+}
+#endif
+
+template <bool MODULATE, int MODE>
+void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s);
+
+// n samples from (fx, fy) on, stepping (dx, dy), in 16.16 texel units: the
+// stretch whose texels need no clamping takes the unclamped loop.
 template <bool MODULATE, int MODE>
 void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+{
+#if defined(__SSE2__)
+    const TexelClamp& c = s.clamp;
+    int64_t from = 0, to = n;
+    // kx >= x0 and kx + 1 <= x1, likewise for ky.
+    keepWithin((double)fx, (double)dx, s.rdx, c.x0 * 65536.0, c.x1 * 65536.0 - 1.0, from, to);
+    keepWithin((double)fy, (double)dy, s.rdy, c.y0 * 65536.0, c.y1 * 65536.0 - 1.0, from, to);
+    if (to - from >= 4) {
+        sampleClamped<MODULATE, MODE>(dst, (int32_t)from, fx, fy, dx, dy, s);
+        sampleInterior<MODULATE, MODE>(dst + from, (int32_t)(to - from), fx + dx * from, fy + dy * from, dx, dy, s);
+        sampleClamped<MODULATE, MODE>(dst + to, (int32_t)(n - to), fx + dx * to, fy + dy * to, dx, dy, s);
+        return;
+    }
+#endif
+    sampleClamped<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+}
+
+template <bool MODULATE, int MODE>
+void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
 {
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
@@ -433,9 +526,99 @@ void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, in
     }
 }
 
-void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
+// Bilinear samples for n pixels of one target row whose texel columns are
+// k, k + step, k + 2 step ... between the texel rows r0 and r1, all with the
+// same weights: a whole-texel step needs no coordinate walk, and away from
+// the clamp the four neighbours are loaded straight from the rows.
+void lerpRow(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int32_t k, int32_t step, int32_t n, uint32_t wx,
+             uint32_t wy, const TexelClamp& c)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vwx = _mm_set1_epi16((short)wx), vwy = _mm_set1_epi16((short)wy);
+#endif
+    while (i < n) {
+        const int32_t kx = k + step * i;
+#if defined(__SSE2__)
+        // Four columns and their right neighbours, all inside the clamp.
+        const int32_t lowest = step > 0 ? kx : kx - 3;
+        if (i + 4 <= n && lowest >= c.x0 && lowest + 4 <= c.x1) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + lowest));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + lowest + 1));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + lowest));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + lowest + 1));
+            const __m128i lo = lerp16(lerp16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), vwx),
+                                      lerp16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), vwx), vwy);
+            const __m128i hi = lerp16(lerp16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), vwx),
+                                      lerp16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), vwx), vwy);
+            __m128i v = _mm_packus_epi16(lo, hi);
+            if (step < 0)
+                v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+            i += 4;
+            continue;
+        }
+#endif
+        const int32_t a = std::min(std::max(kx, c.x0), c.x1);
+        const int32_t b = std::min(std::max(kx + 1, c.x0), c.x1);
+        out[i] = lerpPixel(lerpPixel(r0[a], r0[b], wx), lerpPixel(r1[a], r1[b], wx), wy);
+        ++i;
+    }
+}
+
+// A translation by a fraction of a pixel with texels one to one (a sprite
+// at a position between pixels): the sampling path's pixels and samples,
+// but every pixel of the quad has the same bilinear weights.
+bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
 {
     TVK_TRACE();
+    if (m.a != 1.0f || m.b != 0.0f || m.d != 0.0f || m.e != 1.0f)
+        return false;
+    if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
+        return false;
+    const double c = m.c, f = m.f;
+    if (!(std::fabs(c) < 1e7 && std::fabs(f) < 1e7))
+        return false;
+    // Pixel i is drawn when xmin <= i + 0.5 - c < xmax.
+    const double left = std::max(0.0, std::ceil(s.xmin + c - 0.5));
+    const double right = std::min((double)target.width, std::ceil(s.xmax + c - 0.5));
+    const double top = std::max(0.0, std::ceil(s.ymin + f - 0.5));
+    const double bottom = std::min((double)target.height, std::ceil(s.ymax + f - 0.5));
+    if (left >= right || top >= bottom)
+        return true;
+    const int32_t i0 = (int32_t)left, i1 = (int32_t)right;
+    const int32_t j0 = (int32_t)top, j1 = (int32_t)bottom;
+    // Texel coordinates with texel centres at whole numbers, 16.16, as the
+    // sampling path takes them.
+    const int64_t fx = (int64_t)floorFast((s.kx * ((i0 + 0.5) - c) + s.mx - 0.5) * 65536.0);
+    const int32_t k = (int32_t)(fx >> 16);
+    const uint32_t wx = (uint32_t)(fx >> 8) & 255;
+    const int32_t step = s.kx > 0 ? 1 : -1;
+    const uint32_t* texels = s.texture->getPixels();
+    const int32_t tw = s.texture->getWidth();
+    const TexelClamp& cl = s.clamp;
+    alignas(16) uint32_t samples[256];
+    for (int32_t j = j0; j < j1; ++j) {
+        const int64_t fy = (int64_t)floorFast((s.ky * ((j + 0.5) - f) + s.my - 0.5) * 65536.0);
+        const int32_t ky = (int32_t)(fy >> 16);
+        const uint32_t wy = (uint32_t)(fy >> 8) & 255;
+        const uint32_t* r0 = texels + (size_t)std::min(std::max(ky, cl.y0), cl.y1) * tw;
+        const uint32_t* r1 = texels + (size_t)std::min(std::max(ky + 1, cl.y0), cl.y1) * tw;
+        uint32_t* dst = target.pixels + (size_t)j * target.pitch;
+        for (int32_t i = i0; i < i1; i += 256) {
+            const int32_t n = std::min<int32_t>(256, i1 - i);
+            lerpRow(samples, r0, r1, k + step * (i - i0), step, n, wx, wy, cl);
+            drawRow(dst + i, samples, 1, n, s.paint, s.modulate, s.mode, false);
+        }
+    }
+    return true;
+}
+
+void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& setup)
+{
+    TVK_TRACE();
+    QuadSetup s = setup;
     Affine2D inverse;
     if (!m.invert(&inverse))
         return;
@@ -477,6 +660,8 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
     const double stepV = s.ky * inv.d * 65536.0;
     const int64_t dx = (int64_t)std::llround(stepU);
     const int64_t dy = (int64_t)std::llround(stepV);
+    s.rdx = dx ? 1.0 / (double)dx : 0.0;
+    s.rdy = dy ? 1.0 / (double)dy : 0.0;
 
     for (int32_t j = j0; j < j1; ++j) {
         const double py = j + 0.5;
@@ -550,23 +735,25 @@ void SoftTexture::scanRuns(int32_t usedWidth, int32_t usedHeight)
             continue;
         const uint32_t* row = m_pixels.data() + (size_t)y * m_nWidth;
         int32_t x = 0;
+        // Runs break only at transparent texels: a soft edge stays in the run
+        // beside it, as one blend over the stretch (which stores opaque
+        // groups as they are) costs less than a call per few texels.
         while (x < w) {
-            const uint32_t a = row[x] >> 24;
             int32_t end = x + 1;
-            if (a == 0) {
+            if ((row[x] >> 24) == 0) {
                 opaque = false;
                 while (end < w && (row[end] >> 24) == 0)
                     ++end;
-            } else if (a == 255) {
-                while (end < w && (row[end] >> 24) == 255)
-                    ++end;
-                m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, true});
-            } else {
-                opaque = false;
-                while (end < w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255)
-                    ++end;
-                m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, false});
+                x = end;
+                continue;
             }
+            bool solid = (row[x] >> 24) == 255;
+            while (end < w && (row[end] >> 24) != 0) {
+                solid = solid && (row[end] >> 24) == 255;
+                ++end;
+            }
+            opaque = opaque && solid;
+            m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, solid});
             x = end;
         }
     }
@@ -675,9 +862,11 @@ void softDrawQuad(const SoftTarget& target, const Affine2D& toTarget, const Soft
             return;
     }
     s.clamp = texelClamp(quad, texture.getWidth(), texture.getHeight());
+    s.rdx = 0.0;
+    s.rdy = 0.0;
     s.paint = Paint{paint.red, paint.green, paint.blue, paint.alpha};
     s.modulate = paint.red != 255 || paint.green != 255 || paint.blue != 255 || paint.alpha != 255;
     s.mode = paint.blendMode;
-    if (!tryRowPath(target, toTarget, s))
+    if (!tryRowPath(target, toTarget, s) && !tryTranslatedPath(target, toTarget, s))
         drawSampled(target, toTarget, s);
 }

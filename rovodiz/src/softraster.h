@@ -116,7 +116,9 @@ struct SoftQuad {
 void softFill(const SoftTarget& target, uint32_t rgb);
 // Draws the quad mapped into the target by toTarget. A map that is a whole-
 // pixel translation with texels one to one takes the row path: whole rows of
-// texels copied or blended without sampling.
+// texels copied or blended without sampling. A translation by a fraction of
+// a pixel, texels still one to one, samples with one set of bilinear weights
+// for the whole quad; the same pixels as the general path.
 void softDrawQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad,
                   const SoftPaint& paint);
 

@@ -705,6 +705,17 @@ void Sprite::setMode(GameMode* mode)
     onAddedToMode();
 }
 
+void Sprite::setTooltip(const char* text)
+{
+    TVK_TRACE();
+    if (!m_pMode)
+        TVK_THROW(TVK::BadStateException, "Sprite::setTooltip : the sprite is in no mode");
+    if (m_pTooltip)
+        m_pMode->setTooltipText(m_pTooltip, text);
+    else
+        m_pTooltip = m_pMode->addTooltip(getBounds(), text);
+}
+
 void Sprite::removeTooltip()
 {
     TVK_TRACE();

@@ -55,7 +55,7 @@ ButtonStyle::ButtonStyle()
     }
 }
 
-FrameStyle::FrameStyle() : bHasEdges(false), bHasAlpha(false), bBorderGiven(false)
+FrameStyle::FrameStyle() : bHasEdges(false), bHasAlpha(false), bBorderGiven(false), nLine(0)
 {
     TVK_TRACE();
     for (bool& fixed : bFrameFixed)

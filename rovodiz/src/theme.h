@@ -68,6 +68,7 @@ public:
     bool bHasEdges;                                         // a part other than "back" was given
     bool bHasAlpha;
     bool bBorderGiven;                                      // "border_udlr": not computed
+    int32_t nLine;                                          // theme file line that began it; 0: made in code
 
 private:
     FrameStyle(const FrameStyle&) = delete;
@@ -147,7 +148,7 @@ public:
     // cache as "Frm::<style as passed>::<W>x<H>". A style with edges needs
     // its four corners and the middle part of each free edge, and every
     // style its back picture: a missing one throws TVK::BadStateException
-    // naming the style and the part.
+    // naming the style, the part and the theme file line that began the style.
     TVK::SmartPtr<Image> createFrameImage(int32_t width, int32_t height, const char* styleName);
     void setFrameCaching(bool cache) { m_bCacheFrames = cache; }
 

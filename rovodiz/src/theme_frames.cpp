@@ -35,11 +35,17 @@ int32_t extentOf(const TVK::SmartPtr<Image>& picture, bool vertical)
     return picture ? picture->getExtent(vertical) : 0;
 }
 
-[[noreturn]] void throwMissingPart(const char* styleName, int32_t part)
+// Found only when a frame is drawn, long after the load: the message points
+// at the line of the theme file that started the style.
+[[noreturn]] void throwMissingPart(const TVK::String& themeName, const FrameStyle* style, const char* styleName,
+                                   int32_t part)
 {
     TVK_TRACE();
-    TVK_THROWF(TVK::BadStateException, "Theme : frame style '%s' has no %s picture", styleName ? styleName : "",
-               PART_NAMES[part]);
+    const TVK::String problem = TVK::String::format("Theme : frame style '%s' has no %s picture",
+                                                    styleName ? styleName : "", PART_NAMES[part]);
+    if (themeName.isEmpty() || style->nLine < 1)
+        TVK_THROW(TVK::BadStateException, problem.c_str());
+    TVK_THROWF(TVK::BadStateException, "theme \"%s\" line %d: %s", themeName.c_str(), style->nLine, problem.c_str());
 }
 
 // A piece drawn or copied: pictures with alpha replace what lies below, so
@@ -69,7 +75,7 @@ Theme::EdgeMeasure Theme::measureFrameEdge(FrameStyle* pStyle, const char* style
         // A free edge tiles its middle part; without one it could not be
         // filled (and the count would divide by zero).
         if (middle <= 0)
-            throwMissingPart(styleName, nMid);
+            throwMissingPart(m_sName, pStyle, styleName, nMid);
         edge.middlePieces = (wanted - corners) / middle + 1;
         return edge;
     }
@@ -97,7 +103,7 @@ Theme::EdgeMeasure Theme::measureFrameEdge(FrameStyle* pStyle, const char* style
     if (!hasSides) {
         if (length < wanted) {
             if (middle <= 0)
-                throwMissingPart(styleName, nMid);
+                throwMissingPart(m_sName, pStyle, styleName, nMid);
             const int64_t pieces = (wanted - length + middle - 1) / middle;
             edge.middlePieces = static_cast<int32_t>(pieces);
             length += pieces * middle;
@@ -110,7 +116,7 @@ Theme::EdgeMeasure Theme::measureFrameEdge(FrameStyle* pStyle, const char* style
         if (length < wanted) {
             const int64_t pair = 2 * static_cast<int64_t>(extentOf(pStyle->lFramePart[nLSide], vertical));
             if (pair <= 0)
-                throwMissingPart(styleName, nLSide);
+                throwMissingPart(m_sName, pStyle, styleName, nLSide);
             const int64_t pairs = (wanted - length + pair - 1) / pair;
             edge.sidePieces = static_cast<int32_t>(2 * pairs);
             length += pairs * pair;
@@ -170,11 +176,11 @@ TVK::SmartPtr<Image> Theme::createFrameImage(int32_t width, int32_t height, cons
         return app->getImage(name);
 
     if (!style->lFramePart[FRAME_BACK])
-        throwMissingPart(styleName, FRAME_BACK);
+        throwMissingPart(m_sName, style, styleName, FRAME_BACK);
     if (style->bHasEdges) {
         for (int32_t corner : {FRAME_UL, FRAME_UR, FRAME_LL, FRAME_LR}) {
             if (!style->lFramePart[corner])
-                throwMissingPart(styleName, corner);
+                throwMissingPart(m_sName, style, styleName, corner);
         }
     }
 
@@ -210,7 +216,7 @@ TVK::SmartPtr<Image> Theme::createFrameBase(int32_t width, int32_t height, Frame
     const int32_t backWidth = back->getWidth();
     const int32_t backHeight = back->getHeight();
     if (backWidth < 1 || backHeight < 1)
-        throwMissingPart(styleName, FRAME_BACK);
+        throwMissingPart(m_sName, style, styleName, FRAME_BACK);
     for (int32_t y = 0; y < height; y += backHeight) {
         for (int32_t x = 0; x < width; x += backWidth)
             putPiece(picture.get(), back, x, y);

@@ -93,11 +93,13 @@ private:
         return part;
     }
 
-    // A new empty style under the key; a style it replaces is deleted.
+    // A new empty style under the key, begun on the current line; a style it
+    // replaces is deleted.
     FrameStyle* fileFrameStyle(const TVK::String& key)
     {
         TVK_TRACE();
         FrameStyle* style = new FrameStyle();
+        style->nLine = m_nLine;
         if (m_theme.m_hFrmStyle.hasKey(key))
             delete m_theme.m_hFrmStyle.remove(key);
         m_theme.m_hFrmStyle.set(key, style);
@@ -108,6 +110,9 @@ private:
     {
         TVK_TRACE();
         const TVK::String command = arg(0).toLower();
+        // The style "" has no line of its own: its first frame line begins it.
+        if (m_pFrame->nLine == 0 && (command == "frame" || command == "decoration" || command == "border_udlr"))
+            m_pFrame->nLine = m_nLine;
         if (command == "buttonstyle") {
             const TVK::String key = arg(1).toLower();
             if (!m_theme.m_hBtnStyle.hasKey(key))
@@ -270,17 +275,25 @@ private:
         }
     }
 
+    // Red, green and blue from tokens 1 to 3, read in that order so that a
+    // short line names its first missing token.
+    Color colorArgs() const
+    {
+        const uint8_t red = static_cast<uint8_t>(intArg(1));
+        const uint8_t green = static_cast<uint8_t>(intArg(2));
+        const uint8_t blue = static_cast<uint8_t>(intArg(3));
+        return Color(red, green, blue, 255);
+    }
+
     void runFontSetting(const TVK::String& command, Font& font)
     {
         TVK_TRACE();
         if (command == "copysettings") {
             font.copySettings(*m_theme.getFont(arg(1)));
         } else if (command == "textcolor") {
-            font.setTextColor(Color(static_cast<uint8_t>(intArg(1)), static_cast<uint8_t>(intArg(2)),
-                                    static_cast<uint8_t>(intArg(3)), 255));
+            font.setTextColor(colorArgs());
         } else if (command == "shadowcolor") {
-            font.setShadowColor(Color(static_cast<uint8_t>(intArg(1)), static_cast<uint8_t>(intArg(2)),
-                                      static_cast<uint8_t>(intArg(3)), 255));
+            font.setShadowColor(colorArgs());
         } else if (command == "shadowoffset") {
             font.setShadowOffset(intArg(1));
         } else if (command == "textalign") {
@@ -326,7 +339,8 @@ private:
                 continue;
             for (int32_t state = 0; state < 4; ++state) {
                 const Image* picture = style->lImage[state].get();
-                if (!picture || style->nCapLeft + style->nCapRight < picture->getWidth())
+                // Summed wide: two large caps must not wrap round to a small total.
+                if (!picture || static_cast<int64_t>(style->nCapLeft) + style->nCapRight < picture->getWidth())
                     continue;
                 const auto line = m_capLines.find(style);
                 m_nLine = line != m_capLines.end() ? line->second : m_nLine;

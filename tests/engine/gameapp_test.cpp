@@ -9,13 +9,22 @@
 #include "recordingvideo.h"
 #include "testplatform.h"
 
+#include "control.h"
 #include "dummyaudio.h"
 #include "image.h"
+#include "theme.h"
+
+#include "tvk2/error.h"
+#include "tvk2/resource.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -40,6 +49,64 @@ protected:
     uint32_t last = 0;
     uint32_t next = 0;
 };
+
+// A control that journals its refreshes and the theme it saw.
+class RefreshProbe : public Control {
+public:
+    RefreshProbe(const char* name, std::vector<std::string>* calls, int32_t depth)
+        : Control(0, 0, depth, true), m_sName(name), m_pCalls(calls)
+    {
+    }
+    void refresh() override
+    {
+        TVK::SmartPtr<Theme> theme = GameApp::getApp()->getTheme();
+        m_pCalls->push_back(m_sName + ":" + theme->getName().c_str());
+    }
+
+private:
+    std::string m_sName;
+    std::vector<std::string>* m_pCalls;
+};
+
+void addText(TVK::MemoryResourceProvider* texts, const char* name, const std::string& text)
+{
+    void* data = malloc(text.size());
+    memcpy(data, text.data(), text.size());
+    texts->addResource(name, TVK::SmartPtr<TVK::Resource>(
+                                 new TVK::Resource(static_cast<int32_t>(text.size()), data, true)));
+}
+
+TEST_F(GameAppTest, ReloadingTheThemeInstallsItThenRefreshesTheControlsOfEveryModeTopDown)
+{
+    TestApp app(&journal);
+    app.start();
+    TVK::MemoryResourceProvider* texts = new TVK::MemoryResourceProvider();
+    addText(texts, "plain.theme", "buttonstyle big\n");
+    addText(texts, "broken.theme", "buttonstyle\n");
+    app.addResourceProvider(texts, true);
+    std::vector<std::string> calls;
+    ProbeMode* lower = new ProbeMode("L", &journal);
+    ProbeMode* upper = new ProbeMode("U", &journal);
+    app.pushMode(lower);
+    app.pushMode(upper);
+    lower->addMouseSprite(TVK::SmartPtr<Sprite>(new RefreshProbe("l", &calls, 0)));
+    upper->addMouseSprite(TVK::SmartPtr<Sprite>(new RefreshProbe("u-deep", &calls, 5)));
+    upper->addMouseSprite(TVK::SmartPtr<Sprite>(new RefreshProbe("u-low", &calls, -5)));
+    upper->addSprite(TVK::SmartPtr<Sprite>(new RefreshProbe("shown-only", &calls, 0)));
+    upper->addMouseSprite(TVK::SmartPtr<Sprite>(new Sprite()));
+
+    app.reloadTheme("plain.theme");
+    EXPECT_EQ(app.getTheme()->getName(), "plain.theme");
+    EXPECT_TRUE(app.getTheme()->hasButtonStyle("Big"));
+    EXPECT_THAT(calls, ElementsAre("u-low:plain.theme", "u-deep:plain.theme", "l:plain.theme"));
+
+    // A theme file that fails to load is not installed and nothing refreshes.
+    calls.clear();
+    TVK::SmartPtr<Theme> before = app.getTheme();
+    EXPECT_THROW(app.reloadTheme("broken.theme"), TVK::Exception);
+    EXPECT_EQ(app.getTheme(), before);
+    EXPECT_TRUE(calls.empty());
+}
 
 TEST_F(GameAppTest, FramesAtThirtyFpsSleepThirtyThreeMillisecondsAndCountByTwo)
 {

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.render(pixels.data(), 32, 24, 32 * 4, true);
         player.advance(0.5f);
         player.gotoFrame(player.getTotalFrames() - 1);
+        player.gotoLabel("step_01");
         player.play();
         player.advance(0.5f);
         player.render(pixels.data(), 32, 24, 32 * 4, false);

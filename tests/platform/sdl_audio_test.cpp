@@ -6,6 +6,7 @@
 #include "dummyaudio.h"
 #include "probemode.h"
 #include "testplatform.h"
+#include "theme.h"
 
 #include "tvk2/error.h"
 
@@ -170,6 +171,19 @@ TEST_F(SDLAudioTest, MissingAndDamagedSoundsRaiseResourceExceptions)
             EXPECT_NE(std::string(e.getMessage()).find(c.message), std::string::npos) << e.getMessage();
         }
     }
+
+    // A theme's button sound is such a sample: its line stops the load.
+    app.addResource("sounds.theme", "buttonsound clicked beep\nbuttonsound highlighted absent\n");
+    Theme theme;
+    try {
+        theme.load("sounds.theme");
+        ADD_FAILURE() << "a theme with a missing sound loaded";
+    } catch (const TVK::ResourceException& e) {
+        EXPECT_EQ(std::string(e.getMessage())
+                      .rfind("theme \"sounds.theme\" line 2: SDLSample::Sample : Resource absent not found [", 0),
+                  0u)
+            << e.getMessage();
+    }
 }
 
 TEST(SDLAudioDriverFailure, WithoutADeviceTheEngineRunsSilent)
@@ -183,9 +197,27 @@ TEST(SDLAudioDriverFailure, WithoutADeviceTheEngineRunsSilent)
         EXPECT_FALSE(app.isAudioEnabled());
         EXPECT_NE(dynamic_cast<DummyAudioDriver*>(app.getAudioDriver()), nullptr);
         EXPECT_EQ(app.playSample(app.getSample("anything"), 0, -1), -1);
-        // The platform's driver answers nothing while it is not enabled.
-        EXPECT_FALSE(app.sdlAudio()->isMusicPlaying());
-        EXPECT_FALSE(app.sdlAudio()->isChannelPlaying(0));
+        // The platform's driver answers nothing while it is not enabled, and
+        // leaves the closed mixer alone.
+        SDLAudioDriver* idle = app.sdlAudio();
+        EXPECT_FALSE(idle->isMusicPlaying());
+        EXPECT_FALSE(idle->isChannelPlaying(0));
+        idle->setSoundVolume(0.5f);
+        idle->setMusicVolume(0.5f);
+        idle->setPanning(3, 255, 0);
+        idle->setPosition(3, 45.0f, 0.5f);
+        idle->setMusicPosition(1.0f);
+        idle->stopChannel(-1);
+        idle->stopMusic();
+        idle->pause(true);
+        EXPECT_TRUE(idle->isPaused());
+        EXPECT_FLOAT_EQ(idle->getSoundVolume(), 0.5f);
+        TVK::SmartPtr<Sample> empty = idle->getSampleLoader()->load("anything");
+        EXPECT_EQ(idle->playSample(empty, false, -1), -1);
+        EXPECT_FLOAT_EQ(empty->getVolume(), 0.0f);
+        // Asked again, the driver still reports the failure.
+        SDLAudioDriver driver;
+        EXPECT_FALSE(driver.init());
     }
     bool failed = false, silent = false;
     for (const std::string& line : log.lines()) {

@@ -213,6 +213,35 @@ TEST_F(VideoTest, ViewsDrawTheirPartOfTheSheetAndFlipsMirrorIt)
     EXPECT_EQ(app.rgb(191, 100), 0u);
 }
 
+TEST_F(VideoTest, MeshSpritesAndEmptyViewsDrawNothing)
+{
+    // A mesh has no texture coordinates and an empty view no tile to draw
+    // it with: neither may reach past the tiles, and the frame goes on.
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    TVK::SmartPtr<Image> sheet = solidImage(16, 16, Color(200, 0, 0));
+    TVK::SmartPtr<Sprite> mesh = addSprite(mode, sheet->subImage(0, 0, 0, 0), 10, 10, 1);
+    TVK::List<Point> points;
+    points.append(Point(0.0f, 0.0f));
+    points.append(Point(16.0f, 0.0f));
+    points.append(Point(16.0f, 16.0f));
+    mesh->setMeshPoints(points);
+    addSprite(mode, sheet->subImage(4, 4, 0, 8), 40, 10, 2);
+    TVK::SmartPtr<Sprite> meshed = addSprite(mode, sheet, 70, 10, 3);
+    meshed->setMeshPoints(points);
+    addSprite(mode, solidImage(4, 4, Color(0, 0, 200)), 100, 10, 4);
+    app.frames(2);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(app.rgb(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_EQ(app.rgb(101, 11), 0x0000c8u);
+    int reports = 0;
+    for (const std::string& line : log.lines())
+        reports += line.find("Mesh") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
 TEST_F(VideoTest, APictureReplacedEveryFrameKeepsMemoryBounded)
 {
     app.start();
@@ -346,19 +375,59 @@ TEST(VideoModeTest, FullScreenFramelessAndHiddenWindowsHaveNoFrameAndToggleKeeps
 
 TEST(VideoModeTest, ParentWindowSwitchNamesTheWindowToLiveIn)
 {
-    // "--pw HI LO": a 32-bit window id keeps LO.
+    // "--pw HI LO": a 32-bit window id keeps LO. Anything else names no
+    // window, and SDL must not be sent to draw into window 0 or garbage.
+    struct Case {
+        std::vector<const char*> args;
+        const char* window;     // null: none set
+    };
+    const Case cases[] = {
+        {{"--pw", "0", "4242"}, "4242"},
+        {{"--pw", "1", "4242"}, "4242"},
+        {{"--pw", "0", "0"}, nullptr},
+        {{"--pw", "0", "12x"}, nullptr},
+        {{"--pw", "-1", "12"}, nullptr},
+        {{"--pw", "", "12"}, nullptr},
+        {{"--pw", "7"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        unsetenv("SDL_WINDOWID");
+        TempLog log;
+        VideoTestApp app;
+        TVK::List<TVK::String> args;
+        args.append("game");
+        for (const char* a : c.args)
+            args.append(a);
+        app.setArgs(args);
+        app.start(0);
+        const char* got = getenv("SDL_WINDOWID");
+        if (c.window)
+            EXPECT_STREQ(got, c.window) << c.args.back();
+        else
+            EXPECT_EQ(got, nullptr) << c.args.back();
+        unsetenv("SDL_WINDOWID");
+    }
+}
+
+TEST(VideoModeTest, TheWindowIsTheLogicalSizeTimesTheScale)
+{
     TempLog log;
     VideoTestApp app;
-    TVK::List<TVK::String> args;
-    args.append("game");
-    args.append("--pw");
-    args.append("0");
-    args.append("4242");
-    app.setArgs(args);
     app.start(0);
-    ASSERT_NE(getenv("SDL_WINDOWID"), nullptr);
-    EXPECT_STREQ(getenv("SDL_WINDOWID"), "4242");
-    unsetenv("SDL_WINDOWID");
+    app.driver()->setScale(1.5f);
+    app.driver()->setVideoMode(800, 600, 0);
+    ASSERT_EQ(app.back()->w, 1200);
+    ASSERT_EQ(app.back()->h, 900);
+    EXPECT_EQ(app.driver()->getWidth(), 800);
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    addSprite(mode, solidImage(10, 10, Color(0, 200, 0)), 100, 40);
+    app.frame();
+    // Logical (100, 40) to (110, 50) covers window pixels 150..164, 60..74.
+    EXPECT_EQ(app.rgb(150, 60), 0x00c800u);
+    EXPECT_EQ(app.rgb(164, 74), 0x00c800u);
+    EXPECT_EQ(app.rgb(149, 60), 0u);
+    EXPECT_EQ(app.rgb(165, 74), 0u);
+    EXPECT_EQ(app.rgb(164, 75), 0u);
 }
 
 TEST(VideoModeDeathTest, NoUsableModeEndsTheProgramWithCodeOne)

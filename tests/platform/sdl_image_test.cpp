@@ -158,6 +158,43 @@ TEST_F(SDLImageTest, AColorKeyMarkerMakesTheBottomLeftColourTransparent)
     EXPECT_TRUE(t->isTransparentAt(0, 1, 0));
 }
 
+TEST_F(SDLImageTest, TgaTakesItsAlphaFromTheCompanionAndKeepsItAfterAReload)
+{
+    // Top row red then green, bottom row blue then white; the companion's
+    // red channel clears the right column.
+    app.addResource("sign.tga", encodeTGA(2, 2, 3, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+    app.addResource("sign.alpha.png", encodePNG(2, 2, 1, {255, 0, 200, 0}));
+    // A name that holds ".alpha" is a companion itself and never has one.
+    app.addResource("sign.alpha.alpha.png", encodePNG(2, 2, 1, {0, 0, 0, 0}));
+
+    TVK::SmartPtr<Image> sign = load("sign");
+    ASSERT_TRUE(sign->hasAlpha());
+    const struct {
+        int x, y;
+        Color color;
+    } expected[] = {{0, 0, Color(255, 0, 0, 255)}, {1, 0, Color(0, 255, 0, 0)},
+                    {0, 1, Color(0, 0, 255, 200)}, {1, 1, Color(255, 255, 255, 0)}};
+    for (const auto& e : expected)
+        EXPECT_EQ(pixelOf(sign.get(), e.x, e.y), e.color) << e.x << "," << e.y;
+    static_cast<SDLImage*>(sign.get())->getSurface()->dropPixels();
+    for (const auto& e : expected)
+        EXPECT_EQ(pixelOf(sign.get(), e.x, e.y), e.color) << "reloaded " << e.x << "," << e.y;
+
+    TVK::SmartPtr<Image> companion = load("sign.alpha");
+    EXPECT_EQ(pixelOf(companion.get(), 0, 0).alpha, 255);
+
+    // Only a lower-case ".tga" goes to the TGA decoder; the general one does
+    // not recognise TGA bytes.
+    app.addResource("shout.TGA", encodeTGA(1, 1, 3, rgb(RED)));
+    try {
+        load("shout.TGA");
+        ADD_FAILURE() << "a TGA named in capitals was decoded";
+    } catch (const TVK::ResourceException& e) {
+        EXPECT_EQ(std::string(e.getMessage()).rfind("Surface::loadFromResource : Can't load shout.TGA [", 0), 0u)
+            << e.getMessage();
+    }
+}
+
 TEST_F(SDLImageTest, NamesResolveBareFirstAndTgaIsLoadedButNotListed)
 {
     app.addResource("both", encodePNG(1, 1, 3, rgb(RED)));

@@ -138,10 +138,12 @@ TEST_F(SDLTrueTypeTest, TheShadowFallsOnePixelRightAndDownUnderTheText)
     }
     EXPECT_GT(solid, 10);
 
-    // An empty text draws neither.
+    // An empty text draws neither, nor does one of zero width, for which
+    // SDL_ttf renders no surface at all.
     TVK::SmartPtr<Image> untouched = canvas(8, 8);
     f->drawString(untouched, 0, 0, "");
     f->drawString(untouched, 0, 0, nullptr);
+    f->drawString(untouched, 0, 0, "\xE2\x80\x8B");
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(at(untouched.get(), x, y), BACKGROUND);

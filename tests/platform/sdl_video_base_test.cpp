@@ -222,6 +222,13 @@ TEST_F(VideoTest, ASurfaceLoadedByNameDropsItsPixelsAfterUploadAndReloadsThem)
     SDLImage* sdl = dynamic_cast<SDLImage*>(image.get());
     EXPECT_FALSE(sdl->getSurface()->hasPixels());
     EXPECT_EQ(app.rgb(21, 21), 0x0000ffu);
+    // A new mode needs the textures again: the dropped pixels come back for
+    // the upload and go again after it.
+    app.driver()->setVideoMode(800, 600, 0);
+    ASSERT_EQ(app.rgb(21, 21), 0u);
+    app.frame();
+    EXPECT_EQ(app.rgb(21, 21), 0x0000ffu);
+    EXPECT_FALSE(sdl->getSurface()->hasPixels());
     image->lock();
     EXPECT_EQ(image->getPixel(3, 3), BLUE);
     image->unlock();

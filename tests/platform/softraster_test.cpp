@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,6 +84,155 @@ TEST(SoftRasterTest, SamplingPathAgreesWithTheRowPathAtTexelCentres)
             const uint32_t a = row.at(x, y), b = sampled.at(x, y);
             for (int shift = 0; shift <= 16; shift += 8)
                 ASSERT_LE(std::abs((int)((a >> shift) & 255) - (int)((b >> shift) & 255)), 1) << x << "," << y;
+        }
+    }
+}
+
+TEST(SoftRasterTest, FractionalPositionsSampleAsTheSamplingPathDoes)
+{
+    // A sprite between pixels keeps texels one to one and takes a path of
+    // its own: it must cover and sample as the general path does, mirrored
+    // or not, across a quad wider than one pass of it, and with edge samples
+    // clamped inside the quad (no dark fringe on an opaque picture).
+    auto t = texture(512, 16, 300, 10,
+                     [](int x, int y) { return (pattern(x, y) & 0xffffffu) | (x % 5 ? 0xff000000u : 0x70000000u); });
+    const SoftPaint paints[] = {WHITE, {200, 100, 255, 180, 0}, {255, 255, 255, 255, 1}};
+    // No pixel centre on an edge: the rotation that forces the other path would
+    // tip it either way. On a whole-pixel axis it tips a weight of 0 to 255
+    // of the neighbour, hence 2 of tolerance where alpha differs.
+    const float offsets[][2] = {{11.3f, 9.7f}, {4.55f, 2.25f}, {-3.6f, 5.0f}, {7.0f, 3.4f}};
+    for (const SoftPaint& paint : paints) {
+        for (const auto& o : offsets) {
+            for (int mirror = 0; mirror < 4; ++mirror) {
+                SoftQuad q = wholeQuad(t.get(), 300, 10);
+                if (mirror & 1)
+                    std::swap(q.x0, q.x1);
+                if (mirror & 2)
+                    std::swap(q.y0, q.y1);
+                Canvas direct(320, 24, 0x203040), sampled(320, 24, 0x203040);
+                const Affine2D move = Affine2D::translation(o[0], o[1]);
+                softDrawQuad(direct.target, move, q, paint);
+                softDrawQuad(sampled.target, move.after(Affine2D::rotation(1e-6f)), q, paint);
+                for (int y = 0; y < 24; ++y) {
+                    for (int x = 0; x < 320; ++x) {
+                        const uint32_t a = direct.at(x, y), b = sampled.at(x, y);
+                        for (int shift = 0; shift <= 16; shift += 8)
+                            ASSERT_LE(std::abs((int)((a >> shift) & 255) - (int)((b >> shift) & 255)), 2)
+                                << x << "," << y << " offset " << o[0] << "," << o[1] << " mirror " << mirror;
+                    }
+                }
+            }
+        }
+    }
+    // Opaque texels at a half-pixel offset: the first and last columns are
+    // clamped samples of the picture, not blends with the empty texels.
+    auto solid = texture(16, 16, 8, 8, [](int, int) { return 0xff4080c0u; });
+    Canvas canvas(20, 20);
+    softDrawQuad(canvas.target, Affine2D::translation(2.5f, 3.5f), wholeQuad(solid.get(), 8, 8), WHITE);
+    EXPECT_EQ(canvas.at(2, 3), 0x4080c0u);
+    EXPECT_EQ(canvas.at(9, 10), 0x4080c0u);
+    EXPECT_EQ(canvas.at(10, 10), 0u);
+    EXPECT_EQ(canvas.at(1, 3), 0u);
+}
+
+namespace {
+
+// The pixel rule of softraster.h taken literally, one pixel at a time: the
+// pixel centre mapped back into the quad, the texel coordinate there,
+// bilinear weights clamped to the quad's texels, modulation and blending.
+uint32_t referencePixel(const SoftQuad& q, const Affine2D& inverse, int i, int j, const SoftPaint& paint,
+                        uint32_t dst, bool* covered)
+{
+    const double lx = inverse.a * (i + 0.5) + inverse.b * (j + 0.5) + inverse.c;
+    const double ly = inverse.d * (i + 0.5) + inverse.e * (j + 0.5) + inverse.f;
+    *covered = lx >= std::min(q.x0, q.x1) && lx < std::max(q.x0, q.x1) && ly >= std::min(q.y0, q.y1) &&
+               ly < std::max(q.y0, q.y1);
+    if (!*covered)
+        return dst;
+    const int tw = q.texture->getWidth(), th = q.texture->getHeight();
+    const double tx = (q.u0 + (q.u1 - q.u0) * (lx - q.x0) / (q.x1 - q.x0)) * tw - 0.5;
+    const double ty = (q.v0 + (q.v1 - q.v0) * (ly - q.y0) / (q.y1 - q.y0)) * th - 0.5;
+    const int cx0 = (int)std::floor(std::min(q.u0, q.u1) * tw), cx1 = (int)std::ceil(std::max(q.u0, q.u1) * tw) - 1;
+    const int cy0 = (int)std::floor(std::min(q.v0, q.v1) * th), cy1 = (int)std::ceil(std::max(q.v0, q.v1) * th) - 1;
+    const int kx = (int)std::floor(tx), ky = (int)std::floor(ty);
+    const int wx = (int)((tx - kx) * 256), wy = (int)((ty - ky) * 256);
+    const auto texel = [&](int x, int y) {
+        x = std::min(std::max(x, cx0), cx1);
+        y = std::min(std::max(y, cy0), cy1);
+        return q.texture->getPixels()[y * tw + x];
+    };
+    const uint32_t c00 = texel(kx, ky), c10 = texel(kx + 1, ky), c01 = texel(kx, ky + 1), c11 = texel(kx + 1, ky + 1);
+    int out[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        const auto at = [ch](uint32_t p) { return (int)(p >> (8 * ch)) & 255; };
+        const int top = (at(c00) * (256 - wx) + at(c10) * wx) >> 8;
+        const int bottom = (at(c01) * (256 - wx) + at(c11) * wx) >> 8;
+        out[ch] = (top * (256 - wy) + bottom * wy) >> 8;
+    }
+    const int k[4] = {paint.blue, paint.green, paint.red, paint.alpha};
+    const int a = (out[3] * k[3] + 127) / 255;
+    uint32_t result = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        const int src = (out[ch] * k[ch] + 127) / 255;
+        const int d = (int)(dst >> (8 * ch)) & 255;
+        const int v = paint.blendMode == 0 ? (src * a + d * (255 - a) + 127) / 255
+                                           : std::min(255, d + (src * a + 127) / 255);
+        result |= (uint32_t)v << (8 * ch);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(SoftRasterTest, RotatedAndScaledQuadsFollowThePixelRule)
+{
+    // The sampling path walks texel coordinates in fixed point and loads the
+    // inside of the quad without clamping: against the rule computed per
+    // pixel, coverage must agree exactly and colours to the step rounding.
+    auto t = texture(128, 64, 100, 40, [](int x, int y) {
+        return pattern(x, y) & ((x + y) % 7 ? 0xffffffffu : 0x60ffffffu) & (x > 90 ? 0x00ffffffu : 0xffffffffu);
+    });
+    struct Case {
+        float angle, sx, sy, x, y;
+        bool mirror;
+        SoftPaint paint;
+    };
+    const Case cases[] = {
+        {30.0f, 1.0f, 1.0f, 120.3f, 90.6f, false, WHITE},
+        {200.0f, 1.6f, 1.2f, 130.0f, 100.0f, false, {200, 100, 255, 180, 0}},
+        {-75.0f, 0.7f, 0.7f, 100.1f, 80.9f, true, {255, 255, 255, 255, 1}},
+        {0.0f, 2.0f, 0.5f, 40.25f, 60.75f, true, {90, 255, 40, 255, 0}},
+        {135.0f, 1.0f, 1.0f, 110.0f, 95.0f, false, {255, 255, 255, 128, 1}},
+    };
+    // Part of the texture, as an image view's tile takes it.
+    const SoftQuad parts[] = {wholeQuad(t.get(), 100, 40),
+                              {0.0f, 0.0f, 60.0f, 30.0f, 20.0f / 128, 5.0f / 64, 80.0f / 128, 35.0f / 64, t.get()}};
+    for (const Case& c : cases) {
+        for (SoftQuad q : parts) {
+            if (c.mirror)
+                std::swap(q.x0, q.x1);
+            const Affine2D map = Affine2D::translation(c.x, c.y)
+                                     .after(Affine2D::rotation(c.angle))
+                                     .after(Affine2D::scaling(c.sx, c.sy))
+                                     .after(Affine2D::translation(-50.0f, -20.0f));
+            Affine2D inverse;
+            ASSERT_TRUE(map.invert(&inverse));
+            Canvas canvas(240, 200, 0x305070);
+            softDrawQuad(canvas.target, map, q, c.paint);
+            int covered = 0;
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 240; ++x) {
+                    bool inside = false;
+                    const uint32_t want = referencePixel(q, inverse, x, y, c.paint, 0x305070, &inside);
+                    const uint32_t got = canvas.at(x, y);
+                    covered += inside;
+                    for (int shift = 0; shift <= 16; shift += 8)
+                        ASSERT_LE(std::abs((int)((got >> shift) & 255) - (int)((want >> shift) & 255)), 3)
+                            << x << "," << y << " angle " << c.angle << " got 0x" << std::hex << got << " want 0x"
+                            << want;
+                }
+            }
+            EXPECT_GT(covered, 500) << c.angle;
         }
     }
 }

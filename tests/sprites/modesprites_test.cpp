@@ -10,10 +10,16 @@
 #include "sprite.h"
 #include "spritecontroller.h"
 #include "testplatform.h"
+#include "theme.h"
+
+#include "tvk2/resource.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +53,24 @@ SpritePtr tagged(const char* tag, int32_t depth, int32_t x = 0)
 class ModeSpritesTest : public AppTest {
 protected:
     ModeSpritesTest() : mode(new ProbeMode("M", &journal)) { app.pushMode(mode); }
+
+    // Installs a theme whose "Tooltip" style lays the caption picture over a
+    // 100 x 20 back; the caption's picture is cached under the caption.
+    void installTooltipTheme(const char* caption, int32_t captionWidth)
+    {
+        static const char text[] = "buttonstyle tooltip\nbuttonimage normal tipback\n";
+        void* data = malloc(sizeof(text) - 1);
+        memcpy(data, text, sizeof(text) - 1);
+        TVK::MemoryResourceProvider* texts = new TVK::MemoryResourceProvider();
+        texts->addResource("tips.theme", TVK::SmartPtr<TVK::Resource>(
+                                             new TVK::Resource(static_cast<int32_t>(sizeof(text) - 1), data, true)));
+        app.addResourceProvider(texts, true);
+        app.cacheImage("tipback", opaquePicture(100, 20), true);
+        app.cacheImage(caption, opaquePicture(captionWidth, 10), true);
+        TVK::SmartPtr<Theme> theme(new Theme());
+        theme->load("tips.theme");
+        app.setTheme(theme);
+    }
 
     ProbeMode* mode;   // owned by the stack
 };
@@ -101,8 +125,11 @@ TEST_F(ModeSpritesTest, ASpriteThatOutlivesItsModeNoLongerCallsIt)
 {
     ProbeMode* doomed = new ProbeMode("D", &journal);
     app.pushMode(doomed);
+    installTooltipTheme("Kept", 30);
+    doomed->setTooltipStyle("Tooltip");
     SpritePtr kept = doomed->addMouseSprite(tagged("k", 3));
     kept->addController(new SCBlink(1.0f, 1.0f));
+    kept->setTooltip("Kept");
     doomed->endMode();
     EXPECT_EQ(kept->getMode(), nullptr);
     uint32_t last = app.getTicks();
@@ -114,6 +141,7 @@ TEST_F(ModeSpritesTest, ASpriteThatOutlivesItsModeNoLongerCallsIt)
     kept->setPosition(4, 4);
     kept->addController(new SCBlink(1.0f, 1.0f));
     EXPECT_EQ(kept->getControllerCount(), 2);
+    EXPECT_THROW(kept->setTooltip("Again"), TVK::BadStateException);
 }
 
 // Hunts controllers attached outside a mode that never ran.
@@ -194,6 +222,97 @@ TEST_F(ModeSpritesTest, HoverEntersMovesAndLeavesWithThePointer)
     EXPECT_THAT(calls, ElementsAre("under:enter", "under:move 105,105", "under:move 106,107", "under:leave",
                                    "over:enter", "over:move 115,105", "over:leave"));
     EXPECT_EQ(mode->getHoveredSprite(), SpritePtr());
+}
+
+// The label of a sprite's tooltip shows once the pointer has rested 0.25 s on
+// the manual clock, moves with the pointer at the offset (25, 25) and is kept
+// on the 800 x 600 screen.
+TEST_F(ModeSpritesTest, ATooltipShowsAfterARestFollowsThePointerAndStaysOnScreen)
+{
+    installTooltipTheme("Open the door", 60);
+    ProbeMode* room = new ProbeMode("R", &journal);
+    app.pushMode(room);
+    EXPECT_EQ(room->getTooltipStyle(), "Tooltip");
+    SpritePtr door = room->addMouseSprite(SpritePtr(new Sprite(opaquePicture(200, 200), 600, 100, 0)));
+    door->setTooltip("Open the door");
+    SpritePtr label = room->getSprites().last();
+    ASSERT_NE(label, door);
+    EXPECT_EQ(label->getDepth(), INT_MAX);
+    ASSERT_TRUE(label->getImage());
+    EXPECT_EQ(label->getImage()->getWidth(), 100);
+    EXPECT_EQ(label->getImage()->getHeight(), 20);
+    EXPECT_FALSE(label->isVisible());
+
+    uint32_t last = app.getTicks();
+    uint32_t next = last;
+    float rested = 0.0f;   // seconds ticked since the last move
+    float dt = 0.0f;
+    const auto frame = [&] {
+        const uint32_t before = last;
+        app.runFrame(last, next, false);
+        dt = static_cast<float>(last - before) / 1000.0f;
+        rested += dt;
+    };
+    const auto moveTo = [&](int x, int y) {
+        app.platform()->post(motionEvent(x, y));
+        frame();
+        rested = 0.0f;
+    };
+
+    moveTo(620, 150);
+    while (rested < 0.2f) {
+        frame();
+        EXPECT_FALSE(label->isVisible()) << "after " << rested << " s";
+    }
+    while (!label->isVisible() && rested < 1.0f)
+        frame();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(rested, 0.25f);
+    EXPECT_LT(rested, 0.25f + dt);
+    EXPECT_EQ(label->getPosition(), Point(645, 175));
+
+    // A shown label follows at once; at x 750 it would leave the screen.
+    moveTo(630, 160);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getPosition(), Point(655, 185));
+    moveTo(750, 290);
+    EXPECT_EQ(label->getPosition(), Point(700, 315));
+
+    // Out of the rectangle it goes, and a hidden sprite offers no tooltip.
+    moveTo(500, 150);
+    EXPECT_FALSE(label->isVisible());
+    door->setVisible(false);
+    moveTo(620, 150);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_FALSE(label->isVisible());
+
+    // The tooltip's rectangle follows the sprite; the text can change.
+    door->setVisible(true);
+    door->setPosition(0, 500);
+    door->setTooltip("Open the door");
+    EXPECT_EQ(room->getSprites().last(), label);
+    moveTo(10, 590);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getPosition(), Point(35, 580));
+
+    door->removeTooltip();
+    EXPECT_FALSE(room->isSpriteAdded(label));
+    EXPECT_EQ(label->getMode(), nullptr);
+}
+
+TEST_F(ModeSpritesTest, ATooltipStyleTheThemeLacksIsRefused)
+{
+    SpritePtr s = mode->addSprite(tagged("s", 0));
+    EXPECT_EQ(mode->getTooltipStyle(), "");
+    try {
+        s->setTooltip("Nothing");
+        FAIL() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_STREQ(e.getMessage(), "Unknown button style ''");
+    }
 }
 
 TEST_F(ModeSpritesTest, PickingPrefersTheDeeperSpriteThenTheEarlierOne)

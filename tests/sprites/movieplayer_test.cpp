@@ -264,6 +264,26 @@ TEST(MoviePlayerTest, ColourTransformsAlphaAndDepthDecideTheBlend)
     EXPECT_EQ(Picture(single, 2, 2, false).at(1, 1), (RGBA{0, 0, 128, 255}));
 }
 
+TEST(MoviePlayerTest, AMaskIsNotDrawnAsAPicture)
+{
+    // A mask placed over a picture used to be drawn over it in full.
+    MovieWriter writer(4, 2, 10.0f);
+    const std::vector<uint8_t> red = solidRGBA(4, 2, 255, 0, 0);
+    const std::vector<uint8_t> blue = solidRGBA(4, 2, 0, 0, 255);
+    writer.place(1, writer.addBitmapShape(writer.addBitmap(4, 2, red.data()), 4, 2));
+    const int32_t mask = writer.addBitmapShape(writer.addBitmap(4, 2, blue.data()), 4, 2);
+    // PlaceObject2 with character, ratio, name and clip depth: depth 2,
+    // ratio 5, name "m", clipping depths up to 3.
+    const uint8_t place[] = {0x72, 2, 0, (uint8_t)mask, 0, 5, 0, 'm', 0, 3, 0};
+    writer.addTag(MOVIE_TAG_PLACE_OBJECT2, place, sizeof place);
+    writer.showFrame();
+    MoviePlayer player(parseMovie(movieBytes(writer, false)));
+    EXPECT_EQ(player.getObjectCount(), 2);
+    const Picture picture(player, 4, 2, false);
+    EXPECT_EQ(picture.at(0, 0), RED);
+    EXPECT_EQ(picture.at(3, 1), RED);
+}
+
 TEST(MoviePlayerTest, TheStageIsScaledToFitAndCentred)
 {
     MovieWriter writer(2, 2, 10.0f);

@@ -13,6 +13,7 @@
 #include "testplatform.h"
 
 #include "tvk2/error.h"
+#include "tvk2/random.h"
 
 #include "SDL.h"
 
@@ -62,6 +63,7 @@ public:
     }
 
     GameApp& app() { return m_app; }
+    std::vector<std::string> logLines() const { return m_log.lines(); }
 
 private:
     TempLog m_log;
@@ -173,6 +175,48 @@ TEST_F(VideoSpriteTest, AVideoEndsOnItsLastPictureOrLoops)
     EXPECT_EQ(loopFrames, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4}));
 }
 
+TEST_F(VideoSpriteTest, EveryPictureShowsInOrderAndRewindingStartsOver)
+{
+    // With B-frames the decoder holds pictures back: the last ones come out
+    // only when it is drained at the end of the file.
+    MediaApp media(NO_AUDIO);
+    struct Case {
+        const char* what;
+        int32_t codec;
+        int32_t bFrames;
+    };
+    const Case cases[] = {{"MJPEG", TestVideoSpec::CODEC_MJPEG, 0},
+                          {"MPEG-4", TestVideoSpec::CODEC_MPEG4, 0},
+                          {"MPEG-4 with B-frames", TestVideoSpec::CODEC_MPEG4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestVideoSpec spec = silentSpec();
+        spec.codec = c.codec;
+        spec.bFrames = c.bFrames;
+        VideoPtr sprite(new VideoSprite(video("order.avi", spec).c_str()));
+        std::vector<int32_t> shown;
+        sprite->update(0.0f);
+        shown.push_back(shownFrame(sprite));
+        for (int32_t i = 0; i < 10 && sprite->isPlaying(); ++i) {
+            sprite->update(0.1f);
+            shown.push_back(shownFrame(sprite));
+        }
+        EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
+        EXPECT_FALSE(sprite->isPlaying());
+
+        // Rewound in the middle: frame 0 at once, then on at the video's pace.
+        VideoPtr again(new VideoSprite(video("again.avi", spec).c_str()));
+        again->update(0.45f);
+        EXPECT_EQ(shownFrame(again), 4);
+        again->getDecoder()->rewind();
+        again->update(0.0f);
+        EXPECT_EQ(shownFrame(again), 0);
+        again->update(0.1f);
+        EXPECT_EQ(shownFrame(again), 1);
+        EXPECT_TRUE(again->isPlaying());
+    }
+}
+
 TEST_F(VideoSpriteTest, FilesThatAreNotPlayableVideosThrowClearErrors)
 {
     MediaApp media(NO_AUDIO);
@@ -217,6 +261,36 @@ TEST_F(VideoSpriteTest, ATruncatedVideoFailsToOpenOrPlaysWhatItHas)
                 sprite->update(0.1f);
             EXPECT_FALSE(sprite->isPlaying());
         } catch (TVK::FatalErrorException&) {
+        }
+    }
+}
+
+TEST_F(VideoSpriteTest, RandomlyDamagedVideosPlayOrThrowOnly)
+{
+    // Hunts stray reads and writes in our handling of damaged pictures,
+    // stamps and sound packets: under the sanitizers any of them fails.
+    MediaApp media(MIXER_AUDIO);
+    TVK::Random random;
+    random.seed(4321);
+    for (int32_t codec : {TestVideoSpec::CODEC_MJPEG, TestVideoSpec::CODEC_MPEG4}) {
+        TestVideoSpec spec = levelSpec(22050, 1, 1000);
+        spec.codec = codec;
+        const std::string whole = readFileBytes(video("whole.avi", spec));
+        const std::string path = folder.file("damaged.avi");
+        for (int32_t round = 0; round < 40; ++round) {
+            std::string bytes = whole;
+            const int32_t flips = random.nextInt(1, 8);
+            for (int32_t i = 0; i < flips; ++i)
+                bytes[(size_t)random.nextInt(0, (int32_t)bytes.size() - 1)] = (char)random.nextInt(0, 255);
+            writeFileBytes(path, bytes);
+            try {
+                VideoPtr sprite(new VideoSprite(path.c_str()));
+                for (int32_t i = 0; i < 15 && sprite->isPlaying(); ++i) {
+                    sprite->update(0.1f);
+                    mixed(decoderOf(sprite), 2048, 0);
+                }
+            } catch (TVK::FatalErrorException&) {
+            }
         }
     }
 }
@@ -316,6 +390,34 @@ TEST_F(VideoSpriteTest, WithoutAnOpenMixerTheVideoPlaysSilent)
     }
 }
 
+TEST_F(VideoSpriteTest, SoundWithoutADecoderLeavesTheVideoSilent)
+{
+    MediaApp media(MIXER_AUDIO);
+    std::string bytes = readFileBytes(video("plain.avi", levelSpec(44100, 2, 1000)));
+    // The sound stream's format tag (after its "strf" chunk header) becomes
+    // one that no installed decoder knows.
+    const size_t pictures = bytes.find("strf"), sound = bytes.find("strf", pictures + 4);
+    ASSERT_NE(sound, std::string::npos);
+    ASSERT_EQ(bytes.substr(sound + 8, 2), std::string("\x01\x00", 2));
+    bytes[sound + 8] = 0x77;
+    bytes[sound + 9] = 0x77;
+    const std::string path = folder.file("unknown.avi");
+    writeFileBytes(path, bytes);
+
+    VideoPtr sprite(new VideoSprite(path.c_str()));
+    SDLVideoSpriteImpl* decoder = decoderOf(sprite);
+    EXPECT_FALSE(decoder->hasSound());
+    EXPECT_FALSE(decoder->holdsMixHook());
+    for (int32_t i = 0; i < 12 && sprite->isPlaying(); ++i)
+        sprite->update(0.1f);
+    EXPECT_EQ(shownFrame(sprite), 9);
+    EXPECT_EQ(decoder->getQueuedAudioCount(), 0);
+    bool logged = false;
+    for (const std::string& line : media.logLines())
+        logged = logged || line == "V: No decoder for the sound of '" + path + "', it plays silent\n";
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(VideoSpriteTest, TearingDownWhileTheMixerPlaysIsSafe)
 {
     // The mixer's thread runs and calls the hook on its own: the
@@ -333,6 +435,9 @@ TEST_F(VideoSpriteTest, TearingDownWhileTheMixerPlaysIsSafe)
     VideoPtr newer(new VideoSprite(path.c_str()));
     EXPECT_FALSE(decoderOf(older)->holdsMixHook());
     EXPECT_TRUE(decoderOf(newer)->holdsMixHook());
+    // Sound no hook would play is not queued.
+    older->update(0.5f);
+    EXPECT_EQ(decoderOf(older)->getQueuedAudioCount(), 0);
     older.reset();
     EXPECT_TRUE(decoderOf(newer)->holdsMixHook());
     newer->update(0.5f);

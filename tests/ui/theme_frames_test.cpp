@@ -149,8 +149,10 @@ TEST_F(ThemeFramesTest, InconsistentFixedEdgesFailWithTheirCheck)
     }
 }
 
-TEST_F(ThemeFramesTest, AStyleMissingAPartItDrawsFailsNamingIt)
+TEST_F(ThemeFramesTest, AStyleMissingAPartItDrawsFailsNamingItAndItsLine)
 {
+    // Found when the frame is drawn; the message points at the line of the
+    // theme file that began the style.
     struct Case {
         std::string text;
         const char* message;
@@ -158,23 +160,31 @@ TEST_F(ThemeFramesTest, AStyleMissingAPartItDrawsFailsNamingIt)
         // A free edge without a middle piece would divide by zero.
         {"frame ul c10\nframe ur c10\nframe ll c10\nframe lr c10\nframe bottom m30\nframe left vm30\n"
          "frame right vm30\nframe back bk\n",
-         "Theme : frame style 'broken' has no top picture"},
+         "theme \"test.theme\" line 2: Theme : frame style 'broken' has no top picture"},
         {"frame ul c10\nframe ur c10\nframe ll c10\nframe top m30\nframe bottom m30\nframe left vm30\n"
          "frame right vm30\nframe back bk\n",
-         "Theme : frame style 'broken' has no lr picture"},
+         "theme \"test.theme\" line 2: Theme : frame style 'broken' has no lr picture"},
         {"frame ul c10\nframe ur c10\nframe ll c10\nframe lr c10\nframe top m30\nframe bottom m30\n"
          "frame left vm30\nframe right vm30\n",
-         "Theme : frame style 'broken' has no back picture"},
+         "theme \"test.theme\" line 2: Theme : frame style 'broken' has no back picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        TVK::SmartPtr<Theme> theme = loadTheme("framestyle broken\n" + c.text);
+        TVK::SmartPtr<Theme> theme = loadTheme("# a style without its top\nframestyle broken\n" + c.text);
         try {
             theme->createFrameImage(80, 60, "broken");
             ADD_FAILURE() << "no exception";
         } catch (const TVK::BadStateException& e) {
             EXPECT_STREQ(e.getMessage(), c.message);
         }
+    }
+    // The style "" begins with its first frame line.
+    TVK::SmartPtr<Theme> theme = loadTheme("buttoncap 2\nframe ul c10\nframe back bk\n");
+    try {
+        theme->createFrameImage(80, 60, "");
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::BadStateException& e) {
+        EXPECT_STREQ(e.getMessage(), "theme \"test.theme\" line 2: Theme : frame style '' has no top picture");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,61 @@ TEST_F(ThemeLoadTest, TheDefaultFontMeasuresAndDrawsWithTheSheetsMetrics)
     EXPECT_EQ(pixelAt(target.get(), 5, SAMPLE_FONT_CAP_LINE + 1), "0,0,0,255");
 }
 
+// The columns and lines that hold ink, as {left, right, top, bottom}; all -1
+// for none.
+std::vector<int32_t> inkBounds(Image* image)
+{
+    std::vector<int32_t> b = {-1, -1, -1, -1};
+    for (int32_t y = 0; y < image->getHeight(); ++y)
+        for (int32_t x = 0; x < image->getWidth(); ++x)
+            if (image->getCanvasPixel(x, y).alpha > 1) {
+                b[0] = b[0] < 0 || x < b[0] ? x : b[0];
+                b[1] = x > b[1] ? x : b[1];
+                b[2] = b[2] < 0 ? y : b[2];
+                b[3] = y;
+            }
+    return b;
+}
+
+TEST_F(ThemeLoadTest, TheDefaultFontLaysTextOutInABox)
+{
+    app.mountSampleTheme();
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("sample.theme");
+    TVK::SmartPtr<Font> font = theme->getFont("Theme::Default")->clone();
+    const int32_t whole = font->getTextWidth("Hello, World!");
+    const int32_t hello = font->getTextWidth("Hello,");
+    const int32_t world = font->getTextWidth("World!");
+    const int32_t lineHeight = font->getLineHeight();
+    const int32_t top = SAMPLE_FONT_CAP_LINE;
+    auto draw = [&](int32_t alignment, int32_t left, int32_t right, Rect* covered) {
+        font->setAlignment(alignment);
+        TVK::SmartPtr<Image> target = app.createImage(200, 40, true);
+        *covered = Rect(left, top, right, 40);
+        font->drawText(target, *covered, "Hello, World!");
+        return inkBounds(target.get());
+    };
+    Rect covered;
+
+    // Right-aligned on one line: the ink ends at the box's right edge and
+    // starts on the pen's line, the box's top.
+    std::vector<int32_t> ink = draw(Font::ALIGN_RIGHT, 10, 150, &covered);
+    EXPECT_EQ(ink[0], 150 - whole);
+    EXPECT_EQ(ink[1], 149);
+    EXPECT_EQ(ink[2], top);
+    EXPECT_LT(ink[3], top + lineHeight);
+    // Justified: the two words reach from edge to edge.
+    ink = draw(Font::ALIGN_JUSTIFY, 10, 10 + whole + 20, &covered);
+    EXPECT_EQ(ink[0], 10);
+    EXPECT_EQ(ink[1], 10 + whole + 20 - 1);
+    EXPECT_EQ(covered, Rect(10, top, 10 + whole + 20 + 1, top + lineHeight));
+    // One pixel too narrow: the second word wraps to the next line.
+    ink = draw(Font::ALIGN_LEFT, 10, 10 + whole - 1, &covered);
+    EXPECT_EQ(ink[1], 10 + (hello > world ? hello : world) - 1);
+    EXPECT_EQ(covered, Rect(10, top, 10 + (hello > world ? hello : world) + 1, top + 2 * lineHeight));
+    EXPECT_GE(ink[3], top + lineHeight);
+}
+
 struct BadLine {
     const char* text;
     const char* exception;
@@ -116,7 +172,8 @@ TEST_F(ThemeLoadTest, ABadLineStopsTheLoadNamingTheFileAndLine)
          "line 4: Theme::loadFontSpec : Unknown command bogus"},
         {"font Theme::X\n{\nclass Outline x\n}\n", "FatalErrorException",
          "line 3: Can't find factory for font class 'outline'"},
-        {"framestyle x\nframe top no_such_picture\n", "", "line 2: "},
+        {"framestyle x\nframe top no_such_picture\n", "BadParmException",
+         "line 2: Surface::loadFromFiles : resource no_such_picture not found"},
         // Mended: a block running off the end, a state or part that does not
         // exist, settings before the font exists, a block without a font,
         // caps that leave no centre, a part without pixels.
@@ -134,6 +191,9 @@ TEST_F(ThemeLoadTest, ABadLineStopsTheLoadNamingTheFileAndLine)
         {"buttonimage normal narrow_button\nbuttoncap 10\nresizebuttons yes\n", "BadStateException",
          "line 2: Theme::load : button style '': caps 10 and 10 leave no centre in the 20 pixels of its normal "
          "picture"},
+        {"resizebuttons true\nbuttonimage disabled narrow_button\nbuttoncap 2000000000\n", "BadStateException",
+         "line 3: Theme::load : button style '': caps 2000000000 and 2000000000 leave no centre in the 20 pixels "
+         "of its disabled picture"},
         {"buttoncap -3\n", "BadStateException", "line 1: Theme::load : negative button cap -3 -3"},
         {"frame top empty_part fixed\n", "BadStateException",
          "line 1: Theme::load : frame part top picture 'empty_part' is 0 x 4 pixels"},
@@ -146,12 +206,97 @@ TEST_F(ThemeLoadTest, ABadLineStopsTheLoadNamingTheFileAndLine)
             theme.load("bad.theme");
             ADD_FAILURE() << "no exception";
         } catch (const TVK::Exception& e) {
-            if (*c.exception)
+            if (*c.exception) {
                 EXPECT_STREQ(e.className(), c.exception);
+            }
             const std::string expected = std::string("theme \"bad.theme\" ") + c.message;
             EXPECT_EQ(std::string(e.getMessage()).substr(0, expected.size()), expected);
-            if (*c.exception)
+            if (*c.exception) {
                 EXPECT_EQ(e.getMessage(), expected);
+            }
+        }
+    }
+}
+
+struct ShortLine {
+    const char* text;
+    int32_t index;      // the token asked for, which is also the line's token count
+};
+
+TEST_F(ThemeLoadTest, ALineShortOfAnArgumentNamesTheTokenItLacked)
+{
+    // Each command with its last needed token left out, top-level and in a
+    // font block whose font exists (line 3), including the arguments that
+    // the font classes read.
+    const ShortLine topLevel[] = {
+        {"buttonstyle", 1},       {"buttonimage normal", 2},  {"buttontextoffset normal 1", 3},
+        {"buttonfont", 1},        {"resizebuttons", 1},       {"tilecenter", 1},
+        {"buttonsound clicked", 2}, {"framestyle", 1},        {"decoration ul", 2},
+        {"defaultcursor", 1},     {"longseparator", 1},       {"shortseparator", 1},
+        {"textprefix", 1},        {"sliderimages pic_a pic_b", 3}, {"sliderstyle", 1},
+        {"sliderstyle FrontBack", 2}, {"sliderrange 5", 2},   {"sliderscale 0.5", 2},
+        {"radiobuttonimages pic_a", 2}, {"font", 1},          {"imagecopy pic_a", 2},
+        {"imageinspos pic_a center", 3},
+    };
+    const ShortLine inFontBlock[] = {
+        {"copy", 1},         {"copysettings", 1},     {"class", 1},          {"textcolor 1 2", 3},
+        {"shadowcolor 1", 2}, {"shadowoffset", 1},    {"extralinespacing", 1}, {"drawshadow", 1},
+    };
+    const ShortLine classArguments[] = {
+        {"class SimpleFont", 0}, {"class BitmapFont", 0}, {"class TrueType sans.ttf", 1}};
+    auto expectShort = [&](const std::string& text, int32_t line, int32_t index, int32_t have) {
+        SCOPED_TRACE(text);
+        app.addText("short.theme", text);
+        Theme theme;
+        try {
+            theme.load("short.theme");
+            ADD_FAILURE() << "no exception";
+        } catch (const TVK::FatalErrorException& e) {
+            EXPECT_EQ(std::string(e.getMessage()),
+                      "theme \"short.theme\" line " + std::to_string(line) +
+                          ": List index out of range : " + std::to_string(index) + " (have " +
+                          std::to_string(have) + ")");
+        }
+    };
+    for (const ShortLine& c : topLevel)
+        expectShort(std::string(c.text) + "\n", 1, c.index, c.index);
+    const std::string block = "font F\n{\nclass SimpleFont RovoDiz::SystemFont\n";
+    for (const ShortLine& c : inFontBlock)
+        expectShort(block + c.text + "\n}\n", 4, c.index, c.index);
+    // The class's own arguments follow the class name.
+    for (const ShortLine& c : classArguments)
+        expectShort(std::string("font F\n") + c.text + "\n}\n", 2, c.index, c.index);
+}
+
+TEST_F(ThemeLoadTest, AMissingFileOrResourceNamedByALineStopsTheLoad)
+{
+    Theme absent;
+    try {
+        absent.load("absent.theme");
+        ADD_FAILURE() << "a missing theme loaded";
+    } catch (const TVK::ResourceException& e) {
+        EXPECT_STREQ(e.getMessage(), "GameApp::getResource() : Resource 'absent.theme' not found");
+    }
+    app.addText("broken.ttf", "no outlines in here");
+    const BadLine cases[] = {
+        {"font F\nclass BitmapFont no_such_sheet\n}\n", "BadParmException",
+         "line 2: Surface::loadFromFiles : resource no_such_sheet not found"},
+        {"font F\nclass TrueType no_such.ttf 12\n}\n", "ResourceException",
+         "line 2: GameApp::getResource() : Resource 'no_such.ttf' not found"},
+        {"font F\nclass TrueType broken.ttf 12\n}\n", "ResourceException",
+         "line 2: SDLTrueTypeFont::load : Can't open font broken.ttf ["},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.addText("missing.theme", c.text);
+        Theme theme;
+        try {
+            theme.load("missing.theme");
+            ADD_FAILURE() << "no exception";
+        } catch (const TVK::Exception& e) {
+            EXPECT_STREQ(e.className(), c.exception);
+            const std::string expected = std::string("theme \"missing.theme\" ") + c.message;
+            EXPECT_EQ(std::string(e.getMessage()).substr(0, expected.size()), expected);
         }
     }
 }

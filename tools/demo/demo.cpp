@@ -1,14 +1,21 @@
 // A first look at the engine until the game exists: the 800 x 600 window
-// through the SDL platform and the software video driver, three modes of
-// sprites under controllers, and text in DejaVu Sans. Escape or closing the
-// window quits.
+// through the SDL platform and the software video driver, modes of sprites
+// under controllers, a flame animated by an ".anim" script with sparks from
+// an ".emitter" file (both texts and their pictures made here), a movie and
+// a test video with sound made at start, and text in DejaVu Sans. Escape or
+// closing the window quits.
 //
 //   dravonik-demo [--fullscreen] [--frames N [--screenshot FILE.png]]
 //
 // --frames N quits after N frames; with --screenshot the last frame is saved
 // as a PNG picture first.
+#include "demo_media.h"
+
+#include "actioncontrollers.h"
+#include "animsprite.h"
 #include "gameapp.h"
 #include "gamemode.h"
+#include "particle.h"
 #include "sdl_audio.h"
 #include "sdl_d3d7video.h"
 #include "sdl_image.h"
@@ -20,6 +27,7 @@
 #include "pngwrite.h"
 
 #include "tvk2/error.h"
+#include "tvk2/resource.h"
 #include "tvk2/str.h"
 
 #include "SDL.h"
@@ -217,6 +225,98 @@ private:
     bool m_bLeft = false;
 };
 
+// One tongue of a flame, 44 x 64, its base at the bottom centre; sway leans
+// the tip sideways and height shortens it, so that four of them flicker.
+TVK::SmartPtr<Image> flame(float sway, float height)
+{
+    return paint(44, 64, true, [sway, height](int x, int y) {
+        const float v = (63.5f - y) / (63.0f * height);   // 0 at the base, 1 at the tip
+        if (v > 1.0f)
+            return Color(0, 0, 0, 0);
+        const float centre = 22.0f + sway * v * v;
+        const float halfWidth = 18.0f * std::sqrt(std::max(0.0f, 1.0f - v)) * (0.55f + 0.45f * (1.0f - v));
+        const float d = std::fabs(x + 0.5f - centre) / std::max(halfWidth, 0.01f);
+        if (d >= 1.0f)
+            return Color(0, 0, 0, 0);
+        const float core = (1.0f - d) * (1.0f - v);
+        return Color(255, clampByte(90 + 165 * core), clampByte(20 + 200 * core * core),
+                     clampByte(255.0f * std::min(1.0f, 3.0f * (1.0f - d))));
+    });
+}
+
+// The flame's script: four pictures stood on their base, played forth and
+// back, and a mirrored copy of the tallest for variety.
+const char* const FLAME_SCRIPT = "# A campfire flame from the pictures flame1 to flame4.\n"
+                                 "fps 12\n"
+                                 "mload flame 1 4\n"
+                                 "clone flame2 flame5\n"
+                                 "hflip flame5\n"
+                                 "minspos center bottom flame 1 5\n"
+                                 "seq default loop\n"
+                                 "madd flame 1 4\n"
+                                 "add flame5 repeat 2\n"
+                                 "madd flame 3 2\n";
+
+// Sparks rising from the fire, white-hot to red as they cool.
+const char* const SPARKS_EMITTER = "# Sparks over the campfire.\n"
+                                   "image spark\n"
+                                   "type rect\n"
+                                   "rectsize 30 6\n"
+                                   "emissionrate 30\n"
+                                   "maxparticles 80\n"
+                                   "lifetimerange 0.8 1.8\n"
+                                   "fadefracrange 0.1 0.6\n"
+                                   "startscalerange 0.8 1.2\n"
+                                   "endscalerange 0.3 0.5\n"
+                                   "speedrange -20 20 -110 -60\n"
+                                   "accelerationrange -10 10 15 30\n"
+                                   "blendmode additive\n"
+                                   "palette sparkpalette\n";
+
+// Puts the flame's script, the sparks' file and their pictures where the
+// application finds them: a memory provider and the image cache.
+void addEffectContent(GameApp& app)
+{
+    TVK::MemoryResourceProvider* files = new TVK::MemoryResourceProvider();
+    const char* const texts[][2] = {{"demo/flame.anim", FLAME_SCRIPT}, {"demo/sparks.emitter", SPARKS_EMITTER}};
+    for (const auto& entry : texts) {
+        const size_t size = strlen(entry[1]);
+        void* bytes = malloc(size + 1);
+        memcpy(bytes, entry[1], size + 1);
+        files->addResource(entry[0], TVK::SmartPtr<TVK::Resource>(new TVK::Resource((int32_t)size, bytes, true)));
+    }
+    app.addResourceProvider(files, true);
+    const float sways[] = {0.0f, 5.0f, -3.0f, 2.0f};
+    const float heights[] = {0.8f, 1.0f, 0.9f, 0.7f};
+    for (int i = 0; i < 4; ++i)
+        app.cacheImage(TVK::String::format("flame%d", i + 1), flame(sways[i], heights[i]), true);
+    app.cacheImage("spark", glow(12, Color(255, 255, 255)), true);
+    const Color cooling[] = {Color(255, 255, 220), Color(255, 210, 90), Color(255, 120, 30), Color(200, 40, 20)};
+    app.cacheImage("sparkpalette", paint(4, 1, false, [&cooling](int x, int) { return cooling[x]; }), true);
+}
+
+// A campfire on the hill: the scripted flame, and sparks from an emitter
+// that the mode advances every frame.
+class CampfireMode : public GameMode {
+public:
+    explicit CampfireMode(GameApp& app) : GameMode(GameApp::MODE_SEE_THROUGH | GameApp::MODE_UPDATE_BELOW)
+    {
+        TVK::SmartPtr<AnimSprite> fire(new AnimSprite(app.getAnimation("demo/flame.anim"), 90, 478, 6));
+        addSprite(fire);
+        // The animation plays for as long as the sprite lives.
+        fire->addController(new SCPlayAnimation(false));
+        m_sparks = new ParticleEmitter(this);
+        m_sparks->load("demo/sparks.emitter");
+        m_sparks->setPosition(90, 456);
+        m_sparks->setDepth(7);
+    }
+
+    void update(float dt) override { m_sparks->update(dt); }
+
+private:
+    TVK::SmartPtr<ParticleEmitter> m_sparks;
+};
+
 // The caption line, a frame counter redrawn every second, the screenshot
 // and Escape.
 class OverlayMode : public GameMode {
@@ -313,6 +413,9 @@ public:
         const TVK::SmartPtr<Font> body = loadFont("DejaVuSans.ttf", 18);
         pushMode(new SceneryMode(*this, title, body));
         pushMode(new ToysMode());
+        addEffectContent(*this);
+        pushMode(new CampfireMode(*this));
+        pushMode(createMediaDemoMode(*this));
         pushMode(new OverlayMode(*this, body, m_nFrames, m_sScreenshot));
     }
 

@@ -10,6 +10,7 @@
 // transparent columns, and every row starts with a reference capital 'A'.
 // All glyphs of a row share its baseline. The picture is 8-bit grey with
 // alpha: white, the coverage in the alpha channel.
+#include "glyphrows.h"
 #include "pngwrite.h"
 
 #include <SDL/SDL_ttf.h>
@@ -24,21 +25,6 @@
 
 namespace {
 
-// Latin-1 codes per row, in sheet order.
-const std::vector<std::vector<uint8_t>> ROWS = {
-    {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0xD1, 0x4F,
-     0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0xC1, 0xC9, 0xCD, 0xD3, 0xDA},
-    {0x41, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0xF1, 0x6F,
-     0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0xE1, 0xE9, 0xED, 0xF3, 0xFA},
-    {0x41, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0xE4, 0xF6, 0xC4, 0xD6, 0xE0, 0xE2,
-     0xC0, 0xC2, 0xE8, 0xEA, 0xC8, 0xCA, 0xEE, 0xEF, 0xCE, 0xCF, 0xF4, 0xD4, 0xF9, 0xFB, 0xD9, 0xDB},
-    {0x41, 0x2C, 0x2E, 0x3B, 0x3A, 0x3D, 0x5F, 0x27, 0x22},
-    {0x41, 0xA1, 0x21, 0xBF, 0x3F, 0x28, 0x29, 0x7B, 0x7D, 0x5B, 0x5D},
-    {0x41, 0x40, 0x23, 0x24, 0x25, 0x26, 0x5C, 0x7E, 0x7C},
-    {0x41, 0x2B, 0x2D, 0x2A, 0x2F, 0x3C, 0x3E, 0xAA, 0xBA},
-};
-
-const int LEFT = 2;         // first glyph column: column 0 holds the markers
 const int RIGHT_MARGIN = 2; // transparent columns after the widest row
 
 // One glyph's coverage, trimmed to its ink; top is relative to the baseline.
@@ -138,7 +124,7 @@ Sheet layOut(const std::vector<std::vector<Glyph>>& rows, int gap)
     int width = 0;
     int height = 0;
     for (const std::vector<Glyph>& row : rows) {
-        RowBox box = {0, 1, LEFT};
+        RowBox box = {0, 1, GLYPH_SHEET_LEFT};
         for (const Glyph& g : row) {
             box.top = std::min(box.top, g.top);
             box.bottom = std::max(box.bottom, g.top + g.height);
@@ -159,7 +145,7 @@ Sheet layOut(const std::vector<std::vector<Glyph>>& rows, int gap)
         sheet.set(0, y, 255);
         sheet.set(0, stripTop + stripHeight, 255);
         const int baseline = stripTop - box.top;
-        int x = LEFT;
+        int x = GLYPH_SHEET_LEFT;
         for (const Glyph& g : rows[r]) {
             for (int gy = 0; gy < g.height; ++gy)
                 for (int gx = 0; gx < g.width; ++gx)
@@ -225,7 +211,7 @@ int main(int argc, char** argv)
         // blank, so the gap is the font's own blank.
         const int gap = std::max(2, spaceAdvance);
         std::vector<std::vector<Glyph>> rows;
-        for (const std::vector<uint8_t>& codes : ROWS) {
+        for (const std::vector<uint8_t>& codes : GLYPH_SHEET_ROWS) {
             rows.emplace_back();
             for (uint8_t code : codes)
                 rows.back().push_back(renderGlyph(font, code));

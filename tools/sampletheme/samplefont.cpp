@@ -1,5 +1,7 @@
 #include "samplefont.h"
 
+#include "glyphrows.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -178,21 +180,6 @@ StripColumns glyphFor(uint8_t code)
     }
 }
 
-// The rows of the layout, Latin-1, each opening with its reference 'A'.
-const std::vector<std::vector<uint8_t>> ROWS = {
-    {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0xD1, 0x4F,
-     0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0xC1, 0xC9, 0xCD, 0xD3, 0xDA},
-    {0x41, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0xF1, 0x6F,
-     0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0xE1, 0xE9, 0xED, 0xF3, 0xFA},
-    {0x41, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0xE4, 0xF6, 0xC4, 0xD6, 0xE0, 0xE2,
-     0xC0, 0xC2, 0xE8, 0xEA, 0xC8, 0xCA, 0xEE, 0xEF, 0xCE, 0xCF, 0xF4, 0xD4, 0xF9, 0xFB, 0xD9, 0xDB},
-    {0x41, 0x2C, 0x2E, 0x3B, 0x3A, 0x3D, 0x5F, 0x27, 0x22},
-    {0x41, 0xA1, 0x21, 0xBF, 0x3F, 0x28, 0x29, 0x7B, 0x7D, 0x5B, 0x5D},
-    {0x41, 0x40, 0x23, 0x24, 0x25, 0x26, 0x5C, 0x7E, 0x7C},
-    {0x41, 0x2B, 0x2D, 0x2A, 0x2F, 0x3C, 0x3E, 0xAA, 0xBA},
-};
-
-const int LEFT = 2;             // the first glyph column; column 0 holds the markers
 const int ROW_PITCH = SAMPLE_FONT_STRIP_HEIGHT + 2;
 const int BASELINE = SAMPLE_FONT_CAP_LINE + 6;
 
@@ -214,8 +201,8 @@ void inkRange(const StripColumns& columns, int* first, int* last)
 Picture drawSampleFontSheet(Rgba (*ink)(int row, int line))
 {
     int width = 0;
-    for (const std::vector<uint8_t>& row : ROWS) {
-        int x = LEFT;
+    for (const std::vector<uint8_t>& row : GLYPH_SHEET_ROWS) {
+        int x = GLYPH_SHEET_LEFT;
         for (uint8_t code : row) {
             int first, last;
             inkRange(glyphFor(code), &first, &last);
@@ -223,16 +210,16 @@ Picture drawSampleFontSheet(Rgba (*ink)(int row, int line))
         }
         width = std::max(width, x);
     }
-    Picture sheet(width, static_cast<int>(ROWS.size()) * ROW_PITCH);
+    Picture sheet(width, static_cast<int>(GLYPH_SHEET_ROWS.size()) * ROW_PITCH);
     const Rgba marker{255, 255, 255, 255};
     // Barely visible: keeps a glyph with an empty inner column in one piece.
     const Rgba filler{255, 255, 255, 1};
-    for (size_t r = 0; r < ROWS.size(); ++r) {
+    for (size_t r = 0; r < GLYPH_SHEET_ROWS.size(); ++r) {
         const int top = static_cast<int>(r) * ROW_PITCH + 1;
         sheet.set(0, top - 1, marker);
         sheet.set(0, top + SAMPLE_FONT_STRIP_HEIGHT, marker);
-        int x = LEFT;
-        for (uint8_t code : ROWS[r]) {
+        int x = GLYPH_SHEET_LEFT;
+        for (uint8_t code : GLYPH_SHEET_ROWS[r]) {
             const StripColumns columns = glyphFor(code);
             int first, last;
             inkRange(columns, &first, &last);

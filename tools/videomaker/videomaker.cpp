@@ -14,10 +14,11 @@ int usage()
 {
     fprintf(stderr,
             "usage: videomaker OUTPUT.avi [--size WxH] [--frames N] [--fps N] [--rate HZ] [--channels 1|2]\n"
-            "                  [--tone HZ] [--amplitude N] [--mpeg4] [--silent]\n"
+            "                  [--tone HZ] [--amplitude N] [--mpeg4 [--bframes N]] [--silent]\n"
             "Frame i is a flat grey of level 32 + 12 (i mod 16); the sound is a sine tone\n"
             "(--tone 0: a constant level). Defaults: 64x48, 10 frames at 10 fps, 44100 Hz stereo,\n"
-            "440 Hz at amplitude 8000, MJPEG.\n");
+            "440 Hz at amplitude 8000, MJPEG. --bframes N puts up to N (at most 4) B-frames between\n"
+            "MPEG-4 key frames.\n");
     return 2;
 }
 
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
             ++i;
         } else if (!strcmp(a, "--mpeg4")) {
             spec.codec = TestVideoSpec::CODEC_MPEG4;
+        } else if (!strcmp(a, "--bframes")) {
+            ok = number(v, &spec.bFrames) && spec.bFrames <= 4;
+            ++i;
         } else if (!strcmp(a, "--silent")) {
             spec.audioRate = 0;
         } else {

@@ -81,8 +81,9 @@ AVCodecContext* Writer::openEncoder(AVCodecID id, AVStream** stream)
         c->time_base = AVRational{1, m_spec.fps};
         c->framerate = AVRational{m_spec.fps, 1};
         c->pix_fmt = id == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-        c->gop_size = 1;
-        c->max_b_frames = 0;
+        const bool delayed = id == AV_CODEC_ID_MPEG4 && m_spec.bFrames > 0;
+        c->gop_size = delayed ? 12 : 1;
+        c->max_b_frames = delayed ? m_spec.bFrames : 0;
         // Fine quantising, so that flat greys come back within a level or two.
         c->flags |= AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * 2;

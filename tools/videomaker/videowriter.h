@@ -16,6 +16,9 @@ struct TestVideoSpec {
     int32_t frames = 10;
     int32_t fps = 10;
     int32_t codec = CODEC_MJPEG;
+    // MPEG-4 only: B-frames between the key frames, so that the decoder holds
+    // pictures back and gives the last ones only when drained.
+    int32_t bFrames = 0;
     bool withVideo = true;
     // 0: no sound.
     int32_t audioRate = 44100;
