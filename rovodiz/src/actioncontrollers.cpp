@@ -3,6 +3,7 @@
 #include "animsprite.h"
 #include "gameapp.h"
 #include "gamemode.h"
+#include "helpers.h"
 #include "image.h"
 #include "particle.h"
 #include "rect.h"
@@ -18,19 +19,6 @@ void removeFromMode(const TVK::SmartPtr<Sprite>& sprite)
     TVK_TRACE();
     if (sprite && sprite->getMode())
         sprite->getMode()->removeSprite(sprite);
-}
-
-// A pixel measure truncated toward zero into the int range (NaN: 0).
-int32_t whole(float value)
-{
-    TVK_TRACE();
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
 }
 
 } // namespace
@@ -324,11 +312,11 @@ bool SCVerticalProgress::update(float dt, TVK::SmartPtr<Sprite> sprite)
     if (m_fCurrent > static_cast<float>(m_nMaxHeight))
         m_fCurrent = static_cast<float>(m_nMaxHeight);
     // A new view only when the revealed height crosses a whole pixel.
-    if (whole(old) == whole(m_fCurrent))
+    if (truncateToInt(old) == truncateToInt(m_fCurrent))
         return false;
     const int32_t h = m_pImage->getHeight();
     const int32_t w = m_pImage->getWidth();
-    const int32_t c = whole(m_fCurrent) < 0 ? 0 : whole(m_fCurrent);
+    const int32_t c = truncateToInt(m_fCurrent) < 0 ? 0 : truncateToInt(m_fCurrent);
     TVK::SmartPtr<Image> strip = m_pImage->subImageRect(Rect(0, h - c, w, h));
     strip->setHotspot(0, c - h);
     sprite->setImage(strip);
@@ -397,17 +385,17 @@ bool SCWipe::update(float dt, TVK::SmartPtr<Sprite> sprite)
             Rect shown;
             switch (m_nDirection) {
             case 0:
-                shown = Rect(0, 0, m_nWidth, whole(h * q));
+                shown = Rect(0, 0, m_nWidth, truncateToInt(h * q));
                 break;
             case 1:
-                shown = Rect(0, whole(h - h * q), m_nWidth, m_nHeight);
+                shown = Rect(0, truncateToInt(h - h * q), m_nWidth, m_nHeight);
                 position = Point(static_cast<float>(sprite->getX()), static_cast<float>(m_nY) + h - h * q);
                 break;
             case 2:
-                shown = Rect(whole(w - w * q), 0, m_nWidth, m_nHeight);
+                shown = Rect(truncateToInt(w - w * q), 0, m_nWidth, m_nHeight);
                 break;
             default:
-                shown = Rect(whole(w - w * q), 0, m_nWidth, m_nHeight);
+                shown = Rect(truncateToInt(w - w * q), 0, m_nWidth, m_nHeight);
                 position = Point(static_cast<float>(m_nX) + w - w * q, static_cast<float>(sprite->getY()));
                 break;
             }
@@ -415,14 +403,14 @@ bool SCWipe::update(float dt, TVK::SmartPtr<Sprite> sprite)
             sprite->setPosition(position, false);
         } else if (m_nDirection <= 1) {
             const float half = static_cast<float>(m_nHeight / 2);
-            sprite->setImage(m_pImage->subImageRect(Rect(0, 0, m_nWidth, whole(half * q))));
-            const Rect second(0, whole(h - half * q), m_nWidth, m_nHeight);
+            sprite->setImage(m_pImage->subImageRect(Rect(0, 0, m_nWidth, truncateToInt(half * q))));
+            const Rect second(0, truncateToInt(h - half * q), m_nWidth, m_nHeight);
             m_pSecond->setImage(m_pImage->subImageRect(second));
             m_pSecond->setPosition(Point(static_cast<float>(m_nX), static_cast<float>(m_nY + second.top)), false);
         } else {
             const float half = static_cast<float>(m_nWidth / 2);
-            sprite->setImage(m_pImage->subImageRect(Rect(0, 0, whole(half * q), m_nHeight)));
-            const Rect second(whole(w - half * q), 0, m_nWidth, m_nHeight);
+            sprite->setImage(m_pImage->subImageRect(Rect(0, 0, truncateToInt(half * q), m_nHeight)));
+            const Rect second(truncateToInt(w - half * q), 0, m_nWidth, m_nHeight);
             m_pSecond->setImage(m_pImage->subImageRect(second));
             m_pSecond->setPosition(
                 Point(static_cast<float>(m_nX + m_nWidth - second.getWidth()), static_cast<float>(m_nY)), false);

@@ -50,31 +50,6 @@ bool isRangeCommand(const TVK::String& command)
     return false;
 }
 
-// atof, with results beyond the float range saturated.
-float readFloat(const TVK::String& text)
-{
-    TVK_TRACE();
-    const double value = atof(text.c_str());
-    if (value > 3.0e38)
-        return 3.0e38f;
-    if (value < -3.0e38)
-        return -3.0e38f;
-    return static_cast<float>(value);
-}
-
-// A float truncated toward zero into the int range (NaN gives 0).
-int32_t truncateToInt(double value)
-{
-    TVK_TRACE();
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 int32_t clampRange(int32_t value)
 {
     TVK_TRACE();
@@ -368,7 +343,7 @@ bool AnimationLoader::runCommand(int32_t& lines)
         cmdInsPos();
     } else if (c == "fps") {
         checkTokens(2);
-        const float fps = readFloat(m_lToks.at(1));
+        const float fps = parseFloat(m_lToks.at(1));
         if (m_sCurSeq.isEmpty())
             m_pAnimation->setFps(fps);
         else
@@ -430,7 +405,7 @@ void AnimationLoader::cmdSeq()
         for (int32_t i = 2; i < m_lToks.size(); ++i) {
             const TVK::String option = m_lToks.at(i);
             if (option == "fps" && i + 1 < m_lToks.size()) {
-                fps = readFloat(m_lToks.at(++i));
+                fps = parseFloat(m_lToks.at(++i));
             } else if (option == "loop") {
                 loop = true;
             } else {
@@ -533,7 +508,7 @@ void AnimationLoader::cmdMultiplyAlpha()
 {
     TVK_TRACE();
     checkTokens(3);
-    const int32_t k = truncateToInt(static_cast<double>(readFloat(m_lToks.at(1))) * 255.0);
+    const int32_t k = truncateToInt(static_cast<double>(parseFloat(m_lToks.at(1))) * 255.0);
     const TVK::List<TVK::String> names = imageNames(2);
     countWork(names.size());
     for (TVK::ListNode<TVK::String>* n = names.getHead(); n; n = n->next) {

@@ -112,6 +112,29 @@ TVK::SmartPtr<TVK::MemStream> decodeText(const TVK::String& text)
     return out;
 }
 
+float parseFloat(const TVK::String& text)
+{
+    TVK_TRACE();
+    const double value = atof(text.c_str());
+    if (value > 3.0e38)
+        return 3.0e38f;
+    if (value < -3.0e38)
+        return -3.0e38f;
+    return static_cast<float>(value);
+}
+
+int32_t truncateToInt(double value)
+{
+    TVK_TRACE();
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 int32_t parseDecimal(const char* text)
 {
     TVK_TRACE();

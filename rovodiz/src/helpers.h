@@ -33,6 +33,13 @@ int32_t parseAlignment(const TVK::String& spec, int32_t extent);
 // there is none, limited to the 32-bit range (no overflow, unlike atoi).
 int32_t parseDecimal(const char* text);
 
+// atof, with results beyond the float range saturated to it.
+float parseFloat(const TVK::String& text);
+
+// A value truncated toward zero into the 32-bit range; NaN gives 0. Data files
+// can carry any number, and a plain cast of an out-of-range float is undefined.
+int32_t truncateToInt(double value);
+
 // Profiling on the monotonic clock: resetClock starts both intervals;
 // printClock writes "CLOCK : label : seconds since the last print [acc
 // seconds since the reset]" to the standard output and the log.

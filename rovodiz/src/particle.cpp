@@ -7,6 +7,7 @@
 #include "audiodriver.h"
 #include "color.h"
 #include "gamemode.h"
+#include "helpers.h"
 #include "image.h"
 #include "sprite.h"
 
@@ -15,19 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// A value truncated toward zero into the int range; NaN gives 0.
-int32_t toWhole(double value)
-{
-    TVK_TRACE();
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 
 // Coordinates handed to the sprite and the sub-emitter stay well inside the
 // range of whole pixels; only a damaged file moves a particle beyond it.
@@ -272,7 +260,7 @@ void Particle::place(float x, float y)
     if (m_pSprite)
         m_pSprite->setPosition(x, y);
     if (m_pSubEmitter)
-        m_pSubEmitter->setPosition(toWhole(x), toWhole(y));
+        m_pSubEmitter->setPosition(truncateToInt(x), truncateToInt(y));
 }
 
 void Particle::update(float dt)
@@ -370,7 +358,7 @@ void Particle::update(float dt)
     }
     if (m_pPalette && m_pPalette->getWidth() > 0) {
         const int32_t width = m_pPalette->getWidth();
-        int32_t column = toWhole(static_cast<double>(width) * t);
+        int32_t column = truncateToInt(static_cast<double>(width) * t);
         column = column < 0 ? 0 : (column > width - 1 ? width - 1 : column);
         m_pSprite->setColor(m_pPalette->getCanvasPixel(column, 0));
     }
@@ -468,7 +456,7 @@ void ParticleEmitter::setPosition(int32_t x, int32_t y)
 void ParticleEmitter::setPosition(const Point& position)
 {
     TVK_TRACE();
-    setPosition(toWhole(position.x), toWhole(position.y));
+    setPosition(truncateToInt(position.x), truncateToInt(position.y));
 }
 
 void ParticleEmitter::setLifetimeRange(float min, float max)
@@ -687,11 +675,11 @@ void ParticleEmitter::emitBurst()
     if (m_nType == TYPE_RADIAL) {
         angle = draw(m_fAngleMin, m_fAngleMax);
         const float r = draw(m_fMinRadius, m_fMaxRadius) * m_fScaleFactor;
-        x = toWhole(m_nX + std::cos(angle) * r);
-        y = toWhole(m_nY + std::sin(angle) * r);
+        x = truncateToInt(m_nX + std::cos(angle) * r);
+        y = truncateToInt(m_nY + std::sin(angle) * r);
     } else {
-        x = toWhole(m_nX + draw(-m_fMinRadius / 2.0f, m_fMinRadius / 2.0f) * m_fScaleFactor);
-        y = toWhole(m_nY + draw(-m_fMaxRadius / 2.0f, m_fMaxRadius / 2.0f) * m_fScaleFactor);
+        x = truncateToInt(m_nX + draw(-m_fMinRadius / 2.0f, m_fMinRadius / 2.0f) * m_fScaleFactor);
+        y = truncateToInt(m_nY + draw(-m_fMaxRadius / 2.0f, m_fMaxRadius / 2.0f) * m_fScaleFactor);
     }
     const float lifetime = draw(m_fLifetimeMin, m_fLifetimeMax);
     const float fadeInEnd = lifetime * m_fFadeIn;

@@ -44,18 +44,6 @@ EmitterCache& emitterCache()
     return cache;
 }
 
-// atof, saturated to the float range.
-float readFloat(const TVK::String& text)
-{
-    TVK_TRACE();
-    const double value = atof(text.c_str());
-    if (value > 3.0e38)
-        return 3.0e38f;
-    if (value < -3.0e38)
-        return -3.0e38f;
-    return static_cast<float>(value);
-}
-
 const float DEGREES_TO_RADIANS = 3.14159265f / 180.0f;
 
 } // namespace
@@ -112,25 +100,25 @@ void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
             else
                 TVK_ASSERT(false);
         } else if (command == "emissionrate") {
-            m_fEmissionRate = readFloat(t.at(1));
+            m_fEmissionRate = parseFloat(t.at(1));
         } else if (command == "lifetimerange") {
-            m_fLifetimeMin = readFloat(t.at(1));
-            m_fLifetimeMax = readFloat(t.at(2));
+            m_fLifetimeMin = parseFloat(t.at(1));
+            m_fLifetimeMax = parseFloat(t.at(2));
             TVK_ASSERT(m_fLifetimeMin <= m_fLifetimeMax);
         } else if (command == "fadefracrange") {
-            const float fadeIn = readFloat(t.at(1));
-            const float fadeOut = readFloat(t.at(2));
+            const float fadeIn = parseFloat(t.at(1));
+            const float fadeOut = parseFloat(t.at(2));
             if (!(fadeIn >= 0.0f && fadeIn <= 1.0f && fadeOut >= 0.0f && fadeOut <= 1.0f))
                 TVK_THROW(TVK::FatalErrorException, "Expecting fractions");
             setFadeFractions(fadeIn, fadeOut);
         } else if (command == "startscalerange") {
-            m_fScaleStartMin = readFloat(t.at(1));
-            m_fScaleStartMax = readFloat(t.at(2));
+            m_fScaleStartMin = parseFloat(t.at(1));
+            m_fScaleStartMax = parseFloat(t.at(2));
             TVK_ASSERT(m_fScaleStartMin <= m_fScaleStartMax);
             m_bScaleOn = true;
         } else if (command == "endscalerange") {
-            m_fScaleEndMin = readFloat(t.at(1));
-            m_fScaleEndMax = readFloat(t.at(2));
+            m_fScaleEndMin = parseFloat(t.at(1));
+            m_fScaleEndMax = parseFloat(t.at(2));
             TVK_ASSERT(m_fScaleEndMin <= m_fScaleEndMax);
             m_bScaleOn = true;
         } else if (command == "maxparticles" || command == "minparticles") {
@@ -144,8 +132,8 @@ void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
             else
                 m_nMinParticles = count;
         } else if (command == "radiusrange" || command == "rectsize") {
-            m_fMinRadius = readFloat(t.at(1));
-            m_fMaxRadius = readFloat(t.at(2));
+            m_fMinRadius = parseFloat(t.at(1));
+            m_fMaxRadius = parseFloat(t.at(2));
             if (m_nType == TYPE_RADIAL)
                 TVK_ASSERT(m_fMinRadius <= m_fMaxRadius);
         } else if (command == "emitanglerange") {
@@ -153,14 +141,14 @@ void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
             m_fAngleMax = static_cast<float>(parseDecimal(t.at(2).c_str())) * DEGREES_TO_RADIANS;
             TVK_ASSERT(m_fAngleMin <= m_fAngleMax);
         } else if (command == "startanglerange") {
-            setStartAngleRange(readFloat(t.at(1)), readFloat(t.at(2)));
+            setStartAngleRange(parseFloat(t.at(1)), parseFloat(t.at(2)));
         } else if (command == "endanglerange") {
-            setEndAngleRange(readFloat(t.at(1)), readFloat(t.at(2)));
+            setEndAngleRange(parseFloat(t.at(1)), parseFloat(t.at(2)));
         } else if (command == "relativeposition") {
             m_bRelativePosition = true;
         } else if (command == "delayrange") {
-            m_fMinDelay = readFloat(t.at(1));
-            m_fMaxDelay = readFloat(t.at(2));
+            m_fMinDelay = parseFloat(t.at(1));
+            m_fMaxDelay = parseFloat(t.at(2));
             TVK_ASSERT(m_fMinDelay <= m_fMaxDelay);
         } else if (command == "speedtype") {
             const TVK::String word = t.at(1).toLower();
@@ -179,19 +167,19 @@ void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
             else
                 TVK_THROW(TVK::FatalErrorException, "Unknown BlendingMode " + t.at(1));
         } else if (command == "speedrange") {
-            m_fSpeedXMin = readFloat(t.at(1));
-            m_fSpeedXMax = readFloat(t.at(2));
-            m_fSpeedYMin = readFloat(t.at(3));
-            m_fSpeedYMax = readFloat(t.at(4));
+            m_fSpeedXMin = parseFloat(t.at(1));
+            m_fSpeedXMax = parseFloat(t.at(2));
+            m_fSpeedYMin = parseFloat(t.at(3));
+            m_fSpeedYMax = parseFloat(t.at(4));
             if (m_nSpeedType == SPEED_NONE)
                 m_nSpeedType = SPEED_ABSOLUTE;
             TVK_ASSERT(m_fSpeedXMin <= m_fSpeedXMax);
             TVK_ASSERT(m_fSpeedYMin <= m_fSpeedYMax);
         } else if (command == "accelerationrange") {
-            m_fAccelXMin = readFloat(t.at(1));
-            m_fAccelXMax = readFloat(t.at(2));
-            m_fAccelYMin = readFloat(t.at(3));
-            m_fAccelYMax = readFloat(t.at(4));
+            m_fAccelXMin = parseFloat(t.at(1));
+            m_fAccelXMax = parseFloat(t.at(2));
+            m_fAccelYMin = parseFloat(t.at(3));
+            m_fAccelYMax = parseFloat(t.at(4));
             if (m_nAccelType == SPEED_NONE)
                 m_nAccelType = SPEED_ABSOLUTE;
             TVK_ASSERT(m_fAccelXMin <= m_fAccelXMax);
