@@ -53,6 +53,11 @@ public:
     void skip();
 
 private:
+    // Takes the first queued record and puts its sprite up.
+    void startNextLogo();
+    // The logo sprite takes the truncated alpha.
+    void showAlpha();
+
     TVK::List<SSLogoInfo*> m_lLogos;
     SSLogoInfo* m_pCurrentLogo;
     TVK::SmartPtr<Sprite> m_pLogoSprite;

@@ -16,8 +16,10 @@ class TokenFileReader;
 }
 
 class Font;
+class GameMode;
 class Image;
 class Sample;
+class Table;
 
 // Button visual states, shared by the buttons and the theme's button styles.
 enum { BUTTON_NORMAL = 0, BUTTON_PUSHED = 1, BUTTON_HIGHLIGHT = 2, BUTTON_DISABLED = 3 };
@@ -151,6 +153,18 @@ public:
     // naming the style, the part and the theme file line that began the style.
     TVK::SmartPtr<Image> createFrameImage(int32_t width, int32_t height, const char* styleName);
     void setFrameCaching(bool cache) { m_bCacheFrames = cache; }
+    // The frame as a table of piece sprites for the fitted size: the top
+    // edge, then the left edge, the tiled back and the right edge, then the
+    // bottom edge, with one decoration per decorated part that fits attached.
+    // Edges thinner than their pictures are trimmed on their inner side. The
+    // sprites join the mode (which may be null). A missing, empty or
+    // inconsistent part throws as createFrameImage does.
+    TVK::SmartPtr<Table> buildFrameTable(GameMode* mode, int32_t width, int32_t height, const char* styleName);
+    // One edge as a table of pieces, from the first corner to the second;
+    // vertical edges hold only the pieces between their corners.
+    TVK::SmartPtr<Table> buildFrameEdge(GameMode* mode, bool vertical, int32_t length, int32_t thickness,
+                                        int32_t nLCorner, int32_t nLSide, int32_t nMid, int32_t nRSide,
+                                        int32_t nRCorner, const char* styleName);
 
     // ---- Sounds and cursor
     void playClickSound();

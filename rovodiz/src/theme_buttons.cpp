@@ -58,16 +58,21 @@ TVK::SmartPtr<Image> Theme::createButtonImage(const char* caption, int32_t state
     }
 
     if (state == BUTTON_DISABLED) {
-        if (text->hasAlpha())
+        if (text->hasAlpha()) {
             text->scaleAlpha(0x80);
-        else
+        } else {
+            // Surface alpha is a setting of the pixel store, which a clone
+            // shares with the cached text picture until written.
+            text->makePixelsPrivate();
             text->setAlpha(0x80);
+        }
     }
 
     Image* back = style->lImage[state].get();
     if (!back)
-        TVK_THROWF(TVK::BadStateException, "Theme::createButtonImage : button style '%s' has no picture for state %d",
-                   styleName, state);
+        TVK_THROWF(TVK::BadStateException,
+                   "Theme::createButtonImage : theme \"%s\" button style '%s' has no picture for state %d",
+                   m_sName.c_str(), styleName, state);
     const int32_t backW = back->getWidth();
     const int32_t backH = back->getHeight();
     TVK::SmartPtr<Image> picture;

@@ -1,0 +1,216 @@
+#include "editbox.h"
+
+#include "font.h"
+#include "gamemode.h"
+#include "image.h"
+
+#include "tvk2/error.h"
+
+namespace {
+
+// SDL 1.2 key symbols the box uses.
+enum {
+    KEY_BACKSPACE = 8,
+    KEY_TAB = 9,
+    KEY_RETURN = 13,
+    KEY_ESCAPE = 27,
+    KEY_DELETE = 127,
+    KEY_KP_ENTER = 271,
+    KEY_RIGHT = 275,
+    KEY_LEFT = 276,
+    KEY_HOME = 278,
+    KEY_END = 279
+};
+
+// Control characters (Ctrl+letter, the keypad Enter's CR) would be stored in
+// names and split their measurement; code points that have no UTF-8 form
+// would be stored as broken bytes.
+bool isTypeable(int32_t character)
+{
+    if (character < 0x20 || character == 0x7F)
+        return false;
+    if (character >= 0xD800 && character <= 0xDFFF)
+        return false;
+    return character <= 0x10FFFF;
+}
+
+} // namespace
+
+EditBox::EditBox() : Label("", 0, 0, 0, 0, true)
+{
+    TVK_TRACE();
+    init();
+}
+
+EditBox::EditBox(int32_t x, int32_t y, int32_t depth, int32_t maxWidth, bool enabled)
+    : Label("", x, y, depth, maxWidth, enabled)
+{
+    TVK_TRACE();
+    init();
+}
+
+EditBox::EditBox(int32_t x, int32_t y, int32_t depth, const TVK::SmartPtr<Image>& background, bool enabled)
+    : Label("", x, y, depth, background, enabled)
+{
+    TVK_TRACE();
+    init();
+}
+
+void EditBox::init()
+{
+    TVK_TRACE();
+    m_nCaret = 0;
+    m_nChangeId = -1;
+    m_nMaxLength = -1;
+    m_bLosingFocus = false;
+    setFocusable(true);
+}
+
+void EditBox::setText(const char* text)
+{
+    TVK_TRACE();
+    Label::setText(text);
+    const int32_t length = m_sText.utf8Length();
+    if (m_nCaret > length)
+        m_nCaret = length;
+}
+
+void EditBox::setCaret(int32_t caret)
+{
+    TVK_TRACE();
+    const int32_t length = m_sText.utf8Length();
+    if (caret < 0)
+        caret = 0;
+    if (caret > length)
+        caret = length;
+    m_nCaret = caret;
+    updateImage();
+}
+
+int32_t EditBox::getTextWidth()
+{
+    TVK_TRACE();
+    int32_t width = Label::getTextWidth();
+    if (showsCaret() && m_pFont)
+        width += m_pFont->getTextWidth("__");
+    return width;
+}
+
+bool EditBox::showsCaret() const
+{
+    TVK_TRACE();
+    return !m_bLosingFocus && hasFocus();
+}
+
+void EditBox::updateImage()
+{
+    TVK_TRACE();
+    Label::updateImage();
+    TVK::SmartPtr<Image> picture = getImage();
+    if (!showsCaret() || !picture || !m_pFont)
+        return;
+    const int32_t margin = getMargin();
+    const TVK::String before = getDisplayText().utf8Left(m_nCaret);
+    m_pFont->drawString(picture, margin + m_pFont->getTextWidth(before.c_str()), margin, "_");
+    setImage(picture);
+}
+
+void EditBox::onFocusGained()
+{
+    TVK_TRACE();
+    m_nCaret = m_sText.utf8Length();
+    updateImage();
+}
+
+void EditBox::onFocusLost()
+{
+    TVK_TRACE();
+    m_bLosingFocus = true;
+    updateImage();
+    m_bLosingFocus = false;
+}
+
+void EditBox::sendChange()
+{
+    TVK_TRACE();
+    if (m_nChangeId == -1)
+        return;
+    if (GameMode* mode = getMode())
+        mode->onCustomMessage(m_nChangeId);
+}
+
+void EditBox::removeAt(int32_t position)
+{
+    TVK_TRACE();
+    const TVK::String text = m_sText.utf8Left(position) + m_sText.utf8Mid(position + 1);
+    setText(text.c_str());
+}
+
+bool EditBox::onKeyDown(int32_t key, int32_t modifiers)
+{
+    TVK_TRACE();
+    const int32_t length = m_sText.utf8Length();
+    switch (key) {
+    case KEY_BACKSPACE:
+        if (m_nCaret > 0) {
+            --m_nCaret;
+            removeAt(m_nCaret);
+        }
+        sendChange();
+        return true;
+    case KEY_DELETE:
+        if (m_nCaret < length)
+            removeAt(m_nCaret);
+        sendChange();
+        return true;
+    case KEY_RIGHT:
+        if (m_nCaret < length)
+            ++m_nCaret;
+        updateImage();
+        return true;
+    case KEY_LEFT:
+        if (m_nCaret > 0)
+            --m_nCaret;
+        updateImage();
+        return true;
+    case KEY_HOME:
+        m_nCaret = 0;
+        updateImage();
+        return true;
+    case KEY_END:
+        m_nCaret = length;
+        updateImage();
+        return true;
+    case KEY_TAB:
+    case KEY_RETURN:
+    case KEY_KP_ENTER:  // the keypad's Enter confirms as Return does
+    case KEY_ESCAPE:
+        if (GameMode* mode = getMode())
+            mode->onKeyDown(key, modifiers);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool EditBox::onChar(int32_t character)
+{
+    TVK_TRACE();
+    if (character == 0 || !isTypeable(character))
+        return false;
+    const int32_t length = m_sText.utf8Length();
+    if (m_nMaxLength >= 0 && length >= m_nMaxLength)
+        return false;
+    const TVK::String typed = TVK::String::fromCodepoint(static_cast<uint32_t>(character));
+    if (m_sAllowedChars.length() > 0 && m_sAllowedChars.find(typed.c_str()) < 0)
+        return false;
+    if (m_sForbiddenChars.length() > 0 && m_sForbiddenChars.find(typed.c_str()) >= 0)
+        return false;
+    const TVK::String candidate = m_sText.utf8Left(m_nCaret) + typed + m_sText.utf8Mid(m_nCaret);
+    if (m_nFixedWidth > 0 && m_pFont && m_pFont->getTextWidth(candidate.c_str()) > m_nFixedWidth)
+        return false;
+    ++m_nCaret;
+    setText(candidate.c_str());
+    sendChange();
+    return true;
+}

@@ -1,0 +1,228 @@
+// The edit box: typing under its limits and filters, the edit keys, the caret
+// and the keys it passes on, with input dispatched as the platform does.
+#include "editbox.h"
+
+#include "font.h"
+#include "image.h"
+#include "platformevent.h"
+#include "uifixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+enum { BACKSPACE = 8, TAB = 9, RETURN = 13, ESCAPE = 27, DEL = 127, KP_ENTER = 271, F1 = 282 };
+enum { RIGHT = 275, LEFT = 276, HOME = 278, END = 279 };
+
+// An edit box at (10, 10) in a probe mode, reporting edits as command 7.
+class EditBoxTest : public UiTest {
+protected:
+    EditBoxTest()
+    {
+        mode = new ProbeMode("dlg", &journal);
+        app.pushMode(mode);
+        use(TVK::SmartPtr<EditBox>(new EditBox(10, 10, 0, 0, true)));
+    }
+
+    void use(const TVK::SmartPtr<EditBox>& newBox)
+    {
+        if (box)
+            mode->removeSprite(box);
+        box = newBox;
+        box->setChangeCommand(7);
+        mode->addMouseSprite(box);
+        journal.clear();
+    }
+
+    void send(const PlatformEvent& event) { dispatchPlatformEvent(app, event, state); }
+    void click(int x, int y)
+    {
+        send(motionEvent(x, y));
+        send(buttonDownEvent(1, x, y));
+        send(buttonUpEvent(1, x, y));
+    }
+    void focus() { click(11, 11); }
+    // A key as SDL delivers it: the symbol with the character it carries.
+    void key(int symbol, int unicode = 0) { send(keyDownEvent(symbol, 0, unicode)); }
+    void type(int character) { key(character < 128 ? character : 0, character); }
+    size_t changes() const { return journal.with("dlg:onCustomMessage(7)").size(); }
+
+    ProbeMode* mode;  // owned by the application's stack
+    TVK::SmartPtr<EditBox> box;
+    PlatformInputState state;
+};
+
+TEST_F(EditBoxTest, AClickFocusesWithTheCaretAtTheEndAndTypingInsertsAtTheCaret)
+{
+    box->setText("ac");
+    focus();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->getCaret(), 2);
+    box->setCaret(1);
+    type('b');
+    EXPECT_STREQ(box->getText().c_str(), "abc");
+    EXPECT_EQ(box->getCaret(), 2);
+    EXPECT_EQ(changes(), 1u);
+    // The typed character went to the box alone.
+    EXPECT_TRUE(journal.with("dlg:onChar").empty());
+    EXPECT_TRUE(journal.with("dlg:onKeyDown").empty());
+}
+
+TEST_F(EditBoxTest, ConfirmingAndLeavingKeysReachTheModeAndOtherKeysStopAtTheBox)
+{
+    box->setText("ab");
+    focus();
+    // The keypad's Enter carries a CR: it confirms and is never typed.
+    for (int symbol : {TAB, RETURN, KP_ENTER, ESCAPE})
+        key(symbol, symbol == KP_ENTER ? 13 : symbol);
+    key(F1);
+    EXPECT_EQ(journal.with("dlg:onKeyDown"),
+              (std::vector<std::string>{"dlg:onKeyDown(9,0)", "dlg:onKeyDown(13,0)", "dlg:onKeyDown(271,0)",
+                                        "dlg:onKeyDown(27,0)"}));
+    EXPECT_STREQ(box->getText().c_str(), "ab");
+    EXPECT_EQ(changes(), 0u);
+}
+
+TEST_F(EditBoxTest, RefusedCharactersChangeNothingAndSendNothing)
+{
+    const struct {
+        const char* what;
+        int maxLength;
+        const char* allowed;
+        const char* forbidden;
+        int character;
+        bool taken;
+    } cases[] = {
+        {"full box", 2, "", "", 'c', false},
+        {"room left", 3, "", "", 'c', true},
+        {"no limit", -1, "", "", 'c', true},
+        {"not allowed", -1, "abc", "", 'd', false},
+        {"allowed", -1, "abc", "", 'b', true},
+        {"forbidden blank", -1, "", " ", ' ', false},
+        {"blank", -1, "", "_", ' ', true},
+        {"two-byte allowed", -1, "\xc3\xa9", "", 0xE9, true},
+        {"shares the lead byte", -1, "\xc3\xa9", "", 0xE8, false},
+        {"two-byte forbidden", -1, "", "\xc3\xa9", 0xE9, false},
+        // Control characters from Ctrl+letters or Return would end up in
+        // player names.
+        {"Ctrl+A", -1, "", "", 1, false},
+        {"carriage return", -1, "", "", 13, false},
+        {"line feed", -1, "", "", 10, false},
+        {"DEL character", -1, "", "", 0x7F, false},
+        {"no character", -1, "", "", 0, false},
+        {"surrogate", -1, "", "", 0xD800, false},
+    };
+    for (const auto& c : cases) {
+        use(TVK::SmartPtr<EditBox>(new EditBox(10, 10, 0, 0, true)));
+        box->setText("ab");
+        focus();
+        box->setMaxLength(c.maxLength);
+        box->setAllowedChars(c.allowed);
+        box->setForbiddenChars(c.forbidden);
+        journal.clear();
+        box->onChar(c.character);
+        EXPECT_EQ(box->getText() != "ab", c.taken) << c.what;
+        EXPECT_EQ(box->getCaret(), c.taken ? 3 : 2) << c.what;
+        EXPECT_EQ(changes(), c.taken ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(EditBoxTest, ACharacterThatWouldPassTheFixedWidthIsRefused)
+{
+    use(TVK::SmartPtr<EditBox>(new EditBox(10, 10, 0, 200, true)));
+    focus();
+    for (int i = 0; i < 100; ++i)
+        type('W');
+    const TVK::String text = box->getText();
+    TVK::SmartPtr<Font> font = box->getFont();
+    ASSERT_GT(text.length(), 0);
+    EXPECT_LE(font->getTextWidth(text.c_str()), 200);
+    EXPECT_GT(font->getTextWidth((text + "W").c_str()), 200);
+    EXPECT_EQ(changes(), static_cast<size_t>(text.length()));
+}
+
+TEST_F(EditBoxTest, EditKeysMoveTheCaretAndBackspaceAndDeleteAlwaysReport)
+{
+    box->setText("abc");
+    focus();
+    const struct {
+        int symbol;
+        const char* text;
+        int caret;
+        size_t changes;
+    } steps[] = {
+        {RIGHT, "abc", 3, 0},     {DEL, "abc", 3, 1},       {LEFT, "abc", 2, 1},  {BACKSPACE, "ac", 1, 2},
+        {HOME, "ac", 0, 2},       {LEFT, "ac", 0, 2},       {BACKSPACE, "ac", 0, 3}, {DEL, "c", 0, 4},
+        {END, "c", 1, 4},         {BACKSPACE, "", 0, 5},    {BACKSPACE, "", 0, 6},
+    };
+    for (const auto& s : steps) {
+        key(s.symbol);
+        EXPECT_STREQ(box->getText().c_str(), s.text) << "key " << s.symbol;
+        EXPECT_EQ(box->getCaret(), s.caret) << "key " << s.symbol;
+        EXPECT_EQ(changes(), s.changes) << "key " << s.symbol;
+    }
+    // The box keeps the edit keys from the mode.
+    EXPECT_TRUE(journal.with("dlg:onKeyDown").empty());
+}
+
+TEST_F(EditBoxTest, ATwoByteCharacterCountsAsOneCharacter)
+{
+    box->setText("a\xc3\xa9");
+    focus();
+    EXPECT_EQ(box->getCaret(), 2);
+    box->setMaxLength(3);
+    key(LEFT);
+    type('b');
+    EXPECT_STREQ(box->getText().c_str(), "ab\xc3\xa9");
+    type('c');  // three characters (four bytes): full
+    EXPECT_STREQ(box->getText().c_str(), "ab\xc3\xa9");
+    key(DEL);
+    EXPECT_STREQ(box->getText().c_str(), "ab");
+    type(0xE9);
+    key(BACKSPACE);
+    EXPECT_STREQ(box->getText().c_str(), "ab");
+    box->setCaret(10);
+    EXPECT_EQ(box->getCaret(), 2);
+}
+
+TEST_F(EditBoxTest, TheCaretIsShownOnlyWhileTheBoxHasTheFocus)
+{
+    box->setText("ab");
+    const int32_t plain = box->getImage()->getWidth();
+    const int32_t room = box->getFont()->getTextWidth("__");
+    focus();
+    EXPECT_EQ(box->getImage()->getWidth(), plain + room);
+    // A press beside every sprite takes the focus away.
+    click(700, 500);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->getImage()->getWidth(), plain);
+
+    // Switching the box off, or taking it out of the mouse list, ends the
+    // focus and the caret with it.
+    focus();
+    box->setEnabled(false);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->getImage()->getWidth(), plain);
+    box->setEnabled(true);
+    focus();
+    mode->removeMouseSprite(box);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->getImage()->getWidth(), plain);
+}
+
+TEST_F(EditBoxTest, SettingAShorterTextPullsTheCaretBack)
+{
+    box->setText("abcdef");
+    focus();
+    EXPECT_EQ(box->getCaret(), 6);
+    box->setText("ab");
+    EXPECT_EQ(box->getCaret(), 2);
+    type('c');
+    EXPECT_STREQ(box->getText().c_str(), "abc");
+    // Setting the text is not an edit.
+    EXPECT_EQ(changes(), 1u);
+}
+
+} // namespace
