@@ -47,19 +47,21 @@ TVK::SmartPtr<Image> pictureOfState(const TVK::SmartPtr<Image> pictures[4], int3
 
 }  // namespace
 
-// ---- CustomButton
-
-CustomButton::CustomButton(int32_t id, const TVK::SmartPtr<Image>& normal, const TVK::SmartPtr<Image>& pushed,
-                           const TVK::SmartPtr<Image>& highlight, const TVK::SmartPtr<Image>& disabled)
-    : Button("", id, 0, 0, 0, -1)
+template <class Base>
+StatePictureButton<Base>::StatePictureButton(int32_t id, const TVK::SmartPtr<Image>& normal,
+                                             const TVK::SmartPtr<Image>& pushed,
+                                             const TVK::SmartPtr<Image>& highlight,
+                                             const TVK::SmartPtr<Image>& disabled)
+    : Base("", id, 0, 0, 0, -1)
 {
     TVK_TRACE();
     setImages(normal, pushed, highlight, disabled);
 }
 
-CustomButton::CustomButton(int32_t id, const char* normal, const char* pushed, const char* highlight,
-                           const char* disabled)
-    : Button("", id, 0, 0, 0, -1)
+template <class Base>
+StatePictureButton<Base>::StatePictureButton(int32_t id, const char* normal, const char* pushed,
+                                             const char* highlight, const char* disabled)
+    : Base("", id, 0, 0, 0, -1)
 {
     TVK_TRACE();
     TVK::SmartPtr<Image> pictures[4];
@@ -67,7 +69,8 @@ CustomButton::CustomButton(int32_t id, const char* normal, const char* pushed, c
     setImages(pictures[0], pictures[1], pictures[2], pictures[3]);
 }
 
-CustomButton::CustomButton(int32_t id, const char* baseName) : Button("", id, 0, 0, 0, -1)
+template <class Base>
+StatePictureButton<Base>::StatePictureButton(int32_t id, const char* baseName) : Base("", id, 0, 0, 0, -1)
 {
     TVK_TRACE();
     TVK::SmartPtr<Image> pictures[4];
@@ -75,65 +78,25 @@ CustomButton::CustomButton(int32_t id, const char* baseName) : Button("", id, 0,
     setImages(pictures[0], pictures[1], pictures[2], pictures[3]);
 }
 
-TVK::SmartPtr<Image> CustomButton::getStateImage()
+template <class Base>
+TVK::SmartPtr<Image> StatePictureButton<Base>::getStateImage()
 {
     TVK_TRACE();
-    return pictureOfState(m_lImages, getState());
+    return pictureOfState(m_lImages, this->getState());
 }
 
-void CustomButton::setImages(const TVK::SmartPtr<Image>& normal, const TVK::SmartPtr<Image>& pushed,
-                             const TVK::SmartPtr<Image>& highlight, const TVK::SmartPtr<Image>& disabled)
-{
-    TVK_TRACE();
-    m_lImages[0] = normal;
-    m_lImages[1] = pushed;
-    m_lImages[2] = highlight;
-    m_lImages[3] = disabled;
-    updateImage();
-}
-
-// ---- CustomToggleButton
-
-CustomToggleButton::CustomToggleButton(int32_t id, const TVK::SmartPtr<Image>& normal,
-                                       const TVK::SmartPtr<Image>& pushed, const TVK::SmartPtr<Image>& highlight,
-                                       const TVK::SmartPtr<Image>& disabled)
-    : ToggleButton("", id, 0, 0, 0, -1)
-{
-    TVK_TRACE();
-    setImages(normal, pushed, highlight, disabled);
-}
-
-CustomToggleButton::CustomToggleButton(int32_t id, const char* normal, const char* pushed, const char* highlight,
-                                       const char* disabled)
-    : ToggleButton("", id, 0, 0, 0, -1)
-{
-    TVK_TRACE();
-    TVK::SmartPtr<Image> pictures[4];
-    loadNamedPictures(normal, pushed, highlight, disabled, pictures);
-    setImages(pictures[0], pictures[1], pictures[2], pictures[3]);
-}
-
-CustomToggleButton::CustomToggleButton(int32_t id, const char* baseName) : ToggleButton("", id, 0, 0, 0, -1)
-{
-    TVK_TRACE();
-    TVK::SmartPtr<Image> pictures[4];
-    loadStatePictures(baseName, pictures);
-    setImages(pictures[0], pictures[1], pictures[2], pictures[3]);
-}
-
-TVK::SmartPtr<Image> CustomToggleButton::getStateImage()
-{
-    TVK_TRACE();
-    return pictureOfState(m_lImages, getState());
-}
-
-void CustomToggleButton::setImages(const TVK::SmartPtr<Image>& normal, const TVK::SmartPtr<Image>& pushed,
-                                   const TVK::SmartPtr<Image>& highlight, const TVK::SmartPtr<Image>& disabled)
+template <class Base>
+void StatePictureButton<Base>::setImages(const TVK::SmartPtr<Image>& normal, const TVK::SmartPtr<Image>& pushed,
+                                         const TVK::SmartPtr<Image>& highlight,
+                                         const TVK::SmartPtr<Image>& disabled)
 {
     TVK_TRACE();
     m_lImages[0] = normal;
     m_lImages[1] = pushed;
     m_lImages[2] = highlight;
     m_lImages[3] = disabled;
-    updateImage();
+    this->updateImage();
 }
+
+template class StatePictureButton<Button>;
+template class StatePictureButton<ToggleButton>;

@@ -181,6 +181,10 @@ public:
     void setOwnsContents(bool owns) { m_bOwnsContents = owns; }
 
 private:
+    // Takes every cell's sprite out of its mode and empties the layers;
+    // nested tables are removed from the mode, or with destroyNested
+    // destroyed. Attached sprites go too.
+    void releaseContents(bool destroyNested);
     // One row of the grid.
     class Row : public TVK::RefCountedObject {
     public:

@@ -278,17 +278,21 @@ TVK::List<TVK::SmartPtr<Sprite>> Table::collectSprites(bool recursive)
     return sprites;
 }
 
-void Table::removeFromMode()
+void Table::releaseContents(bool destroyNested)
 {
     TVK_TRACE();
     for (TVK::ListNode<TVK::SmartPtr<Row>>* r = m_lRows.getHead(); r; r = r->next) {
         for (TVK::ListNode<TVK::SmartPtr<Cell>>* c = r->value->lCells.getHead(); c; c = c->next) {
             for (TVK::ListNode<TVK::SmartPtr<CellLayer>>* l = c->value->lLayers.getHead(); l; l = l->next) {
                 TVK::SmartPtr<IVisualObject> object = l->value->pObject;
-                if (TVK::SmartPtr<Sprite> sprite = object.cast<Sprite>())
+                if (TVK::SmartPtr<Sprite> sprite = object.cast<Sprite>()) {
                     takeOutOfMode(sprite);
-                else if (TVK::SmartPtr<Table> table = object.cast<Table>())
-                    table->removeFromMode();
+                } else if (TVK::SmartPtr<Table> table = object.cast<Table>()) {
+                    if (destroyNested)
+                        table->destroyContents();
+                    else
+                        table->removeFromMode();
+                }
                 l->value->pObject = TVK::SmartPtr<IVisualObject>();
             }
         }
@@ -297,23 +301,16 @@ void Table::removeFromMode()
     removeAttachedSprites();
 }
 
+void Table::removeFromMode()
+{
+    TVK_TRACE();
+    releaseContents(false);
+}
+
 void Table::destroyContents()
 {
     TVK_TRACE();
-    for (TVK::ListNode<TVK::SmartPtr<Row>>* r = m_lRows.getHead(); r; r = r->next) {
-        for (TVK::ListNode<TVK::SmartPtr<Cell>>* c = r->value->lCells.getHead(); c; c = c->next) {
-            for (TVK::ListNode<TVK::SmartPtr<CellLayer>>* l = c->value->lLayers.getHead(); l; l = l->next) {
-                TVK::SmartPtr<IVisualObject> object = l->value->pObject;
-                if (TVK::SmartPtr<Sprite> sprite = object.cast<Sprite>())
-                    takeOutOfMode(sprite);
-                else if (TVK::SmartPtr<Table> table = object.cast<Table>())
-                    table->destroyContents();
-                l->value->pObject = TVK::SmartPtr<IVisualObject>();
-            }
-        }
-    }
-    m_bSizesValid = false;
-    removeAttachedSprites();
+    releaseContents(true);
     if (m_pFrameTable) {
         m_bHasFrame = false;
         m_pFrameTable->destroyContents();
