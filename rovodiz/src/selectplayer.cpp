@@ -1,0 +1,685 @@
+#include "selectplayer.h"
+
+#include "audiodriver.h"
+#include "button.h"
+#include "color.h"
+#include "editbox.h"
+#include "font.h"
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "playermanager.h"
+#include "theme.h"
+#include "uitable.h"
+
+#include "tvk2/error.h"
+
+namespace {
+
+const char* const CURRENT_PLAYER_SETTING = "CurrentPlayerName";
+const char* const TITLE_FONT = "Theme::DialogTitle";
+
+const int32_t KEY_RETURN = 13;
+const int32_t KEY_ESCAPE = 27;
+const int32_t KEY_KP_ENTER = 271;
+
+const int32_t WHEEL_UP = 8;
+const int32_t WHEEL_DOWN = 16;
+
+const int32_t ALIGN_LEFT = 1;
+const int32_t ALIGN_RIGHT = 2;
+const int32_t ALIGN_HCENTER = 4;
+const int32_t ALIGN_TOP = 8;
+const int32_t ALIGN_CENTER = 0x24;
+
+const int32_t NAME_BOX_WIDTH = 200;
+const int32_t NAME_BOX_DEPTH = 10;
+const int32_t NAME_BOX_MAX_LENGTH = 20;
+
+GameApp* app()
+{
+    return GameApp::getApp();
+}
+
+bool themeHasButtonStyle(const TVK::String& name)
+{
+    TVK::SmartPtr<Theme> theme = app()->getTheme();
+    return theme && theme->hasButtonStyle(name);
+}
+
+// The first style of the list that the theme has; false when none.
+bool styleButton(Button* button, const char* first, const char* second = nullptr)
+{
+    if (themeHasButtonStyle(first)) {
+        button->setStyle(first);
+        return true;
+    }
+    if (second && themeHasButtonStyle(second)) {
+        button->setStyle(second);
+        return true;
+    }
+    return false;
+}
+
+// A dialog title in a new row of the table.
+void addTitle(DialogMode* dialog, const TVK::SmartPtr<Table>& table, const char* key, int32_t span = 1)
+{
+    table->newRow();
+    table->newCell(span);
+    TVK::SmartPtr<Label> label = dialog->addStringTo(table, key, ALIGN_CENTER);
+    if (label)
+        label->setStyle(TITLE_FONT);
+}
+
+// The theme's long separator in a new row of the table.
+void addSeparator(DialogMode* dialog, const TVK::SmartPtr<Table>& table, int32_t span = 1)
+{
+    table->newRow();
+    table->newCell(span);
+    TVK::SmartPtr<Theme> theme = app()->getTheme();
+    if (theme)
+        dialog->addSpriteTo(table, theme->getLongSeparator(), ALIGN_CENTER);
+}
+
+// A push button in the mouse list and in a new cell of the table.
+TVK::SmartPtr<Button> addButtonCell(GameMode* mode, const TVK::SmartPtr<Table>& table, const char* key, int32_t id,
+                                    int32_t align)
+{
+    TVK::SmartPtr<Button> button(new Button(key, id));
+    mode->addMouseSprite(button);
+    table->newCell(1);
+    table->addObject(button, align);
+    return button;
+}
+
+} // namespace
+
+// ---- CleanupTempImages
+
+CleanupTempImages::CleanupTempImages() : m_lKeep(app()->getCachedImageNames())
+{
+    TVK_TRACE();
+}
+
+CleanupTempImages::~CleanupTempImages()
+{
+    TVK_TRACE();
+    if (GameApp* application = app())
+        application->purgeImagesExcept(m_lKeep);
+}
+
+// ---- MainMenuPlayerManager
+
+MainMenuPlayerManager::MainMenuPlayerManager(PlayerManager* manager) : m_pManager(manager)
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_pManager);
+}
+
+MainMenuPlayerManager::~MainMenuPlayerManager()
+{
+    TVK_TRACE();
+}
+
+CreatePlayerDialog* MainMenuPlayerManager::createCreatePlayerDialog()
+{
+    TVK_TRACE();
+    return new CreatePlayerDialog(m_pManager, nullptr);
+}
+
+SelectPlayerDialog* MainMenuPlayerManager::createSelectPlayerDialog()
+{
+    TVK_TRACE();
+    return new SelectPlayerDialog(m_pManager, false);
+}
+
+void MainMenuPlayerManager::showSelectPlayerDialog()
+{
+    TVK_TRACE();
+    app()->pushMode(createSelectPlayerDialog());
+}
+
+int32_t MainMenuPlayerManager::checkCurrentPlayer()
+{
+    TVK_TRACE();
+    GameApp* application = app();
+    TVK::String current = application->getSetting(CURRENT_PLAYER_SETTING);
+    if (current.isEmpty()) {
+        const TVK::List<TVK::String> names = m_pManager->getPlayerNames();
+        if (names.isEmpty()) {
+            CreatePlayerDialog* dialog = createCreatePlayerDialog();
+            dialog->disableCancel();
+            application->pushMode(dialog);
+            return CHECK_NO_PLAYER;
+        }
+        current = names.first();
+        application->setSetting(CURRENT_PLAYER_SETTING, current);
+    }
+
+    int32_t result = CHECK_UNCHANGED;
+    // An unchanged name is tested too: the main menu looks the profile up
+    // after a check, and a profile may have gone since the last one.
+    if (current != m_sLastPlayerName || !m_pManager->hasPlayer(current)) {
+        m_sLastPlayerName = current;
+        if (!m_pManager->hasPlayer(current)) {
+            application->setSetting(CURRENT_PLAYER_SETTING, "");
+            return checkCurrentPlayer();
+        }
+        result = CHECK_CHANGED;
+    }
+    m_pManager->savePlayers();
+    application->writeSettings();
+    return result;
+}
+
+// ---- SelectPlayerDialog
+
+SelectPlayerDialog::SelectPlayerDialog(PlayerManager* manager, bool sortNames)
+    : DialogMode(true),
+      m_pManager(manager),
+      m_nRowCount(5),
+      m_nMaxTop(0),
+      m_nTopRow(0),
+      m_sSelPlayer(app()->getSetting(CURRENT_PLAYER_SETTING)),
+      m_nSelIndex(-1),
+      m_bScrollToSel(true),
+      m_bSortNames(sortNames),
+      m_nLastClickTicks(0)
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_pManager);
+}
+
+void SelectPlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    CleanupTempImages cleanup;
+    DialogMode::onBeginMode();
+    TVK::SmartPtr<Table> root = getTable();
+    addTitle(this, root, "SPD_SelectPlayer");
+
+    TVK::SmartPtr<Table> list(new Table(this));
+    TVK::SmartPtr<Table> outer(new Table(this));
+    if (app()->hasString("SPD_PlayerNameSpacing"))
+        list->setRowSpacing(TVK::String(getString("SPD_PlayerNameSpacing")).toInt());
+    TVK::SmartPtr<Theme> theme = app()->getTheme();
+    if (theme && theme->hasFrameStyle("ListboxFrame"))
+        list->setFrameStyle("ListboxFrame");
+
+    m_lRowButtons.clear();
+    for (int32_t i = 0; i <= m_nRowCount; ++i) {
+        TVK::SmartPtr<Button> button;
+        if (i == 0) {
+            button = new Button("SPD_CreateNew", CMD_CREATE);
+            if (app()->hasString("SPD_CreateNew_BtnStyle"))
+                styleButton(button.get(), getString("SPD_CreateNew_BtnStyle"));
+        } else {
+            TVK::SmartPtr<ToggleButton> row(new ToggleButton("Foo", CMD_CREATE + i));
+            styleButton(row.get(), "ListboxItem");
+            m_lRowButtons.append(row);
+            button = row;
+        }
+        addMouseSprite(button);
+        list->newRow();
+        list->addObject(button, ALIGN_CENTER);
+    }
+
+    outer->newCell(1);
+    outer->addObject(list, ALIGN_CENTER);
+    outer->newCell(1);
+    TVK::SmartPtr<Table> scroll(new Table(this));
+    m_pUpButton = new Button("SPD_Up", CMD_UP);
+    m_pDownButton = new Button("SPD_Down", CMD_DOWN);
+    styleButton(m_pUpButton.get(), "ListboxScrollBtnUp", "ListboxScrollBtn");
+    styleButton(m_pDownButton.get(), "ListboxScrollBtnDown", "ListboxScrollBtn");
+    addMouseSprite(m_pUpButton);
+    addMouseSprite(m_pDownButton);
+    scroll->newRow();
+    scroll->addObject(m_pUpButton, ALIGN_RIGHT);
+    scroll->newRow();
+    scroll->addObject(m_pDownButton, ALIGN_RIGHT);
+    outer->addObject(scroll, ALIGN_CENTER);
+
+    root->newRow();
+    root->addObject(outer, ALIGN_CENTER);
+
+    TVK::SmartPtr<Table> buttons(new Table(this));
+    addButtonCell(this, buttons, "SPD_Select", CMD_SELECT, ALIGN_LEFT | ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_Delete", CMD_DELETE, ALIGN_LEFT | ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_Cancel", CMD_CANCEL, ALIGN_LEFT | ALIGN_TOP);
+    root->newRow();
+    root->addObject(buttons, ALIGN_CENTER);
+}
+
+void SelectPlayerDialog::onEndMode()
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_pManager->hasPlayer(m_sSelPlayer));
+    DialogMode::onEndMode();
+}
+
+void SelectPlayerDialog::onBecomeTop()
+{
+    TVK_TRACE();
+    DialogMode::onBecomeTop();
+    refreshRows();
+    onScrollChanged();
+}
+
+bool SelectPlayerDialog::onMouseButtonDown(int button, int x, int y)
+{
+    TVK_TRACE();
+    if (button & WHEEL_UP) {
+        onCustomMessage(CMD_UP);
+        return true;
+    }
+    if (button & WHEEL_DOWN) {
+        onCustomMessage(CMD_DOWN);
+        return true;
+    }
+    return false;
+}
+
+void SelectPlayerDialog::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    switch (id) {
+    case CMD_SELECT:
+        selectAndClose();
+        break;
+    case CMD_DELETE:
+        // Nothing is selected only while a forced create dialog is on its way.
+        if (m_pManager->hasPlayer(m_sSelPlayer))
+            openDeletePlayerDialog(m_pManager->getPlayer(m_sSelPlayer)->m_sName);
+        break;
+    case CMD_CANCEL:
+        cancelAndClose();
+        break;
+    case CMD_DELETE_CONFIRMED:
+        deleteSelected();
+        break;
+    case CMD_UP:
+        scrollBy(-1);
+        break;
+    case CMD_DOWN:
+        scrollBy(1);
+        break;
+    case CMD_CREATE:
+        openCreatePlayerDialog(m_pManager, true);
+        break;
+    default:
+        if (id >= CMD_FIRST_ROW)
+            onRowPressed(id);
+        break;
+    }
+}
+
+void SelectPlayerDialog::onScrollChanged()
+{
+    TVK_TRACE();
+}
+
+void SelectPlayerDialog::openCreatePlayerDialog(PlayerManager* manager, bool cancelAllowed)
+{
+    TVK_TRACE();
+    CreatePlayerDialog* dialog = new CreatePlayerDialog(manager, this);
+    if (!cancelAllowed)
+        dialog->disableCancel();
+    app()->pushMode(dialog);
+}
+
+void SelectPlayerDialog::openDeletePlayerDialog(const TVK::String& name)
+{
+    TVK_TRACE();
+    app()->pushMode(new DeletePlayerDialog(this, name));
+}
+
+bool SelectPlayerDialog::isValidNewName(const TVK::String& name) const
+{
+    TVK_TRACE();
+    const TVK::String key = PlayerManager::keyOf(name);
+    return !key.isEmpty() && !m_pManager->hasPlayer(key);
+}
+
+void SelectPlayerDialog::setSelectedPlayer(const TVK::String& name)
+{
+    TVK_TRACE();
+    m_sSelPlayer = PlayerManager::keyOf(name);
+    m_bScrollToSel = true;
+}
+
+TVK::List<TVK::String> SelectPlayerDialog::getNames() const
+{
+    TVK_TRACE();
+    TVK::List<TVK::String> names = m_pManager->getPlayerNames();
+    if (m_bSortNames)
+        names.sort();
+    return names;
+}
+
+void SelectPlayerDialog::refreshRows()
+{
+    TVK_TRACE();
+    for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = m_lRowButtons.getHead(); n; n = n->next)
+        n->value->setVisible(false);
+
+    const TVK::List<TVK::String> names = getNames();
+    const int32_t count = names.size();
+    m_nSelIndex = names.indexOf(m_sSelPlayer);
+    if (m_nSelIndex < 0) {
+        if (m_sSelPlayer.isEmpty()) {
+            openCreatePlayerDialog(m_pManager, false);
+            return;
+        }
+        TVK_ASSERT(false);
+    }
+
+    m_nMaxTop = count > m_nRowCount ? count - m_nRowCount : 0;
+    if (m_bScrollToSel) {
+        m_bScrollToSel = false;
+        m_nTopRow = m_nSelIndex < m_nMaxTop ? m_nSelIndex : m_nMaxTop;
+        onScrollChanged();
+    }
+    // After a delete the list may have shrunk below the first visible row,
+    // which would leave empty rows while names above stay hidden.
+    if (m_nTopRow > m_nMaxTop)
+        m_nTopRow = m_nMaxTop;
+
+    if (m_pUpButton)
+        m_pUpButton->setEnabled(m_nTopRow > 0);
+    if (m_pDownButton)
+        m_pDownButton->setEnabled(m_nTopRow < m_nMaxTop);
+
+    int32_t r = 0;
+    for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = m_lRowButtons.getHead();
+         n && r < m_nRowCount && m_nTopRow + r < count; n = n->next, ++r) {
+        const TVK::String key = names.at(m_nTopRow + r);
+        n->value->setCaption(m_pManager->getPlayer(key)->m_sName.c_str());
+        n->value->setVisible(true);
+        n->value->setChecked(m_nTopRow + r == m_nSelIndex);
+    }
+}
+
+void SelectPlayerDialog::setTopRow(int32_t row)
+{
+    TVK_TRACE();
+    m_nTopRow = row > 0 ? row : 0;
+    refreshRows();
+    onScrollChanged();
+}
+
+void SelectPlayerDialog::scrollBy(int32_t delta)
+{
+    TVK_TRACE();
+    int32_t top = m_nTopRow + delta;
+    if (top > m_nMaxTop)
+        top = m_nMaxTop;
+    if (top < 0)
+        top = 0;
+    m_nTopRow = top;
+    refreshRows();
+    onScrollChanged();
+}
+
+void SelectPlayerDialog::onRowPressed(int32_t id)
+{
+    TVK_TRACE();
+    const int32_t before = m_nSelIndex;
+    const TVK::List<TVK::String> names = getNames();
+    int32_t pressed = -1;
+    int32_t r = 0;
+    for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = m_lRowButtons.getHead(); n; n = n->next, ++r) {
+        if (n->value->getCommandId() == id)
+            pressed = r;
+    }
+    const uint32_t now = app()->getTicks();
+    if (pressed >= 0 && m_nTopRow + pressed < names.size()) {
+        r = 0;
+        for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = m_lRowButtons.getHead(); n; n = n->next, ++r)
+            n->value->setChecked(r == pressed);
+        m_nSelIndex = m_nTopRow + pressed;
+        m_sSelPlayer = names.at(m_nSelIndex);
+        // Toggle buttons report the press, so the time runs press to press.
+        if (m_nSelIndex == before && now - m_nLastClickTicks < DOUBLE_CLICK_MS) {
+            m_nLastClickTicks = now;
+            selectAndClose();
+            return;
+        }
+    }
+    m_nLastClickTicks = now;
+}
+
+void SelectPlayerDialog::selectAndClose()
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_sSelPlayer != "");
+    GameApp* application = app();
+    application->setSetting(CURRENT_PLAYER_SETTING, m_sSelPlayer);
+    TVK_ASSERT(m_pManager->hasPlayer(m_sSelPlayer));
+    m_pManager->savePlayers();
+    application->writeSettings();
+    endMode();
+}
+
+void SelectPlayerDialog::cancelAndClose()
+{
+    TVK_TRACE();
+    GameApp* application = app();
+    if (!m_pManager->hasPlayer(application->getSetting(CURRENT_PLAYER_SETTING))) {
+        if (!m_pManager->hasPlayer(m_sSelPlayer)) {
+            const TVK::List<TVK::String> lPlayers = m_pManager->getPlayerNames();
+            TVK_ASSERT(!lPlayers.isEmpty());
+            m_sSelPlayer = lPlayers.first();
+        }
+        TVK_ASSERT(m_pManager->hasPlayer(m_sSelPlayer));
+        application->setSetting(CURRENT_PLAYER_SETTING, m_sSelPlayer);
+    }
+    m_pManager->savePlayers();
+    application->writeSettings();
+    endMode();
+}
+
+void SelectPlayerDialog::deleteSelected()
+{
+    TVK_TRACE();
+    if (!m_pManager->hasPlayer(m_sSelPlayer))
+        return;
+    m_pManager->removePlayer(m_sSelPlayer);
+    const TVK::List<TVK::String> names = getNames();
+    if (names.isEmpty()) {
+        m_nSelIndex = -1;
+        m_sSelPlayer = "";
+        return;
+    }
+    if (m_nSelIndex >= names.size())
+        m_nSelIndex = names.size() - 1;
+    if (m_nSelIndex < 0)
+        m_nSelIndex = 0;
+    m_sSelPlayer = names.at(m_nSelIndex);
+}
+
+// ---- CreatePlayerDialog
+
+CreatePlayerDialog::CreatePlayerDialog(PlayerManager* manager, SelectPlayerDialog* owner)
+    : DialogMode(true), m_pOwner(owner), m_pManager(manager), m_bCancelAllowed(true)
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_pManager);
+}
+
+void CreatePlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    CleanupTempImages cleanup;
+    DialogMode::onBeginMode();
+    GameApp* application = app();
+    if (application->hasString("CPD_KeySounds")) {
+        const TVK::List<TVK::String> names = TVK::String(getString("CPD_KeySounds")).split(" \t");
+        for (TVK::ListNode<TVK::String>* n = names.getHead(); n; n = n->next)
+            m_lKeySounds.append(playSound(n->value));
+    }
+
+    TVK::SmartPtr<Table> root = getTable();
+    addTitle(this, root, "CPD_CreatePlayer", 2);
+    root->newRow();
+    root->newCell(2);
+    addStringTo(root, "CPD_EnterYourName", ALIGN_HCENTER);
+
+    m_pNameBox = new EditBox(0, 0, NAME_BOX_DEPTH, NAME_BOX_WIDTH, true);
+    addMouseSprite(m_pNameBox);
+    m_pNameBox->setMaxLength(NAME_BOX_MAX_LENGTH);
+    m_pNameBox->setTextColor(Color(255, 255, 255, 255));
+    m_pNameBox->setChangeCommand(CMD_NAME_CHANGED);
+    m_pNameBox->takeFocus();
+    if (application->hasString("CPD_MaxNameLength"))
+        m_pNameBox->setMaxLength(TVK::String(getString("CPD_MaxNameLength")).toInt());
+    if (application->hasString("SPD_AllowedChars"))
+        m_pNameBox->setAllowedChars(getString("SPD_AllowedChars"));
+    if (application->hasString("SPD_ForbiddenChars"))
+        m_pNameBox->setForbiddenChars(getString("SPD_ForbiddenChars"));
+    // "width height framestyle [hotspotx hotspoty]"
+    const TVK::List<TVK::String> style =
+        application->hasString("SPD_EditBoxStyle") ? TVK::String(getString("SPD_EditBoxStyle")).split(" \t")
+                                                   : TVK::List<TVK::String>();
+    if (style.size() >= 3) {
+        // The hot spot counts from the fifth word on: "w h style x y" gives it.
+        const bool hotspot = style.size() >= 5;
+        m_pNameBox->setFrameBackground(style.at(0).toInt(), style.at(1).toInt(), style.at(2).c_str(),
+                                       hotspot ? style.at(3).toInt() : 0, hotspot ? style.at(4).toInt() : 0);
+    } else {
+        const int32_t lineHeight = m_pNameBox->getFont() ? m_pNameBox->getFont()->getLineHeight() : 0;
+        TVK::SmartPtr<Image> back = createImage(NAME_BOX_WIDTH, lineHeight + 10, false);
+        back->setHotspot(0, 5);
+        back->setAlpha(128);
+        m_pNameBox->setBackground(back);
+    }
+    root->newRow();
+    root->newCell(2);
+    root->addObject(m_pNameBox, ALIGN_CENTER);
+
+    addSeparator(this, root, 2);
+
+    root->newRow();
+    m_pOkButton = addButtonCell(this, root, "CPD_OK", CMD_OK, ALIGN_CENTER);
+    addButtonCell(this, root, "CPD_Cancel", CMD_CANCEL, ALIGN_CENTER);
+
+    onCustomMessage(CMD_NAME_CHANGED);
+}
+
+void CreatePlayerDialog::onBecomeTop()
+{
+    TVK_TRACE();
+    DialogMode::onBecomeTop();
+    app()->showCursor(true);
+}
+
+bool CreatePlayerDialog::onKeyDown(int key, int modifiers)
+{
+    TVK_TRACE();
+    if (key == KEY_RETURN || key == KEY_KP_ENTER) {
+        if (m_pOkButton && m_pOkButton->isEnabled())
+            onCustomMessage(CMD_OK);
+        return true;
+    }
+    if (key == KEY_ESCAPE) {
+        onCustomMessage(CMD_CANCEL);
+        return true;
+    }
+    return false;
+}
+
+void CreatePlayerDialog::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    switch (id) {
+    case CMD_OK: {
+        const TVK::String name = m_pNameBox->getText().trim();
+        // OK is switched off for such names; filing one would break the
+        // registry's one-key-one-profile rule.
+        if (!isNameAcceptable(name))
+            return;
+        m_pManager->addPlayer(name);
+        if (m_pOwner)
+            m_pOwner->setSelectedPlayer(name);
+        endMode();
+        break;
+    }
+    case CMD_CANCEL:
+        if (m_bCancelAllowed)
+            endMode();
+        break;
+    case CMD_NAME_CHANGED:
+        if (m_pOkButton)
+            m_pOkButton->setEnabled(isNameAcceptable(m_pNameBox->getText().trim()));
+        if (!m_lKeySounds.isEmpty())
+            app()->playSample(pickRandomItem(m_lKeySounds), 0, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CreatePlayerDialog::isNameAcceptable(const TVK::String& name) const
+{
+    TVK_TRACE();
+    if (m_pOwner)
+        return m_pOwner->isValidNewName(name);
+    // Without a list the main menu asks only when no profile exists, but a
+    // filed name must never reach addPlayer.
+    return !name.isEmpty() && !m_pManager->hasPlayer(name);
+}
+
+// ---- DeletePlayerDialog
+
+DeletePlayerDialog::DeletePlayerDialog(SelectPlayerDialog* owner, const TVK::String& name)
+    : DialogMode(true), m_sPlayerName(name), m_pOwner(owner)
+{
+    TVK_TRACE();
+}
+
+void DeletePlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    CleanupTempImages cleanup;
+    DialogMode::onBeginMode();
+    TVK::SmartPtr<Table> root = getTable();
+    addTitle(this, root, "SPD_DeletePlayer");
+    addSeparator(this, root);
+    root->newRow();
+    root->newCell(1);
+    addStringTo(root, "SPD_ConfirmDelete", ALIGN_CENTER);
+    root->newRow();
+    root->newCell(1);
+    TVK::SmartPtr<Label> name = addTextTo(root, m_sPlayerName, ALIGN_CENTER);
+    name->setTextColor(Color(255, 0, 0, 255));
+    addSeparator(this, root);
+
+    TVK::SmartPtr<Table> buttons(new Table(this));
+    addButtonCell(this, buttons, "SPD_BtnConfirmDelete", CMD_CONFIRM, ALIGN_LEFT | ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_BtnCancelDelete", CMD_CANCEL, ALIGN_LEFT | ALIGN_TOP);
+    root->newRow();
+    root->newCell(1);
+    root->addObject(buttons, ALIGN_CENTER);
+}
+
+bool DeletePlayerDialog::onKeyDown(int key, int modifiers)
+{
+    TVK_TRACE();
+    if (key == KEY_ESCAPE) {
+        onCustomMessage(CMD_CANCEL);
+        return true;
+    }
+    return GameMode::onKeyDown(key, modifiers);
+}
+
+void DeletePlayerDialog::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    if (id == CMD_CONFIRM) {
+        if (m_pOwner)
+            m_pOwner->onCustomMessage(SelectPlayerDialog::CMD_DELETE_CONFIRMED);
+        endMode();
+    } else if (id == CMD_CANCEL) {
+        endMode();
+    }
+}

@@ -1,0 +1,487 @@
+// The player dialogs (select, create, delete) and the main menu's
+// current-player check, driven through the application's input dispatch on a
+// manual clock with the sample theme.
+#include "selectplayer.h"
+
+#include "button.h"
+#include "editbox.h"
+#include "fakeaudio.h"
+#include "image.h"
+#include "playermanager.h"
+#include "recordingvideo.h"
+#include "sdl_platform.h"
+#include "theme.h"
+#include "uifixture.h"
+
+#include "tvk2/error.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int KEY_RETURN = 13;
+const int KEY_ESCAPE = 27;
+const int KEY_KP_ENTER = 271;
+
+// The SDL platform with a pointer and a clock that the test sets.
+class ClockPlatform : public SDLPlatform {
+public:
+    uint32_t getTicks() override { return ticks; }
+    void getMousePos(int32_t* x, int32_t* y) override
+    {
+        *x = m_nX;
+        *y = m_nY;
+    }
+    void setMousePos(int32_t x, int32_t y) override
+    {
+        m_nX = x;
+        m_nY = y;
+    }
+    bool isMouseButtonDown(int32_t) override { return false; }
+
+    uint32_t ticks = 1000;
+
+private:
+    int32_t m_nX = 0;
+    int32_t m_nY = 0;
+};
+
+class ClockApp : public UiApp {
+public:
+    explicit ClockApp(Journal* journal) : UiApp(journal), m_pJournal(journal) {}
+
+    void start()
+    {
+        platform = new ClockPlatform();
+        platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
+        platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
+        setPlatform(platform);
+        initialize(800, 600, 0, TVK::SmartPtr<Image>());
+    }
+
+    ClockPlatform* platform = nullptr;
+
+private:
+    Journal* m_pJournal;
+};
+
+typedef PlayerManagerImpl<PlayerData> Players;
+
+class SelectPlayerTest : public ::testing::Test {
+protected:
+    SelectPlayerTest()
+    {
+        app.start();
+        app.mountSampleTheme();
+        TVK::SmartPtr<Theme> theme(new Theme());
+        theme->load("sample.theme");
+        app.setTheme(theme);
+        menu = new ProbeMode("menu", &journal);
+        app.pushMode(menu);
+    }
+
+    void strings(const std::string& text)
+    {
+        app.addText("strings.txt", text);
+        app.loadStrings("strings.txt");
+    }
+
+    void add(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            players.addPlayer(name);
+    }
+
+    std::string current() const { return app.getSetting("CurrentPlayerName").c_str(); }
+
+    bool settingsWritten() const
+    {
+        struct stat st;
+        return stat(log.settingsPath().c_str(), &st) == 0;
+    }
+
+    template <class T>
+    T* top() const
+    {
+        return dynamic_cast<T*>(app.getTopMode());
+    }
+
+    SelectPlayerDialog* openSelect(int32_t rows = 5)
+    {
+        SelectPlayerDialog* dialog = new SelectPlayerDialog(&players, false);
+        dialog->setRowCount(rows);
+        app.pushMode(dialog);
+        return dialog;
+    }
+
+    // A left click in the middle of the sprite, as the pointer gives it.
+    void click(Sprite* sprite)
+    {
+        const Rect r = sprite->getBounds();
+        const int32_t x = (r.left + r.right) / 2;
+        const int32_t y = (r.top + r.bottom) / 2;
+        app.platform->setMousePos(x, y);
+        app.dispatchMouseMove(x, y, true);
+        app.dispatchMouseDown(1, x, y);
+        app.dispatchMouseUp(1, x, y);
+    }
+
+    // The visible rows' captions, "*" marking the checked one.
+    static std::vector<std::string> rows(SelectPlayerDialog* dialog)
+    {
+        std::vector<std::string> shown;
+        const TVK::List<TVK::SmartPtr<ToggleButton>>& buttons = dialog->getRowButtons();
+        for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = buttons.getHead(); n; n = n->next) {
+            if (n->value->isVisible())
+                shown.push_back(std::string(n->value->isChecked() ? "*" : "") + n->value->getCaption().c_str());
+        }
+        return shown;
+    }
+
+    static ToggleButton* row(SelectPlayerDialog* dialog, int32_t r) { return dialog->getRowButtons().at(r).get(); }
+
+    void type(const std::string& text)
+    {
+        for (char c : text)
+            app.dispatchChar(static_cast<unsigned char>(c));
+    }
+
+    TempLog log;
+    Journal journal;
+    ClockApp app{&journal};
+    Players players;
+    ProbeMode* menu = nullptr;
+};
+
+// ---- The current-player check
+
+TEST_F(SelectPlayerTest, FirstStartAsksForANameThatCannotBeCancelledThenMakesItCurrent)
+{
+    MainMenuPlayerManager hook(&players);
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_NO_PLAYER);
+    EXPECT_FALSE(settingsWritten());
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isCancelAllowed());
+    EXPECT_FALSE(create->getOkButton()->isEnabled());
+
+    // Neither Esc nor Return with an empty name ends it.
+    app.dispatchKeyDown(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(KEY_RETURN, 0);
+    EXPECT_EQ(app.getTopMode(), create);
+
+    // The name box holds the focus, so keypad Enter must come through it.
+    type(" Ann Lee ");
+    EXPECT_TRUE(create->getOkButton()->isEnabled());
+    app.dispatchKeyDown(KEY_KP_ENTER, 0);
+    EXPECT_EQ(app.getTopMode(), menu);
+    ASSERT_TRUE(players.hasPlayer("ann lee"));
+    EXPECT_EQ(players.getPlayer("ann lee")->m_sName, "Ann Lee");
+    EXPECT_FALSE(settingsWritten());
+
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(current(), "ann lee");
+    EXPECT_EQ(hook.getCurrentPlayerName(), "ann lee");
+    EXPECT_TRUE(settingsWritten());
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_UNCHANGED);
+}
+
+TEST_F(SelectPlayerTest, ACurrentPlayerThatIsNotFiledFallsBackToTheOldestProfile)
+{
+    add({"Zed", "Ann"});
+    MainMenuPlayerManager hook(&players);
+    app.setSetting("CurrentPlayerName", "ghost");
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(current(), "zed");
+
+    app.setSetting("CurrentPlayerName", "ann");
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_UNCHANGED);
+
+    // A profile that went since the last check is not reported unchanged.
+    players.removePlayer("ann");
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(current(), "zed");
+
+    // The last one gone: the create dialog again.
+    players.removePlayer("zed");
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_NO_PLAYER);
+    EXPECT_NE(top<CreatePlayerDialog>(), nullptr);
+}
+
+// ---- The list
+
+TEST_F(SelectPlayerTest, TheListOpensScrolledToTheCurrentPlayerAndScrollsWithinItsNames)
+{
+    add({"P0", "P1", "p2", "P3", "P4", "P5", " Six  Six "});
+    struct Case {
+        const char* current;
+        int32_t top;
+    } cases[] = {{"p0", 0}, {"p1", 1}, {"p5", 2}, {"six  six", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        app.setSetting("CurrentPlayerName", c.current);
+        SelectPlayerDialog* dialog = openSelect();
+        EXPECT_EQ(dialog->getMaxTop(), 2);
+        EXPECT_EQ(dialog->getTopRow(), c.top);
+        dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    }
+
+    // Rows show the names as typed, the selection is the key.
+    SelectPlayerDialog* dialog = openSelect();
+    // One row below the other, on the screen, with the arrows to their right.
+    for (int32_t r = 0; r < 5; ++r) {
+        const Rect b = row(dialog, r)->getBounds();
+        EXPECT_GE(b.left, 0);
+        EXPECT_LE(b.bottom, 600);
+        EXPECT_LT(b.right, dialog->getUpButton()->getBounds().left + 1);
+        if (r > 0) {
+            EXPECT_GE(b.top, row(dialog, r - 1)->getBounds().bottom);
+        }
+    }
+    EXPECT_GE(dialog->getDownButton()->getBounds().top, dialog->getUpButton()->getBounds().bottom);
+    EXPECT_EQ(dialog->getSelectedPlayer(), "six  six");
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"p2", "P3", "P4", "P5", "* Six  Six "}));
+    EXPECT_TRUE(dialog->getUpButton()->isEnabled());
+    EXPECT_FALSE(dialog->getDownButton()->isEnabled());
+
+    // The wheel and the arrows move one row, never past either end.
+    app.dispatchMouseDown(8, 5, 5);
+    EXPECT_EQ(dialog->getTopRow(), 1);
+    EXPECT_TRUE(dialog->getDownButton()->isEnabled());
+    click(dialog->getUpButton().get());
+    EXPECT_EQ(dialog->getTopRow(), 0);
+    EXPECT_FALSE(dialog->getUpButton()->isEnabled());
+    app.dispatchMouseDown(8, 5, 5);
+    EXPECT_EQ(dialog->getTopRow(), 0);
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"P0", "P1", "p2", "P3", "P4"}));
+    for (int i = 0; i < 4; ++i)
+        app.dispatchMouseDown(16, 5, 5);
+    EXPECT_EQ(dialog->getTopRow(), 2);
+
+    // Sorted names, as many as rows.
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    players.removePlayer("p0");
+    players.removePlayer("p1");
+    players.removePlayer("p3");
+    players.addPlayer("Abe");
+    SelectPlayerDialog* sorted = new SelectPlayerDialog(&players, true);
+    app.pushMode(sorted);
+    // Sorted by key, so case does not split the order.
+    EXPECT_EQ(rows(sorted), (std::vector<std::string>{"Abe", "p2", "P4", "P5", "* Six  Six "}));
+    EXPECT_EQ(sorted->getMaxTop(), 0);
+    EXPECT_FALSE(sorted->getUpButton()->isEnabled());
+    EXPECT_FALSE(sorted->getDownButton()->isEnabled());
+}
+
+TEST_F(SelectPlayerTest, ASecondPressOnTheSameRowWithin300MsSelectsAndCloses)
+{
+    add({"Ann", "Bob", "Cy"});
+    app.setSetting("CurrentPlayerName", "ann");
+    SelectPlayerDialog* dialog = openSelect();
+
+    // Another row, then a third press 300 ms later: only moves the selection.
+    click(row(dialog, 1));
+    EXPECT_EQ(dialog->getSelectedPlayer(), "bob");
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"Ann", "*Bob", "Cy"}));
+    app.platform->ticks += 100;
+    click(row(dialog, 2));
+    EXPECT_EQ(dialog->getSelectedPlayer(), "cy");
+    app.platform->ticks += 300;
+    click(row(dialog, 2));
+    EXPECT_EQ(app.getTopMode(), dialog);
+    // A second press on a checked row keeps it checked.
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"Ann", "Bob", "*Cy"}));
+    EXPECT_EQ(current(), "ann");
+    EXPECT_FALSE(settingsWritten());
+
+    app.platform->ticks += 299;
+    click(row(dialog, 2));
+    EXPECT_EQ(app.getTopMode(), menu);
+    EXPECT_EQ(current(), "cy");
+    EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(SelectPlayerTest, SelectKeepsTheChoiceAndCancelKeepsTheCurrentPlayer)
+{
+    add({"Ann", "Bob"});
+    app.setSetting("CurrentPlayerName", "ann");
+    SelectPlayerDialog* dialog = openSelect();
+    click(row(dialog, 1));
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    EXPECT_EQ(app.getTopMode(), menu);
+    EXPECT_EQ(current(), "ann");
+    EXPECT_TRUE(settingsWritten());
+
+    dialog = openSelect();
+    app.platform->ticks += 1000;
+    click(row(dialog, 1));
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_SELECT);
+    EXPECT_EQ(app.getTopMode(), menu);
+    EXPECT_EQ(current(), "bob");
+}
+
+// ---- Deleting
+
+TEST_F(SelectPlayerTest, CancelAfterDeletingTheCurrentPlayerMakesItsNeighbourCurrent)
+{
+    struct Case {
+        const char* deleted;
+        int32_t row;
+        const char* next;
+    } cases[] = {{"bob", 1, "cy"}, {"cy", 2, "bob"}, {"ann", 0, "bob"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        for (const char* name : {"Ann", "Bob", "Cy"})
+            if (!players.hasPlayer(name))
+                players.addPlayer(name);
+        app.setSetting("CurrentPlayerName", c.deleted);
+        SelectPlayerDialog* dialog = openSelect();
+        EXPECT_TRUE(row(dialog, c.row)->isChecked());
+        dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+        DeletePlayerDialog* confirm = top<DeletePlayerDialog>();
+        ASSERT_NE(confirm, nullptr);
+        confirm->onCustomMessage(DeletePlayerDialog::CMD_CONFIRM);
+        EXPECT_EQ(app.getTopMode(), dialog);
+        EXPECT_FALSE(players.hasPlayer(c.deleted));
+        EXPECT_EQ(dialog->getSelectedPlayer(), c.next);
+        EXPECT_EQ(rows(dialog).size(), 2u);
+        dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+        EXPECT_EQ(current(), c.next);
+        players.removePlayer(c.next);
+    }
+}
+
+TEST_F(SelectPlayerTest, TheDeleteQuestionCancelsWithEscAndKeepsThePlayer)
+{
+    add({"Ann"});
+    app.setSetting("CurrentPlayerName", "ann");
+    SelectPlayerDialog* dialog = openSelect();
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+    ASSERT_NE(top<DeletePlayerDialog>(), nullptr);
+    EXPECT_TRUE(app.dispatchKeyDown(KEY_ESCAPE, 0));
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_TRUE(players.hasPlayer("ann"));
+}
+
+TEST_F(SelectPlayerTest, DeletingTheLastPlayerForcesANewOneBeforeTheListCanClose)
+{
+    add({"Ann", "Zed"});
+    app.setSetting("CurrentPlayerName", "ann");
+    SelectPlayerDialog* dialog = openSelect();
+    // A scrolled list that shrinks keeps its rows filled.
+    dialog->setTopRow(5);
+    EXPECT_EQ(dialog->getTopRow(), 0);
+    for (int i = 0; i < 2; ++i) {
+        dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+        top<DeletePlayerDialog>()->onCustomMessage(DeletePlayerDialog::CMD_CONFIRM);
+    }
+    EXPECT_EQ(players.getPlayerCount(), 0);
+    EXPECT_EQ(dialog->getSelectedPlayer(), "");
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isCancelAllowed());
+    // Delete with nothing selected does nothing.
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+    EXPECT_EQ(app.getTopMode(), create);
+
+    type("Bea");
+    app.dispatchKeyDown(KEY_RETURN, 0);
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_EQ(rows(dialog), std::vector<std::string>{"*Bea"});
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    EXPECT_EQ(current(), "bea");
+}
+
+// ---- Creating
+
+TEST_F(SelectPlayerTest, OkStaysOffForEmptyNamesAndVariantsOfAFiledOne)
+{
+    add({"Ann"});
+    app.setSetting("CurrentPlayerName", "ann");
+    SelectPlayerDialog* dialog = openSelect();
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_CREATE);
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->isCancelAllowed());
+    EXPECT_TRUE(create->getNameBox()->hasFocus());
+    for (const char* name : {"", "   ", "ann", " ANN ", "aNn\t"}) {
+        SCOPED_TRACE(name);
+        create->getNameBox()->setText(name);
+        create->onCustomMessage(CreatePlayerDialog::CMD_NAME_CHANGED);
+        EXPECT_FALSE(create->getOkButton()->isEnabled());
+        // Return is taken but files nothing.
+        EXPECT_TRUE(app.dispatchKeyDown(KEY_RETURN, 0));
+        EXPECT_EQ(app.getTopMode(), create);
+        create->onCustomMessage(CreatePlayerDialog::CMD_OK);
+        EXPECT_EQ(players.getPlayerCount(), 1);
+    }
+    create->getNameBox()->setText("");
+    type(" Anna");
+    EXPECT_TRUE(create->getOkButton()->isEnabled());
+    click(create->getOkButton().get());
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_EQ(dialog->getSelectedPlayer(), "anna");
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"Ann", "*Anna"}));
+
+    // Esc closes a create dialog that may be cancelled, filing nothing.
+    dialog->onCustomMessage(SelectPlayerDialog::CMD_CREATE);
+    type("Cy");
+    EXPECT_TRUE(app.dispatchKeyDown(KEY_ESCAPE, 0));
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_EQ(players.getPlayerCount(), 2);
+}
+
+TEST_F(SelectPlayerTest, TheNameBoxTakesItsLimitsAndLookFromTheStringTable)
+{
+    strings("CPD_MaxNameLength 4\nSPD_ForbiddenChars x\nSPD_EditBoxStyle 120 30 Plain 3 4\n");
+    MainMenuPlayerManager hook(&players);
+    hook.checkCurrentPlayer();
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    type("Maxine");
+    EXPECT_EQ(create->getNameBox()->getText(), "Main");
+    // Five words give the hot spot as well as the size and style.
+    TVK::SmartPtr<Image> back = create->getNameBox()->getBackground();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getWidth(), 120);
+    EXPECT_EQ(back->getHeight(), 30);
+    EXPECT_EQ(back->getHotspotX(), 3);
+    EXPECT_EQ(back->getHotspotY(), 4);
+}
+
+TEST_F(SelectPlayerTest, WithoutAStyleTheNameBoxSitsOnAHalfSeenBlankStrip)
+{
+    MainMenuPlayerManager hook(&players);
+    hook.checkCurrentPlayer();
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    TVK::SmartPtr<Image> back = create->getNameBox()->getBackground();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getWidth(), 200);
+    EXPECT_EQ(back->getHeight(), create->getNameBox()->getFont()->getLineHeight() + 10);
+    EXPECT_EQ(back->getHotspotY(), 5);
+    EXPECT_EQ(back->getAlpha(), 128);
+    // The default limit is 20 characters.
+    type(std::string(25, 'a'));
+    EXPECT_EQ(create->getNameBox()->getText().length(), 20);
+}
+
+TEST_F(SelectPlayerTest, TheCreateDialogClicksOnOpeningAndOnEveryAcceptedCharacter)
+{
+    strings("CPD_KeySounds sfx_ui_click sfx_ui_hover\nCPD_MaxNameLength 2\n");
+    MainMenuPlayerManager hook(&players);
+    journal.clear();
+    hook.checkCurrentPlayer();
+    ASSERT_NE(top<CreatePlayerDialog>(), nullptr);
+    EXPECT_EQ(journal.with("audio:playSample").size(), 1u);
+    type("abc");
+    EXPECT_EQ(journal.with("audio:playSample").size(), 3u);
+}
+
+} // namespace
