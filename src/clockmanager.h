@@ -1,0 +1,41 @@
+#ifndef DRAVONIK_CLOCKMANAGER_H
+#define DRAVONIK_CLOCKMANAGER_H
+
+#include "tvk2/refcount.h"
+
+#include <cstdint>
+
+class AnimSprite;
+class GameMode;
+class Sprite;
+
+// The case clock on a play screen: a face with two hands, four digits mm:ss
+// behind a mask and turning gears, built into the owning mode, which keeps
+// the sprites. It is the one place that counts the process-wide case clock
+// (g_fCaseClock) down, and keeps a warning sound going while less than a
+// minute is left. Each play mode and puzzle makes one and updates it every
+// frame; acting on a clock at zero is the caller's business.
+class ClockManager : public TVK::RefCountedObject {
+public:
+    ClockManager(int depthBase, GameMode* mode, bool running);
+
+    void setRunning(bool running) { m_bRunning = running; }
+    bool isRunning() const { return m_bRunning; }
+    // Counts down when running and redraws; update(0.0) only redraws.
+    void update(float dt);
+    // Redraws one digit (0 minutes tens, 1 minutes units, 2 seconds tens,
+    // 3 seconds units) from the whole minutes or seconds; a digit that
+    // changed in a frame with time passing shows its flip picture for a while.
+    void setDigit(int index, int newValue, int oldValue, float dt);
+
+private:
+    TVK::SmartPtr<Sprite> m_pSecondsHand;
+    TVK::SmartPtr<Sprite> m_pMinutesHand;
+    TVK::SmartPtr<Sprite> m_pDigits[4];
+    float m_fFlipTimer;
+    bool m_bRunning;
+    int32_t m_nLowTimeChannel;
+    TVK::SmartPtr<AnimSprite> m_pGears;
+};
+
+#endif

@@ -1,0 +1,186 @@
+#include "dvdialogs.h"
+
+#include "custombutton.h"
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "sprite.h"
+#include "uitable.h"
+
+#include "tvk2/error.h"
+#include "tvk2/refcount.h"
+
+namespace {
+
+const int KEY_RETURN = 13;
+const int KEY_ESCAPE = 27;
+const int32_t CODE_OK = 1;
+const int32_t CODE_CANCEL = 2;
+const char* const TEXT_STYLE = "Dravonik::AbandonCaseText";
+// Every background is centred on the screen's middle.
+const int32_t CENTRE_X = 400;
+const int32_t CENTRE_Y = 300;
+
+void placeBackground(GameMode* mode, const char* imageName)
+{
+    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
+    image->alignHotspot(0x24);
+    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, CENTRE_X, CENTRE_Y, 0)));
+}
+
+void placeButton(GameMode* mode, int32_t id, const char* kind, int32_t x, int32_t y, int32_t depth)
+{
+    const TVK::String base = TVK::String::format("cpd_btn_%s_", kind);
+    const TVK::String normal = base + "normal";
+    const TVK::String pushed = base + "pressed";
+    const TVK::String highlight = base + "high";
+    TVK::SmartPtr<Sprite> button(
+        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), normal.c_str()));
+    button->setDepth(depth);
+    mode->addMouseSprite(button);
+    button->setPosition(x, y);
+}
+
+TVK::SmartPtr<Label> addFixedText(GameMode* mode, const char* text, int32_t x, int32_t y, int32_t width, int32_t lines)
+{
+    TVK::SmartPtr<Label> label(new Label(text, x, y, 1, width, true));
+    label->setStyle(TEXT_STYLE);
+    label->setLineCount(lines);
+    mode->addSprite(TVK::SmartPtr<Sprite>(label));
+    return label;
+}
+
+// The dialogs are their pictures: the root table stays empty, so it gets no
+// theme frame either.
+void dropFrame(DialogMode* dialog)
+{
+    dialog->getTable()->setHasFrame(false);
+}
+
+} // namespace
+
+// ---- Out of time
+
+DVDlgOutOfTime::DVDlgOutOfTime(GameMode* owner, int32_t replyId)
+    : DialogMode(true), m_pOwner(owner), m_nReplyId(replyId)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+void DVDlgOutOfTime::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    placeBackground(this, "timesup_bg");
+    placeButton(this, CODE_OK, "ok", 350, 330, 1);
+}
+
+bool DVDlgOutOfTime::onKeyUp(int key, int)
+{
+    TVK_TRACE();
+    if (key == KEY_RETURN || key == KEY_ESCAPE)
+        onCustomMessage(CODE_OK);
+    return true;
+}
+
+void DVDlgOutOfTime::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    if (id != CODE_OK)
+        return;
+    endMode();
+    if (m_pOwner)
+        m_pOwner->onCustomMessage(m_nReplyId);
+}
+
+// ---- Abort message
+
+DVAbortMessage::DVAbortMessage(const TVK::String& text) : DialogMode(true), m_sText(text)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+void DVAbortMessage::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    placeBackground(this, "blank_bg");
+    addFixedText(this, m_sText.c_str(), 270, 200, 250, 5);
+    placeButton(this, CODE_OK, "ok", 350, 350, 1);
+}
+
+void DVAbortMessage::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    if (id == CODE_OK)
+        getApp()->quit(1);
+}
+
+// ---- OK / cancel questions
+
+DVConfirmDialog::DVConfirmDialog(GameMode* owner, int32_t replyId)
+    : DialogMode(true), m_pOwner(owner), m_nReplyId(replyId)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+void DVConfirmDialog::addBackgroundAndButtons()
+{
+    TVK_TRACE();
+    placeBackground(this, "abandoncase_bg");
+    placeButton(this, CODE_OK, "ok", 300, 320, 2);
+    placeButton(this, CODE_CANCEL, "cancel", 411, 320, 2);
+}
+
+bool DVConfirmDialog::onKeyUp(int key, int)
+{
+    TVK_TRACE();
+    if (key == KEY_RETURN)
+        onCustomMessage(CODE_OK);
+    else if (key == KEY_ESCAPE)
+        onCustomMessage(CODE_CANCEL);
+    return true;
+}
+
+void DVConfirmDialog::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    endMode();
+    if (id == CODE_OK && m_pOwner)
+        m_pOwner->onCustomMessage(m_nReplyId);
+}
+
+DVAbandonCase::DVAbandonCase(GameMode* owner, int32_t replyId) : DVConfirmDialog(owner, replyId)
+{
+    TVK_TRACE();
+}
+
+void DVAbandonCase::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    addBackgroundAndButtons();
+    // Centred under the top of the background, wrapped to 300 pixels.
+    TVK::SmartPtr<Label> label(new Label(getString("ACD_Message")));
+    label->setStyle(TEXT_STYLE);
+    label->setDepth(1);
+    label->setWidth(300, true);
+    label->setPosition(CENTRE_X - label->getWidth() / 2, CENTRE_Y - 70);
+    addSprite(TVK::SmartPtr<Sprite>(label));
+}
+
+DVSkipPuzzle::DVSkipPuzzle(GameMode* owner, int32_t replyId) : DVConfirmDialog(owner, replyId)
+{
+    TVK_TRACE();
+}
+
+void DVSkipPuzzle::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    addBackgroundAndButtons();
+    addFixedText(this, getString("SkipPuzzleConfirm"), 250, 240, 300, 3);
+}

@@ -1,0 +1,287 @@
+// The credits: how "CreditsText" becomes lines, where the lines stand, how
+// they rise through the window and leave it, and that the set starts again.
+#include "credits.h"
+
+#include "custombutton.h"
+#include "fakeaudio.h"
+#include "font.h"
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "probemode.h"
+#include "recordingvideo.h"
+#include "sdl_platform.h"
+#include "sprite.h"
+#include "testplatform.h"
+#include "theme.h"
+
+#include "tvk2/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int KEY_ESCAPE = 27;
+
+// An application on the SDL platform with a recording video driver, a
+// journalling audio driver and resources in memory.
+class CreditsApp : public GameApp {
+public:
+    explicit CreditsApp(Journal* journal) : m_pResources(new TVK::MemoryResourceProvider())
+    {
+        addResourceProvider(m_pResources, true);
+        SDLPlatform* platform = new SDLPlatform();
+        platform->setVideoDriver(new RecordingVideoDriver(journal));
+        platform->setAudioDriver(new FakeAudioDriver(journal, true));
+        setPlatform(platform);
+        initialize(800, 600, 0, TVK::SmartPtr<Image>());
+    }
+
+    void setStrings(const std::string& table)
+    {
+        void* data = malloc(table.size() + 1);
+        memcpy(data, table.c_str(), table.size() + 1);
+        m_pResources->addResource("strings.txt", TVK::SmartPtr<TVK::Resource>(new TVK::Resource(
+                                                      static_cast<int32_t>(table.size()), data, true)));
+        loadStrings("strings.txt");
+    }
+
+private:
+    TVK::MemoryResourceProvider* m_pResources;  // owned by the application
+};
+
+struct Line {
+    std::string text;
+    bool heading;
+    bool operator==(const Line& other) const { return text == other.text && heading == other.heading; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Line& line)
+{
+    return out << (line.heading ? "heading \"" : "\"") << line.text << "\"";
+}
+
+class CreditsTest : public ::testing::Test {
+protected:
+    CreditsTest()
+    {
+        cachePicture("greyoverlaypatch", 400, 300);
+        cachePicture("credits_red_bg", 600, 500);
+        cachePicture("credits_overlay", 600, 500);
+        for (const char* name : {"cred_btn_ok_normal", "cred_btn_ok_pressed", "cred_btn_ok_high"})
+            cachePicture(name, 100, 40);
+        // Two looks that the lines can be told apart by.
+        TVK::SmartPtr<Theme> theme = app.getTheme();
+        textFont = theme->getFont("System::DefaultFont")->clone();
+        titleFont = theme->getFont("System::DefaultFont")->clone();
+        titleFont->setTextColor(Color(255, 220, 0, 255));
+        theme->addFont("Credits::Text", textFont);
+        theme->addFont("Credits::Title", titleFont);
+        owner = new ProbeMode("owner", &journal);
+        app.pushMode(owner);
+    }
+
+    void cachePicture(const char* name, int width, int height)
+    {
+        TVK::SmartPtr<Image> picture = app.createImage(width, height, false);
+        picture->fill(Color(120, 20, 20, 255));
+        app.cacheImage(name, picture, true);
+    }
+
+    DVCreditsMode* open()
+    {
+        DVCreditsMode* credits = new DVCreditsMode();
+        app.pushMode(credits);
+        return credits;
+    }
+
+    std::vector<Line> lines(DVCreditsMode* credits) const
+    {
+        std::vector<Line> result;
+        for (auto* n = credits->getLines().getHead(); n; n = n->next) {
+            EXPECT_TRUE(n->value->getFont() == titleFont || n->value->getFont() == textFont);
+            result.push_back(Line{n->value->getText().c_str(), n->value->getFont() == titleFont});
+        }
+        return result;
+    }
+    static std::vector<int> ys(DVCreditsMode* credits)
+    {
+        std::vector<int> result;
+        for (auto* n = credits->getLines().getHead(); n; n = n->next)
+            result.push_back(n->value->getY());
+        return result;
+    }
+    static int labelsShown(GameMode* mode)
+    {
+        int count = 0;
+        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
+        for (auto* n = sprites.getHead(); n; n = n->next)
+            count += dynamic_cast<Label*>(n->value.get()) ? 1 : 0;
+        return count;
+    }
+
+    TempLog log;
+    Journal journal;
+    CreditsApp app{&journal};
+    TVK::SmartPtr<Font> textFont;
+    TVK::SmartPtr<Font> titleFont;
+    ProbeMode* owner = nullptr;
+};
+
+TEST_F(CreditsTest, TheTextIsSplitAtBarsIntoTrimmedLinesAndHeadings)
+{
+    struct Case {
+        const char* entry;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"*Cast|Ann Hollis|Bob", {{"Cast", true}, {"Ann Hollis", false}, {"Bob", false}}},
+        // Runs of bars make no empty line; blanks and tabs go at both ends.
+        {"  Ann ||| Bob\\t|*  Music ", {{"Ann", false}, {"Bob", false}, {"  Music", true}}},
+        {"| |", {{"", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        app.setStrings(std::string("CreditsText ") + c.entry + "\n");
+        DVCreditsMode* credits = open();
+        EXPECT_TRUE(credits->getLines().isEmpty());
+        credits->update(0.0f);
+        EXPECT_EQ(lines(credits), c.lines);
+        EXPECT_EQ(labelsShown(credits), static_cast<int>(c.lines.size()));
+        credits->onCustomMessage(1);
+    }
+}
+
+TEST_F(CreditsTest, AMissingEntryRisesAsItsKey)
+{
+    DVCreditsMode* credits = open();
+    credits->update(0.0f);
+    EXPECT_EQ(lines(credits), std::vector<Line>({{"CreditsText", false}}));
+}
+
+TEST_F(CreditsTest, LinesStackFromTheWindowBottomCentredAndOverlapping)
+{
+    app.setStrings("CreditsText *Cast|A much longer line of names|Bob\n");
+    DVCreditsMode* credits = open();
+    credits->update(0.0f);
+    int expectedY = 475;
+    for (auto* n = credits->getLines().getHead(); n; n = n->next) {
+        Label* line = n->value.get();
+        SCOPED_TRACE(line->getText().c_str());
+        EXPECT_EQ(line->getY(), expectedY);
+        EXPECT_EQ(line->getX(), 400 - line->getImage()->getWidth() / 2);
+        EXPECT_EQ(line->getDepth(), 1);
+        expectedY += line->getImage()->getHeight() - 10;
+    }
+}
+
+TEST_F(CreditsTest, LinesRiseTwentyPixelsASecondAndShowOnlyInsideTheWindow)
+{
+    app.setStrings("CreditsText One|Two|Three\n");
+    DVCreditsMode* credits = open();
+    app.updateModes(0.0f);
+    const std::vector<int> start = ys(credits);
+    ASSERT_EQ(start.size(), 3u);
+    // Still at the bottom edge: nothing shows yet.
+    for (auto* n = credits->getLines().getHead(); n; n = n->next)
+        EXPECT_FALSE(n->value->isVisible());
+
+    app.updateModes(0.5f);
+    const std::vector<int> moved = ys(credits);
+    for (size_t i = 0; i < start.size(); ++i)
+        EXPECT_EQ(moved[i], start[i] - 10) << i;
+    for (auto* n = credits->getLines().getHead(); n; n = n->next)
+        EXPECT_EQ(n->value->isVisible(), n->value->getY() < 475) << n->value->getY();
+    EXPECT_TRUE(credits->getLines().getHead()->value->isVisible());
+    // The options screen below stands still meanwhile.
+    EXPECT_EQ(owner->updates(), 0);
+}
+
+TEST_F(CreditsTest, LinesLeaveAboveTheWindowAndTheSetStartsAgain)
+{
+    app.setStrings("CreditsText One|Two\n");
+    DVCreditsMode* credits = open();
+    credits->update(0.0f);
+    const std::vector<int> start = ys(credits);
+    ASSERT_EQ(start.size(), 2u);
+
+    // One second a frame: a line that stood at or below 70 when the frame
+    // began moves on; one that stood above it is gone.
+    int frames = 0;
+    std::vector<int> before = start;
+    while (!credits->getLines().isEmpty()) {
+        ASSERT_LT(++frames, 100);
+        credits->update(1.0f);
+        const std::vector<int> after = ys(credits);
+        size_t kept = 0;
+        for (int y : before)
+            kept += y >= 70 ? 1 : 0;
+        ASSERT_EQ(after.size(), kept);
+        // The lines still there are the last ones, each 20 pixels higher.
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], before[before.size() - after.size() + i] - 20);
+        EXPECT_EQ(labelsShown(credits), static_cast<int>(after.size()));
+        before = after;
+    }
+    credits->update(0.0f);
+    EXPECT_EQ(ys(credits), start);
+    EXPECT_EQ(lines(credits), std::vector<Line>({{"One", false}, {"Two", false}}));
+}
+
+TEST_F(CreditsTest, TheWindowFramesTheLinesAndOnlyOkEndsIt)
+{
+    journal.clear();
+    DVCreditsMode* credits = open();
+    EXPECT_TRUE(credits->hasFlags(GameApp::MODE_SEE_THROUGH));
+    EXPECT_FALSE(credits->hasFlags(GameApp::MODE_INPUT_BELOW));
+
+    int patches = 0;
+    CustomButton* ok = nullptr;
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = credits->getSprites();
+    for (auto* n = sprites.getHead(); n; n = n->next) {
+        Sprite* sprite = n->value.get();
+        if (sprite->getImage() == app.getImage("greyoverlaypatch"))
+            ++patches;
+        if (CustomButton* button = dynamic_cast<CustomButton*>(sprite))
+            ok = button;
+    }
+    // Two overlays of four patches each: the screen below darkened twice.
+    EXPECT_EQ(patches, 8);
+    struct Picture {
+        const char* name;
+        int depth;
+    } pictures[] = {{"credits_red_bg", 0}, {"credits_overlay", 2}};
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        bool found = false;
+        for (auto* n = sprites.getHead(); n; n = n->next) {
+            if (n->value->getImage() != app.getImage(p.name))
+                continue;
+            found = true;
+            EXPECT_EQ(n->value->getDepth(), p.depth);
+            // Centred on (400, 300).
+            EXPECT_EQ(n->value->getBounds(), Rect(100, 50, 700, 550));
+        }
+        EXPECT_TRUE(found);
+    }
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getX(), 346);
+    EXPECT_EQ(ok->getY(), 490);
+    EXPECT_EQ(ok->getDepth(), 3);
+
+    app.dispatchKeyDown(KEY_ESCAPE, 0);
+    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    credits->onCustomMessage(2);
+    EXPECT_EQ(app.getTopMode(), credits);
+
+    app.dispatchMouseMove(396, 510, true);
+    app.dispatchMouseDown(1, 396, 510);
+    app.dispatchMouseUp(1, 396, 510);
+    EXPECT_EQ(app.getTopMode(), owner);
+}
+
+} // namespace

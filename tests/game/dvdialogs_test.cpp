@@ -1,0 +1,222 @@
+// The game's small dialogs: their keys and buttons, what their owners hear
+// and when, and the fixed layout of the question text.
+#include "dvdialogs.h"
+
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "probemode.h"
+#include "sprite.h"
+#include "testplatform.h"
+
+#include "tvk2/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int KEY_RETURN = 13;
+const int KEY_ESCAPE = 27;
+const int KEY_A = 'a';
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest()
+    {
+        app.start();
+        cachePicture("greyoverlaypatch", 64, 64);
+        for (const char* name : {"timesup_bg", "blank_bg", "abandoncase_bg"})
+            cachePicture(name, 360, 240);
+        for (const char* kind : {"ok", "cancel"})
+            for (const char* state : {"normal", "pressed", "high"})
+                cachePicture(std::string("cpd_btn_") + kind + "_" + state, 90, 40);
+        TVK::MemoryResourceProvider* texts = new TVK::MemoryResourceProvider();
+        const char* table = "ACD_Message Leave the case you are working on and start this one instead?\n"
+                            "SkipPuzzleConfirm Skip this puzzle?\n";
+        void* data = malloc(strlen(table));
+        memcpy(data, table, strlen(table));
+        texts->addResource("strings.txt",
+                           TVK::SmartPtr<TVK::Resource>(new TVK::Resource((int32_t)strlen(table), data, true)));
+        app.addResourceProvider(texts, true);
+        app.loadStrings("strings.txt");
+
+        owner = new ProbeMode("P", &journal);
+        // Whether the owner was back on top when it heard a reply.
+        owner->on("onCustomMessage", [this](ProbeMode& mode) { ownerTopOnReply = app.getTopMode() == &mode; });
+        app.pushMode(owner);
+    }
+
+    void cachePicture(const std::string& name, int32_t width, int32_t height)
+    {
+        TVK::SmartPtr<Image> image = app.createImage(width, height, false);
+        image->fill(Color(90, 90, 90, 255));
+        app.cacheImage(name.c_str(), image, true);
+    }
+
+    GameMode* open(GameMode* dialog)
+    {
+        app.pushMode(dialog);
+        journal.clear();
+        return dialog;
+    }
+
+    void clickAt(int x, int y)
+    {
+        app.setMousePos(x, y);
+        app.dispatchMouseMove(x, y, true);
+        app.dispatchMouseDown(1, x, y);
+        app.dispatchMouseUp(1, x, y);
+    }
+
+    // What the owner heard, and keys that fell through to the application.
+    std::vector<std::string> heard() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : journal.lines())
+            if (line.rfind("P:onCustomMessage", 0) == 0 || line.rfind("app:onUnhandledKey", 0) == 0 ||
+                line.rfind("P:onKey", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+    TempLog log;
+    Journal journal;
+    TestApp app{&journal};
+    ProbeMode* owner = nullptr;     // owned by the stack
+    bool ownerTopOnReply = false;
+};
+
+TEST_F(DialogTest, KeysAnswerOrCloseEachQuestionAndNeverReachTheModesBelow)
+{
+    typedef std::function<GameMode*(GameMode*)> Make;
+    const Make outOfTime = [](GameMode* o) -> GameMode* { return new DVDlgOutOfTime(o, 1000); };
+    const Make abandon = [](GameMode* o) -> GameMode* { return new DVAbandonCase(o, 2); };
+    const Make skip = [](GameMode* o) -> GameMode* { return new DVSkipPuzzle(o, 1006); };
+    struct Case {
+        const char* name;
+        Make make;
+        int key;
+        bool closes;
+        const char* reply;  // null: the owner hears nothing
+    };
+    const Case cases[] = {
+        {"out of time, Return", outOfTime, KEY_RETURN, true, "P:onCustomMessage(1000)"},
+        {"out of time, Escape acts as OK", outOfTime, KEY_ESCAPE, true, "P:onCustomMessage(1000)"},
+        {"out of time, other key", outOfTime, KEY_A, false, nullptr},
+        {"abandon, Return", abandon, KEY_RETURN, true, "P:onCustomMessage(2)"},
+        {"abandon, Escape cancels", abandon, KEY_ESCAPE, true, nullptr},
+        {"abandon, other key", abandon, KEY_A, false, nullptr},
+        {"skip, Return skips", skip, KEY_RETURN, true, "P:onCustomMessage(1006)"},
+        {"skip, Escape cancels", skip, KEY_ESCAPE, true, nullptr},
+        {"skip, other key", skip, KEY_A, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameMode* dialog = open(c.make(owner));
+        ownerTopOnReply = false;
+        app.dispatchKeyUp(c.key, 0);
+        EXPECT_EQ(app.getTopMode() == dialog, !c.closes);
+        std::vector<std::string> expected;
+        if (c.reply)
+            expected.push_back(c.reply);
+        EXPECT_EQ(heard(), expected);
+        if (c.reply) {
+            EXPECT_TRUE(ownerTopOnReply);
+        }
+        if (!c.closes)
+            dialog->endMode();
+    }
+}
+
+TEST_F(DialogTest, ButtonsEndTheDialogBeforeTheOwnerHearsOk)
+{
+    struct Case {
+        const char* name;
+        std::function<GameMode*(GameMode*)> make;
+        int x, y;          // a point on the button
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"out of time OK", [](GameMode* o) -> GameMode* { return new DVDlgOutOfTime(o, 1000); }, 395, 350,
+         "P:onCustomMessage(1000)"},
+        {"abandon OK", [](GameMode* o) -> GameMode* { return new DVAbandonCase(o, 2); }, 345, 340,
+         "P:onCustomMessage(2)"},
+        {"abandon cancel", [](GameMode* o) -> GameMode* { return new DVAbandonCase(o, 2); }, 456, 340, nullptr},
+        {"skip OK", [](GameMode* o) -> GameMode* { return new DVSkipPuzzle(o, 7); }, 345, 340,
+         "P:onCustomMessage(7)"},
+        {"skip cancel", [](GameMode* o) -> GameMode* { return new DVSkipPuzzle(o, 7); }, 456, 340, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.make(owner));
+        ownerTopOnReply = false;
+        clickAt(c.x, c.y);
+        EXPECT_EQ(app.getTopMode(), owner);
+        std::vector<std::string> expected;
+        if (c.reply)
+            expected.push_back(c.reply);
+        EXPECT_EQ(heard(), expected);
+        if (c.reply) {
+            EXPECT_TRUE(ownerTopOnReply);
+        }
+    }
+}
+
+TEST_F(DialogTest, WithoutAnOwnerTheDialogsOnlyClose)
+{
+    for (GameMode* dialog : {(GameMode*)new DVDlgOutOfTime(nullptr, 1000), (GameMode*)new DVAbandonCase(nullptr, 2),
+                             (GameMode*)new DVSkipPuzzle(nullptr, 7)}) {
+        open(dialog);
+        app.dispatchKeyUp(KEY_RETURN, 0);
+        EXPECT_EQ(app.getTopMode(), owner);
+        EXPECT_TRUE(heard().empty());
+    }
+}
+
+TEST_F(DialogTest, TheAbortMessageStaysUntilOkThenEndsTheProgram)
+{
+    GameMode* dialog = open(new DVAbortMessage("Please install the movie player."));
+    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyUp(KEY_RETURN, 0);
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_FALSE(app.isQuitting());
+
+    clickAt(395, 370);
+    EXPECT_TRUE(app.isQuitting());
+    EXPECT_EQ(app.getExitCode(), 1);
+    EXPECT_EQ(app.getTopMode(), dialog);
+    EXPECT_TRUE(journal.with("P:onCustomMessage").empty());
+}
+
+// The background centred on the screen, the question text wrapped to 300
+// pixels and centred on x 400 at y 230.
+TEST_F(DialogTest, TheAbandonQuestionIsCentredOverItsBackground)
+{
+    GameMode* dialog = open(new DVAbandonCase(owner, 2));
+    TVK::SmartPtr<Label> label;
+    TVK::SmartPtr<Sprite> background;
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = dialog->getSprites();
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next) {
+        if (Label* l = dynamic_cast<Label*>(n->value.get()))
+            label = TVK::SmartPtr<Label>(l);
+        else if (n->value->getWidth() == 360)
+            background = n->value;
+    }
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->getBounds().toString(), "(220, 180 - 580, 420)");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getText(), "Leave the case you are working on and start this one instead?");
+    EXPECT_GT(label->getLineCount(), 1);
+    EXPECT_EQ(label->getTextWidth(), 300);
+    EXPECT_EQ(label->getX() + label->getWidth() / 2, 400);
+    EXPECT_EQ(label->getY(), 230);
+    EXPECT_EQ(label->getDepth(), 1);
+}
+
+} // namespace
