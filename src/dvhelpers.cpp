@@ -13,6 +13,8 @@
 
 #include "tvk2/error.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 DravonikPlayer* g_pCurrentPlayer = nullptr;
@@ -231,5 +233,91 @@ TVK::String joinStrings(const TVK::List<TVK::String>& strings, const char* separ
             result += separator;
         result += strings.at(i);
     }
+    return result;
+}
+
+namespace {
+
+// The length of the conversion at spec (just past its "%"), or 0 when it is
+// not one that formatTableText accepts; *conversion receives its letter.
+int tableConversionLength(const char* spec, char* conversion)
+{
+    const char* p = spec;
+    while (*p && strchr("-+ #0", *p))
+        ++p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+    }
+    if (*p != 'd' && *p != 'i' && *p != 's' && *p != '%')
+        return 0;
+    // "%%" only bare: "%5%" is no conversion the formatter knows.
+    if (*p == '%' && p != spec)
+        return 0;
+    *conversion = *p;
+    return static_cast<int>(p - spec) + 1;
+}
+
+}  // namespace
+
+TVK::String formatTableText(const char* format, const char* kinds, ...)
+{
+    TVK_TRACE();
+    if (!format)
+        return TVK::String();
+    if (!kinds)
+        kinds = "";
+
+    // First pass: the conversions must be the kinds, in order.
+    size_t used = 0;
+    for (const char* p = strchr(format, '%'); p; p = strchr(p, '%')) {
+        char conversion = 0;
+        const int length = tableConversionLength(p + 1, &conversion);
+        if (length == 0)
+            return TVK::String(format);
+        p += 1 + length;
+        if (conversion == '%')
+            continue;
+        const char kind = conversion == 's' ? 's' : 'd';
+        if (kinds[used] != kind)
+            return TVK::String(format);
+        ++used;
+    }
+    if (kinds[used] != 0)
+        return TVK::String(format);
+
+    va_list args;
+    va_start(args, kinds);
+    TVK::String result;
+    const char* p = format;
+    for (size_t k = 0;;) {
+        const char* next = strchr(p, '%');
+        if (!next) {
+            result += p;
+            break;
+        }
+        result += TVK::String(p).left(static_cast<int32_t>(next - p));
+        char conversion = 0;
+        const int length = tableConversionLength(next + 1, &conversion);
+        p = next + 1 + length;
+        if (conversion == '%') {
+            result += "%";
+            continue;
+        }
+        // The checked spec alone is the format, so only its one argument is read.
+        const TVK::String spec = TVK::String(next).left(length + 1);
+        char piece[4096];
+        if (kinds[k++] == 's') {
+            const char* text = va_arg(args, const char*);
+            snprintf(piece, sizeof(piece), spec.c_str(), text ? text : "");
+        } else {
+            snprintf(piece, sizeof(piece), spec.c_str(), va_arg(args, int));
+        }
+        result += piece;
+    }
+    va_end(args);
     return result;
 }

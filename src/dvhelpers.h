@@ -72,4 +72,12 @@ TVK::SmartPtr<Font> makeTextSprite(const char* text, const Rect& box, int startS
 // The strings in order with separator between each two; "" for none.
 TVK::String joinStrings(const TVK::List<TVK::String>& strings, const char* separator);
 
+// A string-table text used as a printf format, checked first: its
+// conversions, in order, must be exactly the kinds given ('d' an int, 's' a
+// const char*), each with at most flags, a width and a precision; "%%" is a
+// percent sign. A text that breaks this (a translation with another
+// conversion, a missing or extra one) comes back unformatted rather than
+// reading arguments that are not there.
+TVK::String formatTableText(const char* format, const char* kinds, ...);
+
 #endif

@@ -4,22 +4,14 @@
 
 #include "dvhelpers.h"
 
+#include "gamefixture.h"
+
 #include "animsprite.h"
 #include "fakeaudio.h"
-#include "gameapp.h"
-#include "gamemode.h"
 #include "image.h"
-#include "probemode.h"
-#include "sprite.h"
-#include "testplatform.h"
 
-#include "tvk2/resource.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,27 +27,17 @@ public:
     bool busy = false;
 };
 
-class ClockTest : public ::testing::Test {
+class ClockTest : public GameTest {
 protected:
-    ClockTest()
+    ClockTest() : GameTest([](Journal* journal) -> IAudioDriver* { return new ChannelAudio(journal); })
     {
-        app.start();
+        audio = static_cast<ChannelAudio*>(app.getPlatform()->getAudioDriver());
         for (const char* name : {"minute_hand", "hour_hand", "number_bg", "number_frame_mask", "digit_colon",
                                  "clock", "gear"})
             app.cacheImage(name, app.createImage(12, 50, true), true);
-        for (int digit = 0; digit <= 9; ++digit) {
-            app.cacheImage(TVK::String::format("digit1_%d", digit), app.createImage(8, 12, true), true);
-            app.cacheImage(TVK::String::format("digit1_%da", digit), app.createImage(8, 12, true), true);
-        }
-        TVK::MemoryResourceProvider* files = new TVK::MemoryResourceProvider();
-        app.addResourceProvider(files, true);
-        const char script[] = "load gear\nseq default loop fps 10\nadd gear\n";
-        void* data = malloc(sizeof script - 1);
-        memcpy(data, script, sizeof script - 1);
-        files->addResource("clockgears.anim", TVK::SmartPtr<TVK::Resource>(
-                                                  new TVK::Resource(sizeof script - 1, data, true)));
-        owner = new ProbeMode("owner", &journal);
-        app.pushMode(owner);
+        app.cacheDigits();
+        app.addFile("clockgears.anim", std::string("load gear\nseq default loop fps 10\nadd gear\n"));
+        owner = pushProbe("owner");
         g_fCaseClock = 1500.0f;
     }
     ~ClockTest() override { g_fCaseClock = 1500.0f; }
@@ -68,12 +50,8 @@ protected:
     }
     TVK::SmartPtr<Sprite> spriteShowing(const char* picture)
     {
-        const TVK::SmartPtr<Image> image = app.getImage(picture);
-        TVK::List<TVK::SmartPtr<Sprite>> sprites = owner->getSprites();
-        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
-            if (n->value->getImage() == image)
-                return n->value;
-        return TVK::SmartPtr<Sprite>();
+        const std::vector<Sprite*> found = spritesShowing(owner, app.getImage(picture));
+        return found.empty() ? nullptr : found.front();
     }
     // "0 2 0 5a": the pictures of the four digits, left to right.
     std::string digits()
@@ -90,23 +68,18 @@ protected:
         }
         return text;
     }
+    // "5a" for "digit1_5a".
     std::string nameOf(Image* image)
     {
-        for (int digit = 0; digit <= 9; ++digit)
-            for (const char* suffix : {"", "a"})
-                if (app.getImage(TVK::String::format("digit1_%d%s", digit, suffix)).get() == image)
-                    return std::to_string(digit) + suffix;
-        return "?";
+        const std::string name = app.digitName(image);
+        return name == "?" ? name : name.substr(7);
     }
     float minutesHand() { return spriteShowing("hour_hand")->getRotation(); }
     float secondsHand() { return spriteShowing("minute_hand")->getRotation(); }
     size_t warnings() const { return journal.with("audio:playSample").size(); }
 
-    TempLog log;
-    Journal journal;
-    ChannelAudio* audio = new ChannelAudio(&journal);  // owned by the platform
-    TestApp app{&journal, audio};
-    ProbeMode* owner = nullptr;                        // owned by the application
+    ChannelAudio* audio = nullptr;  // owned by the platform
+    ProbeMode* owner = nullptr;     // owned by the application
 };
 
 TEST_F(ClockTest, BuildsTheFaceIntoTheMode)

@@ -2,58 +2,19 @@
 // they rise through the window and leave it, and that the set starts again.
 #include "credits.h"
 
+#include "gamefixture.h"
+
 #include "custombutton.h"
-#include "fakeaudio.h"
 #include "font.h"
-#include "gameapp.h"
-#include "image.h"
 #include "label.h"
-#include "probemode.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
-#include "sprite.h"
-#include "testplatform.h"
 #include "theme.h"
 
-#include "tvk2/resource.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 const int KEY_ESCAPE = 27;
-
-// An application on the SDL platform with a recording video driver, a
-// journalling audio driver and resources in memory.
-class CreditsApp : public GameApp {
-public:
-    explicit CreditsApp(Journal* journal) : m_pResources(new TVK::MemoryResourceProvider())
-    {
-        addResourceProvider(m_pResources, true);
-        SDLPlatform* platform = new SDLPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(journal));
-        platform->setAudioDriver(new FakeAudioDriver(journal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    void setStrings(const std::string& table)
-    {
-        void* data = malloc(table.size() + 1);
-        memcpy(data, table.c_str(), table.size() + 1);
-        m_pResources->addResource("strings.txt", TVK::SmartPtr<TVK::Resource>(new TVK::Resource(
-                                                      static_cast<int32_t>(table.size()), data, true)));
-        loadStrings("strings.txt");
-    }
-
-private:
-    TVK::MemoryResourceProvider* m_pResources;  // owned by the application
-};
 
 struct Line {
     std::string text;
@@ -66,15 +27,15 @@ std::ostream& operator<<(std::ostream& out, const Line& line)
     return out << (line.heading ? "heading \"" : "\"") << line.text << "\"";
 }
 
-class CreditsTest : public ::testing::Test {
+class CreditsTest : public GameTest {
 protected:
-    CreditsTest()
+    CreditsTest() : GameTest(GamePlatform::Sdl)
     {
-        cachePicture("greyoverlaypatch", 400, 300);
-        cachePicture("credits_red_bg", 600, 500);
-        cachePicture("credits_overlay", 600, 500);
+        app.cachePicture("greyoverlaypatch", 400, 300);
+        app.cachePicture("credits_red_bg", 600, 500);
+        app.cachePicture("credits_overlay", 600, 500);
         for (const char* name : {"cred_btn_ok_normal", "cred_btn_ok_pressed", "cred_btn_ok_high"})
-            cachePicture(name, 100, 40);
+            app.cachePicture(name, 100, 40);
         // Two looks that the lines can be told apart by.
         TVK::SmartPtr<Theme> theme = app.getTheme();
         textFont = theme->getFont("System::DefaultFont")->clone();
@@ -82,15 +43,7 @@ protected:
         titleFont->setTextColor(Color(255, 220, 0, 255));
         theme->addFont("Credits::Text", textFont);
         theme->addFont("Credits::Title", titleFont);
-        owner = new ProbeMode("owner", &journal);
-        app.pushMode(owner);
-    }
-
-    void cachePicture(const char* name, int width, int height)
-    {
-        TVK::SmartPtr<Image> picture = app.createImage(width, height, false);
-        picture->fill(Color(120, 20, 20, 255));
-        app.cacheImage(name, picture, true);
+        owner = pushProbe("owner");
     }
 
     DVCreditsMode* open()
@@ -116,21 +69,11 @@ protected:
             result.push_back(n->value->getY());
         return result;
     }
-    static int labelsShown(GameMode* mode)
-    {
-        int count = 0;
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (auto* n = sprites.getHead(); n; n = n->next)
-            count += dynamic_cast<Label*>(n->value.get()) ? 1 : 0;
-        return count;
-    }
+    static int labelsShown(GameMode* mode) { return static_cast<int>(spritesOf<Label>(mode).size()); }
 
-    TempLog log;
-    Journal journal;
-    CreditsApp app{&journal};
     TVK::SmartPtr<Font> textFont;
     TVK::SmartPtr<Font> titleFont;
-    ProbeMode* owner = nullptr;
+    ProbeMode* owner = nullptr;  // owned by the stack
 };
 
 TEST_F(CreditsTest, TheTextIsSplitAtBarsIntoTrimmedLinesAndHeadings)

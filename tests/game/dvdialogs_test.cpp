@@ -2,19 +2,11 @@
 // and when, and the fixed layout of the question text.
 #include "dvdialogs.h"
 
-#include "gameapp.h"
+#include "gamefixture.h"
+
 #include "image.h"
 #include "label.h"
-#include "probemode.h"
-#include "sprite.h"
-#include "testplatform.h"
 
-#include "tvk2/resource.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,26 +17,19 @@ const int KEY_RETURN = 13;
 const int KEY_ESCAPE = 27;
 const int KEY_A = 'a';
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public GameTest {
 protected:
     DialogTest()
     {
-        app.start();
-        cachePicture("greyoverlaypatch", 64, 64);
+        const Color grey(90, 90, 90, 255);
+        app.cachePicture("greyoverlaypatch", 64, 64, grey);
         for (const char* name : {"timesup_bg", "blank_bg", "abandoncase_bg"})
-            cachePicture(name, 360, 240);
+            app.cachePicture(name, 360, 240, grey);
         for (const char* kind : {"ok", "cancel"})
             for (const char* state : {"normal", "pressed", "high"})
-                cachePicture(std::string("cpd_btn_") + kind + "_" + state, 90, 40);
-        TVK::MemoryResourceProvider* texts = new TVK::MemoryResourceProvider();
-        const char* table = "ACD_Message Leave the case you are working on and start this one instead?\n"
-                            "SkipPuzzleConfirm Skip this puzzle?\n";
-        void* data = malloc(strlen(table));
-        memcpy(data, table, strlen(table));
-        texts->addResource("strings.txt",
-                           TVK::SmartPtr<TVK::Resource>(new TVK::Resource((int32_t)strlen(table), data, true)));
-        app.addResourceProvider(texts, true);
-        app.loadStrings("strings.txt");
+                app.cachePicture(std::string("cpd_btn_") + kind + "_" + state, 90, 40, grey);
+        app.setStrings("ACD_Message Leave the case you are working on and start this one instead?\n"
+                       "SkipPuzzleConfirm Skip this puzzle?\n");
 
         owner = new ProbeMode("P", &journal);
         // Whether the owner was back on top when it heard a reply.
@@ -52,26 +37,11 @@ protected:
         app.pushMode(owner);
     }
 
-    void cachePicture(const std::string& name, int32_t width, int32_t height)
-    {
-        TVK::SmartPtr<Image> image = app.createImage(width, height, false);
-        image->fill(Color(90, 90, 90, 255));
-        app.cacheImage(name.c_str(), image, true);
-    }
-
     GameMode* open(GameMode* dialog)
     {
         app.pushMode(dialog);
         journal.clear();
         return dialog;
-    }
-
-    void clickAt(int x, int y)
-    {
-        app.setMousePos(x, y);
-        app.dispatchMouseMove(x, y, true);
-        app.dispatchMouseDown(1, x, y);
-        app.dispatchMouseUp(1, x, y);
     }
 
     // What the owner heard, and keys that fell through to the application.
@@ -85,9 +55,6 @@ protected:
         return lines;
     }
 
-    TempLog log;
-    Journal journal;
-    TestApp app{&journal};
     ProbeMode* owner = nullptr;     // owned by the stack
     bool ownerTopOnReply = false;
 };
@@ -156,7 +123,7 @@ TEST_F(DialogTest, ButtonsEndTheDialogBeforeTheOwnerHearsOk)
         SCOPED_TRACE(c.name);
         open(c.make(owner));
         ownerTopOnReply = false;
-        clickAt(c.x, c.y);
+        app.clickAt(c.x, c.y);
         EXPECT_EQ(app.getTopMode(), owner);
         std::vector<std::string> expected;
         if (c.reply)
@@ -187,7 +154,7 @@ TEST_F(DialogTest, TheAbortMessageStaysUntilOkThenEndsTheProgram)
     EXPECT_EQ(app.getTopMode(), dialog);
     EXPECT_FALSE(app.isQuitting());
 
-    clickAt(395, 370);
+    app.clickAt(395, 370);
     EXPECT_TRUE(app.isQuitting());
     EXPECT_EQ(app.getExitCode(), 1);
     EXPECT_EQ(app.getTopMode(), dialog);

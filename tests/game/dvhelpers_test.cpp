@@ -4,66 +4,31 @@
 
 #include "dvplayer.h"
 
+#include "gamefixture.h"
+
 #include "custombutton.h"
 #include "font.h"
-#include "gameapp.h"
-#include "gamemode.h"
 #include "image.h"
-#include "probemode.h"
 #include "sdl_truetype.h"
-#include "sprite.h"
-#include "testplatform.h"
 
-#include "tvk2/resource.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 const char* const FONT_FILE = "garamond.ttf";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-class HelpersTest : public ::testing::Test {
+class HelpersTest : public GameTest {
 protected:
     HelpersTest()
     {
-        app.start();
-        TVK::MemoryResourceProvider* fonts = new TVK::MemoryResourceProvider();
-        app.addResourceProvider(fonts, true);
-        // Installed with fonts-dejavu-core, as for the platform tests.
-        const std::string bytes = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        if (bytes.empty())
-            ADD_FAILURE() << "DejaVuSans.ttf is not installed";
-        void* data = malloc(bytes.size());
-        memcpy(data, bytes.data(), bytes.size());
-        fonts->addResource(FONT_FILE, TVK::SmartPtr<TVK::Resource>(
-                                          new TVK::Resource(static_cast<int32_t>(bytes.size()), data, true)));
+        app.addSystemFont(FONT_FILE);
         // The SDL platform registers it; the test platform does not.
         registerFontFactory("TrueType", TVK::SmartPtr<FontFactory>(new SDLTTFFactory()));
         g_pCurrentPlayer = &player;
-        owner = new ProbeMode("owner", &journal);
-        app.pushMode(owner);
+        owner = pushProbe("owner");
     }
     ~HelpersTest() override { g_pCurrentPlayer = nullptr; }
 
-    static int sizeOf(const TVK::SmartPtr<Font>& font)
-    {
-        SDLTrueTypeFont* trueType = dynamic_cast<SDLTrueTypeFont*>(font.get());
-        return trueType ? trueType->getPointSize() : -1;
-    }
     TVK::SmartPtr<Font> fontOfSize(int size)
     {
         TVK::List<TVK::String> arguments;
@@ -79,9 +44,6 @@ protected:
         return lines.getLength() * font->getLineHeight() + (lines.getLength() - 1) * font->getExtraLineSpacing();
     }
 
-    TempLog log;
-    Journal journal;
-    TestApp app{&journal};
     DravonikPlayer player;
     ProbeMode* owner = nullptr;  // owned by the application
 };
@@ -142,9 +104,9 @@ TEST_F(HelpersTest, FitFontToWidthTakesTheLargestSizeThatFits)
     ASSERT_LT(at18, fontOfSize(19)->getTextWidth(text));
 
     TVK::SmartPtr<Font> fits = fitFontToWidth(text, at20, 20, FONT_FILE);
-    EXPECT_EQ(sizeOf(fits), 20);
+    EXPECT_EQ(pointSize(fits), 20);
     EXPECT_FALSE(fits->getDrawShadow());
-    EXPECT_EQ(sizeOf(fitFontToWidth(text, at18, 20, FONT_FILE)), 18);
+    EXPECT_EQ(pointSize(fitFontToWidth(text, at18, 20, FONT_FILE)), 18);
 }
 
 TEST_F(HelpersTest, FitFontToRectTestsTheWrappedHeight)
@@ -152,7 +114,7 @@ TEST_F(HelpersTest, FitFontToRectTestsTheWrappedHeight)
     const char* text = "one two three four five six seven eight nine ten";
     const Rect box(0, 0, 150, wrappedHeight(14, text, 150));
     TVK::SmartPtr<Font> font = fitFontToRect(text, box, 24, FONT_FILE);
-    const int size = sizeOf(font);
+    const int size = pointSize(font);
     EXPECT_GE(size, 14);
     EXPECT_LT(size, 24);
     EXPECT_LE(wrappedHeight(size, text, 150), box.getHeight());
@@ -166,11 +128,11 @@ TEST_F(HelpersTest, OnlyMakeTextSpriteShrinksForALongWord)
     const int wide = fontOfSize(20)->getTextWidth(word);
     const Rect box(0, 0, wide * 3 / 4, 400);
 
-    EXPECT_EQ(sizeOf(fitFontToRect(word, box, 20, FONT_FILE)), 20);
+    EXPECT_EQ(pointSize(fitFontToRect(word, box, 20, FONT_FILE)), 20);
 
     TVK::String wrapped;
     TVK::SmartPtr<Font> font = makeTextSprite(word, box, 20, FONT_FILE, &wrapped);
-    const int size = sizeOf(font);
+    const int size = pointSize(font);
     EXPECT_LT(size, 20);
     EXPECT_LE(font->getTextWidth(word), box.getWidth());
     EXPECT_GT(fontOfSize(size + 1)->getTextWidth(word), box.getWidth());
@@ -195,12 +157,12 @@ TEST_F(HelpersTest, ATextThatNeverFitsStopsAtTheSmallestSize)
     // Without a floor the search would ask the font library for size 0 and
     // below, which it refuses.
     const char* text = "A sentence far too long for a box one pixel wide";
-    EXPECT_EQ(sizeOf(fitFontToWidth(text, 1, 12, FONT_FILE)), MIN_FIT_FONT_SIZE);
-    EXPECT_EQ(sizeOf(fitFontToRect(text, Rect(0, 0, 1, 1), 12, FONT_FILE)), MIN_FIT_FONT_SIZE);
-    EXPECT_EQ(sizeOf(makeTextSprite(text, Rect(0, 0, 1, 1), 12, FONT_FILE, nullptr)), MIN_FIT_FONT_SIZE);
+    EXPECT_EQ(pointSize(fitFontToWidth(text, 1, 12, FONT_FILE)), MIN_FIT_FONT_SIZE);
+    EXPECT_EQ(pointSize(fitFontToRect(text, Rect(0, 0, 1, 1), 12, FONT_FILE)), MIN_FIT_FONT_SIZE);
+    EXPECT_EQ(pointSize(makeTextSprite(text, Rect(0, 0, 1, 1), 12, FONT_FILE, nullptr)), MIN_FIT_FONT_SIZE);
     // A start below the floor is kept; one below 1 becomes 1.
-    EXPECT_EQ(sizeOf(fitFontToWidth(text, 1, 4, FONT_FILE)), 4);
-    EXPECT_EQ(sizeOf(fitFontToWidth(text, 1, 0, FONT_FILE)), 1);
+    EXPECT_EQ(pointSize(fitFontToWidth(text, 1, 4, FONT_FILE)), 4);
+    EXPECT_EQ(pointSize(fitFontToWidth(text, 1, 0, FONT_FILE)), 1);
 }
 
 // Skip-button pictures: 80 x 30 backgrounds, see-through in the gauge window

@@ -2,136 +2,55 @@
 // page is laid out, and that only its close button ends it.
 #include "helpmode.h"
 
+#include "gamefixture.h"
+
 #include "custombutton.h"
-#include "fakeaudio.h"
 #include "font.h"
-#include "gameapp.h"
-#include "image.h"
 #include "label.h"
-#include "probemode.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
 #include "sdl_truetype.h"
-#include "sprite.h"
-#include "testplatform.h"
 
 #include "tvk2/error.h"
-#include "tvk2/resource.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const int KEY_ESCAPE = 27;
-// Any outline font serves as the page font; the build already relies on this
-// one for the sample theme.
-const char* const SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// An application on the SDL platform (for its TrueType fonts) with a
-// recording video driver, a journalling audio driver and resources in memory.
-class HelpApp : public GameApp {
-public:
-    explicit HelpApp(Journal* journal) : m_pResources(new TVK::MemoryResourceProvider())
-    {
-        addResourceProvider(m_pResources, true);
-        SDLPlatform* platform = new SDLPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(journal));
-        platform->setAudioDriver(new FakeAudioDriver(journal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    void addResource(const std::string& name, const std::string& bytes)
-    {
-        void* data = malloc(bytes.size() + 1);
-        memcpy(data, bytes.c_str(), bytes.size() + 1);
-        m_pResources->addResource(name.c_str(), TVK::SmartPtr<TVK::Resource>(new TVK::Resource(
-                                                    static_cast<int32_t>(bytes.size()), data, true)));
-    }
-
-private:
-    TVK::MemoryResourceProvider* m_pResources;  // owned by the application
-};
-
-class HelpModeTest : public ::testing::Test {
+// On SDL for its TrueType fonts; any outline face serves as the page font.
+class HelpModeTest : public GameTest {
 protected:
-    HelpModeTest()
+    HelpModeTest() : GameTest(GamePlatform::Sdl)
     {
-        std::ifstream file(SYSTEM_FONT, std::ios::binary);
-        const std::string face((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(face.empty()) << SYSTEM_FONT;
-        app.addResource("garamondpremrpro-smbd.otf", face);
-        cachePicture("help_book", 800, 600);
+        app.addSystemFont("garamondpremrpro-smbd.otf");
+        app.cachePicture("help_book", 800, 600);
         for (const char* name : {"close_active", "close_pushed", "close_highlight"})
-            cachePicture(name, 40, 30);
-        owner = new ProbeMode("owner", &journal);
-        app.pushMode(owner);
-    }
-
-    void cachePicture(const char* name, int width, int height)
-    {
-        TVK::SmartPtr<Image> picture = app.createImage(width, height, false);
-        picture->fill(Color(200, 180, 140, 255));
-        app.cacheImage(name, picture, true);
-    }
-    void setStrings(const std::string& table)
-    {
-        app.addResource("strings.txt", table);
-        app.loadStrings("strings.txt");
-    }
-
-    HelpMode* open(HelpMode* help)
-    {
-        app.pushMode(help);
-        return help;
+            app.cachePicture(name, 40, 30);
+        owner = pushProbe("owner");
     }
 
     // The mode's labels from top to bottom: the title, then the page.
     static std::vector<Label*> labels(GameMode* mode)
     {
-        std::vector<Label*> found;
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (TVK::List<TVK::SmartPtr<Sprite>>::Node* n = sprites.getHead(); n; n = n->next)
-            if (Label* label = dynamic_cast<Label*>(n->value.get()))
-                found.push_back(label);
+        std::vector<Label*> found = spritesOf<Label>(mode);
         if (found.size() == 2 && found[0]->getY() > found[1]->getY())
             std::swap(found[0], found[1]);
         return found;
     }
     static CustomButton* closeButton(GameMode* mode)
     {
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (TVK::List<TVK::SmartPtr<Sprite>>::Node* n = sprites.getHead(); n; n = n->next)
-            if (CustomButton* button = dynamic_cast<CustomButton*>(n->value.get()))
-                return button;
-        return nullptr;
-    }
-    void click(Sprite* sprite)
-    {
-        const Rect bounds = sprite->getBounds();
-        const int x = (bounds.left + bounds.right) / 2;
-        const int y = (bounds.top + bounds.bottom) / 2;
-        app.dispatchMouseMove(x, y, true);
-        app.dispatchMouseDown(1, x, y);
-        app.dispatchMouseUp(1, x, y);
+        const std::vector<CustomButton*> buttons = spritesOf<CustomButton>(mode);
+        return buttons.empty() ? nullptr : buttons.front();
     }
 
-    TempLog log;
-    Journal journal;
-    HelpApp app{&journal};
-    ProbeMode* owner = nullptr;
+    ProbeMode* owner = nullptr;  // owned by the stack
 };
 
 TEST_F(HelpModeTest, TheSceneGetsItsOwnPageOnlyWhenTheTableHoldsOne)
 {
-    setStrings("HT_TITLE_GT_EVIDENCE Searching a place\n"
+    app.setStrings("HT_TITLE_GT_EVIDENCE Searching a place\n"
                "HT_GT_EVIDENCE Find the listed things.\n"
                "HT_TITLE_GT_EVIDENCEDOCKS At the docks\n"
                "HT_GT_EVIDENCEDOCKS Watch the water.\n"
@@ -157,7 +76,7 @@ TEST_F(HelpModeTest, TheSceneGetsItsOwnPageOnlyWhenTheTableHoldsOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         HelpMode* help =
-            open(c.scene[0] ? new HelpMode("GT_EVIDENCE", c.scene) : new HelpMode("GT_EVIDENCE"));
+            push(c.scene[0] ? new HelpMode("GT_EVIDENCE", c.scene) : new HelpMode("GT_EVIDENCE"));
         EXPECT_STREQ(help->getTitleKey().c_str(), c.titleKey);
         EXPECT_STREQ(help->getTextKey().c_str(), c.textKey);
         const std::vector<Label*> shown = labels(help);
@@ -170,8 +89,8 @@ TEST_F(HelpModeTest, TheSceneGetsItsOwnPageOnlyWhenTheTableHoldsOne)
 
 TEST_F(HelpModeTest, AMissingEntryShowsItsKey)
 {
-    setStrings("HT_OTHER Something else\n");
-    HelpMode* help = open(new HelpMode("c01collar"));
+    app.setStrings("HT_OTHER Something else\n");
+    HelpMode* help = push(new HelpMode("c01collar"));
     const std::vector<Label*> shown = labels(help);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_STREQ(shown[0]->getText().c_str(), "HT_TITLE_c01collar");
@@ -180,9 +99,9 @@ TEST_F(HelpModeTest, AMissingEntryShowsItsKey)
 
 TEST_F(HelpModeTest, TheBookLaysOutItsPictureTitlePageAndCloseButton)
 {
-    setStrings("HT_TITLE_GT_CASEMAP The city map\nHT_GT_CASEMAP Pick a place to visit.\n");
+    app.setStrings("HT_TITLE_GT_CASEMAP The city map\nHT_GT_CASEMAP Pick a place to visit.\n");
     journal.clear();
-    HelpMode* help = open(new HelpMode("GT_CASEMAP"));
+    HelpMode* help = push(new HelpMode("GT_CASEMAP"));
     EXPECT_EQ(journal.with("audio:playSample(-1)").size(), 1u);
     // See-through: the screen below stays drawn, but is neither updated nor
     // given input.
@@ -227,7 +146,7 @@ TEST_F(HelpModeTest, ThePageTakesTheLargestFontThatFitsThePage)
     std::string longText;
     for (int i = 0; i < 60; ++i)
         longText += "Every clue on this page is worth reading twice. ";
-    setStrings("HT_SHORT A short page.\nHT_LONG " + longText + "\n");
+    app.setStrings("HT_SHORT A short page.\nHT_LONG " + longText + "\n");
     struct Case {
         const char* name;
         bool full;
@@ -238,7 +157,7 @@ TEST_F(HelpModeTest, ThePageTakesTheLargestFontThatFitsThePage)
         // A page laid out on one line first would ask for a surface wider
         // than any allowed.
         try {
-            help = open(new HelpMode(c.name));
+            help = push(new HelpMode(c.name));
         } catch (const TVK::Exception& e) {
             FAIL() << e.getMessage();
         }
@@ -257,8 +176,8 @@ TEST_F(HelpModeTest, ThePageTakesTheLargestFontThatFitsThePage)
 
 TEST_F(HelpModeTest, OnlyTheCloseButtonEndsTheBook)
 {
-    setStrings("HT_GT_SELECTCASE Choose a case.\n");
-    HelpMode* help = open(new HelpMode("GT_SELECTCASE"));
+    app.setStrings("HT_GT_SELECTCASE Choose a case.\n");
+    HelpMode* help = push(new HelpMode("GT_SELECTCASE"));
     journal.clear();
     app.dispatchKeyDown(KEY_ESCAPE, 0);
     app.dispatchKeyUp(KEY_ESCAPE, 0);
@@ -266,7 +185,7 @@ TEST_F(HelpModeTest, OnlyTheCloseButtonEndsTheBook)
     EXPECT_EQ(app.getTopMode(), help);
     EXPECT_TRUE(journal.with("owner:").empty());
 
-    click(closeButton(help));
+    app.click(closeButton(help));
     EXPECT_EQ(app.getTopMode(), owner);
     EXPECT_EQ(journal.with("audio:playSample(-1)").size(), 1u);
 }

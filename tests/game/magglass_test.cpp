@@ -2,14 +2,9 @@
 // tests, and the pieces it cuts 1:1 from the half-size scene sprites.
 #include "magglass.h"
 
-#include "gameapp.h"
-#include "gamemode.h"
-#include "image.h"
-#include "probemode.h"
-#include "sprite.h"
-#include "testplatform.h"
+#include "gamefixture.h"
 
-#include <gtest/gtest.h>
+#include "image.h"
 
 #include <memory>
 #include <vector>
@@ -23,13 +18,11 @@ const int LENS_RADIUS = 50;
 const int PIECE_DEPTH = 155;
 const int LENS_DEPTH = 160;
 
-class MagnifyingGlassTest : public ::testing::Test {
+class MagnifyingGlassTest : public GameTest {
 protected:
     MagnifyingGlassTest()
     {
-        app.start();
-        owner = new ProbeMode("scene", &journal);
-        app.pushMode(owner);
+        owner = pushProbe("scene");
         TVK::SmartPtr<Image> lensPicture = app.createImage(100, 100, true);
         lensPicture->setHotspot(50, 50);
         lens.reset(new MagnifyingGlass(owner, ZOOM, STRIP_RADIUS, LENS_RADIUS, PIECE_DEPTH, LENS_DEPTH, lensPicture));
@@ -66,9 +59,6 @@ protected:
     }
     int spritesInOwner() const { return owner->getSprites().getLength(); }
 
-    TempLog log;
-    Journal journal;
-    TestApp app{&journal};
     ProbeMode* owner = nullptr;  // owned by the application
     std::unique_ptr<MagnifyingGlass> lens;
     TVK::SmartPtr<Sprite> scene;

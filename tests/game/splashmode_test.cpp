@@ -3,14 +3,11 @@
 // click; a missing or damaged video is skipped.
 #include "splashmode.h"
 
-#include "gameapp.h"
-#include "probemode.h"
+#include "gamefixture.h"
+
 #include "tempfolder.h"
-#include "testplatform.h"
 #include "videosprite.h"
 #include "videowriter.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -22,18 +19,16 @@ const int KEY_ESCAPE = 27;
 const int BUTTON_LEFT = 1;
 const int BUTTON_RIGHT = 4;
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public GameTest {
 protected:
     SplashTest()
     {
-        app.start();
         // Ten pictures at ten a second: one second of video.
         TestVideoSpec spec;
         spec.audioRate = 0;
         writeTestVideo(folder.file("logo.avi").c_str(), spec);
         app.addResourceFolder(folder.path().c_str(), true);
-        menu = new ProbeMode("menu", &journal);
-        app.pushMode(menu);
+        menu = pushProbe("menu");
     }
 
     SplashMode* pushSplash(const char* name)
@@ -44,18 +39,7 @@ protected:
         return splash;
     }
 
-    bool logMentions(const std::string& text) const
-    {
-        for (const std::string& line : log.lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    TempLog log;
     TempFolder folder;
-    Journal journal;
-    TestApp app{&journal};
     ProbeMode* menu = nullptr;  // owned by the stack
 };
 

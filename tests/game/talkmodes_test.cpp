@@ -3,64 +3,21 @@
 // and overlay, and that only the button turns a pop-up's pages.
 #include "talkmodes.h"
 
+#include "gamefixture.h"
+
 #include "custombutton.h"
-#include "fakeaudio.h"
 #include "font.h"
-#include "gameapp.h"
-#include "image.h"
 #include "label.h"
-#include "probemode.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
-#include "sdl_truetype.h"
-#include "sprite.h"
-#include "testplatform.h"
 #include "theme.h"
 
 #include "tvk2/error.h"
-#include "tvk2/resource.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 const int KEY_ESCAPE = 27;
-// Any outline face serves as the speech font; the build already relies on
-// this one for the sample theme.
-const char* const SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The SDL platform (for its TrueType fonts) with a recording video driver, a
-// journalling audio driver and resources in memory.
-class TalkApp : public GameApp {
-public:
-    explicit TalkApp(Journal* journal) : m_pResources(new TVK::MemoryResourceProvider())
-    {
-        addResourceProvider(m_pResources, true);
-        SDLPlatform* platform = new SDLPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(journal));
-        platform->setAudioDriver(new FakeAudioDriver(journal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    void addResource(const std::string& name, const std::string& bytes)
-    {
-        void* data = malloc(bytes.size() + 1);
-        memcpy(data, bytes.c_str(), bytes.size() + 1);
-        m_pResources->addResource(name.c_str(), TVK::SmartPtr<TVK::Resource>(new TVK::Resource(
-                                                    static_cast<int32_t>(bytes.size()), data, true)));
-    }
-
-private:
-    TVK::MemoryResourceProvider* m_pResources;  // owned by the application
-};
 
 // The paging base on its own, with the theme's default font.
 class PlainTalk : public TalkModeBase {
@@ -72,41 +29,24 @@ public:
     }
 };
 
-class TalkModesTest : public ::testing::Test {
+// On SDL for its TrueType fonts; any outline face serves as the speech font.
+class TalkModesTest : public GameTest {
 protected:
-    TalkModesTest()
+    TalkModesTest() : GameTest(GamePlatform::Sdl)
     {
-        std::ifstream file(SYSTEM_FONT, std::ios::binary);
-        const std::string face((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(face.empty()) << SYSTEM_FONT;
-        app.addResource("garamond.ttf", face);
+        app.addSystemFont("garamond.ttf");
         TVK::SmartPtr<Theme> theme(new Theme());
         theme->addFont("Dravonik::SpeechText", theme->getFont("System::DefaultFont"));
         app.setTheme(theme);
-        cachePicture("popup_window", 520, 330);
-        cachePicture("popup_window_lettermask", 520, 330);
-        cachePicture("greyoverlaypatch", 32, 32);
+        app.cachePicture("popup_window", 520, 330);
+        app.cachePicture("popup_window_lettermask", 520, 330);
+        app.cachePicture("greyoverlaypatch", 32, 32);
         for (const char* name : {"AlicePU", "BobPU", "case_photo"})
-            cachePicture(name, 120, 80);
+            app.cachePicture(name, 120, 80);
         for (const char* base : {"btn_next", "opt_btn_ok"})
             for (const char* state : {"_normal", "_pressed", "_high"})
-                cachePicture(std::string(base) + state, 60, 30);
-        owner = new ProbeMode("owner", &journal);
-        app.pushMode(owner);
-    }
-
-    void cachePicture(const std::string& name, int width, int height)
-    {
-        TVK::SmartPtr<Image> picture = app.createImage(width, height, false);
-        picture->fill(Color(200, 180, 140, 255));
-        app.cacheImage(name.c_str(), picture, true);
-    }
-
-    template <class T>
-    T* open(T* mode)
-    {
-        app.pushMode(mode);
-        return mode;
+                app.cachePicture(std::string(base) + state, 60, 30);
+        owner = pushProbe("owner");
     }
 
     // Runs the top mode's effects to their end.
@@ -114,18 +54,6 @@ protected:
     {
         for (int i = 0; i < 10; ++i)
             mode->tick(0.1f);
-    }
-
-    void clickAt(int x, int y)
-    {
-        app.dispatchMouseMove(x, y, true);
-        app.dispatchMouseDown(1, x, y);
-        app.dispatchMouseUp(1, x, y);
-    }
-    void click(Sprite* sprite)
-    {
-        const Rect bounds = sprite->getBounds();
-        clickAt((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     }
 
     // "next" or "ok" by the picture the button shows in whatever state the
@@ -143,12 +71,6 @@ protected:
         return "other";
     }
 
-    static int pointSize(const TVK::SmartPtr<Font>& font)
-    {
-        SDLTrueTypeFont* trueType = dynamic_cast<SDLTrueTypeFont*>(font.get());
-        return trueType ? trueType->getPointSize() : -1;
-    }
-
     static std::vector<Sprite*> spritesAtDepth(GameMode* mode, int depth)
     {
         std::vector<Sprite*> found;
@@ -159,10 +81,7 @@ protected:
         return found;
     }
 
-    TempLog log;
-    Journal journal;
-    TalkApp app{&journal};
-    ProbeMode* owner = nullptr;
+    ProbeMode* owner = nullptr;  // owned by the stack
 };
 
 // ---- Pages and the button
@@ -183,7 +102,7 @@ TEST_F(TalkModesTest, TheButtonPagesThroughTheTextAndBecomesOkOnTheLastPage)
          {{"Alice", "First words.", "next"}, {"Bob", "Second words.", "ok"}}},
     };
     for (const Case& c : cases) {
-        SpeechPopup* popup = open(new SpeechPopup(c.text));
+        SpeechPopup* popup = push(new SpeechPopup(c.text));
         for (size_t i = 0; i < c.pages.size(); ++i) {
             SCOPED_TRACE(std::string(c.text) + " page " + std::to_string(i));
             ASSERT_EQ(app.getTopMode(), popup);
@@ -192,7 +111,7 @@ TEST_F(TalkModesTest, TheButtonPagesThroughTheTextAndBecomesOkOnTheLastPage)
             EXPECT_EQ(buttonKind(popup), c.pages[i][2]);
             // The speaker's portrait, found by the trimmed name.
             EXPECT_EQ(popup->getPortrait()->getImage()->getWidth(), 120);
-            click(popup->getButton().get());
+            app.click(popup->getButton().get());
         }
         EXPECT_EQ(app.getTopMode(), owner) << c.text;
         EXPECT_EQ(popup->getState(), GameMode::STATE_ENDED);
@@ -201,15 +120,15 @@ TEST_F(TalkModesTest, TheButtonPagesThroughTheTextAndBecomesOkOnTheLastPage)
 
 TEST_F(TalkModesTest, KeysAndClicksBesideTheButtonChangeNothing)
 {
-    SpeechPopup* popup = open(new SpeechPopup("Alice|One.%Bob|Two."));
+    SpeechPopup* popup = push(new SpeechPopup("Alice|One.%Bob|Two."));
     settle(popup);
     journal.clear();
     app.dispatchKeyDown(KEY_ESCAPE, 0);
     app.dispatchKeyUp(KEY_ESCAPE, 0);
     app.dispatchKeyDown('a', 0);
     app.dispatchKeyUp('a', 0);
-    clickAt(400, 300);
-    clickAt(10, 10);
+    app.clickAt(400, 300);
+    app.clickAt(10, 10);
     app.dispatchMouseDown(4, 10, 10);
     app.dispatchMouseUp(4, 10, 10);
     EXPECT_EQ(app.getTopMode(), popup);
@@ -225,7 +144,7 @@ TEST_F(TalkModesTest, KeysAndClicksBesideTheButtonChangeNothing)
 TEST_F(TalkModesTest, ThePagingBaseTurnsOnKeysAndLeftClicksAndEndsOnEscape)
 {
     const TVK::SmartPtr<Font> font = app.getTheme()->getFont("System::DefaultFont");
-    PlainTalk* talk = open(new PlainTalk("Alice|One.%Bob|Two.%Alice|Three.", font));
+    PlainTalk* talk = push(new PlainTalk("Alice|One.%Bob|Two.%Alice|Three.", font));
     EXPECT_EQ(talk->getFlags(), GameApp::MODE_ACTIVE | GameApp::MODE_VISIBLE);
     EXPECT_EQ(std::string(talk->getPageText().c_str()), "One.");
     app.dispatchMouseUp(4, 10, 10);
@@ -238,7 +157,7 @@ TEST_F(TalkModesTest, ThePagingBaseTurnsOnKeysAndLeftClicksAndEndsOnEscape)
     app.dispatchKeyUp('x', 0);
     EXPECT_EQ(app.getTopMode(), owner);
 
-    PlainTalk* early = open(new PlainTalk("Alice|One.%Bob|Two.", font));
+    PlainTalk* early = push(new PlainTalk("Alice|One.%Bob|Two.", font));
     app.dispatchKeyUp(KEY_ESCAPE, 0);
     EXPECT_EQ(app.getTopMode(), owner);
     EXPECT_EQ(early->getPagesLeft(), 1);
@@ -249,7 +168,7 @@ TEST_F(TalkModesTest, ThePagingBaseTurnsOnKeysAndLeftClicksAndEndsOnEscape)
 TEST_F(TalkModesTest, APageWithoutASpeakerIsRefused)
 {
     for (const char* text : {"Alice|Fine.%No bar at all.", "Alice|Fine.%|Nobody speaks."}) {
-        SpeechPopup* popup = open(new SpeechPopup(text));
+        SpeechPopup* popup = push(new SpeechPopup(text));
         try {
             popup->onCustomMessage(SpeechPopup::BUTTON_ID);
             ADD_FAILURE() << "no exception for " << text;
@@ -265,7 +184,7 @@ TEST_F(TalkModesTest, APageWithoutASpeakerIsRefused)
 TEST_F(TalkModesTest, ATextWithoutAPageEndsThePopUpWithoutBuildingAWindow)
 {
     for (const char* text : {"", "%%%"}) {
-        SpeechPopup* popup = open(new SpeechPopup(text));
+        SpeechPopup* popup = push(new SpeechPopup(text));
         EXPECT_EQ(app.getTopMode(), owner) << text;
         EXPECT_FALSE(popup->getButton()) << text;
         EXPECT_TRUE(popup->getSprites().isEmpty()) << text;
@@ -276,21 +195,21 @@ TEST_F(TalkModesTest, ATextWithoutAPageEndsThePopUpWithoutBuildingAWindow)
 
 TEST_F(TalkModesTest, APortraitCrossFadesOnlyWhenTheSpeakerChanges)
 {
-    SpeechPopup* popup = open(new SpeechPopup("Alice|One.%Alice|Two.%Bob|Three."));
+    SpeechPopup* popup = push(new SpeechPopup("Alice|One.%Alice|Two.%Bob|Three."));
     TVK::SmartPtr<Sprite> first = popup->getPortrait();
     // The first portrait fades in (besides growing with the window).
     EXPECT_EQ(first->getOpacity(), 0.0f);
     settle(popup);
     EXPECT_FLOAT_EQ(first->getOpacity(), 1.0f);
 
-    click(popup->getButton().get());
+    app.click(popup->getButton().get());
     TVK::SmartPtr<Sprite> second = popup->getPortrait();
     EXPECT_NE(second, first);
     EXPECT_FALSE(popup->isSpriteAdded(first));
     EXPECT_EQ(second->getControllerCount(), 0);
     EXPECT_FLOAT_EQ(second->getOpacity(), 1.0f);
 
-    click(popup->getButton().get());
+    app.click(popup->getButton().get());
     TVK::SmartPtr<Sprite> third = popup->getPortrait();
     EXPECT_EQ(third->getImage(), app.getImage("BobPU"));
     EXPECT_TRUE(popup->isSpriteAdded(second));
@@ -308,7 +227,7 @@ TEST_F(TalkModesTest, APortraitCrossFadesOnlyWhenTheSpeakerChanges)
 
 TEST_F(TalkModesTest, TheWindowSitsOnItsOriginWithTheTextInTheBoxAndTheButtonFadingIn)
 {
-    SpeechPopup* popup = open(new SpeechPopup("Alice|Hello there."));
+    SpeechPopup* popup = push(new SpeechPopup("Alice|Hello there."));
     EXPECT_TRUE(popup->hasFlags(GameApp::MODE_SEE_THROUGH));
     EXPECT_FALSE(popup->hasFlags(GameApp::MODE_UPDATE_BELOW));
     EXPECT_FALSE(popup->hasFlags(GameApp::MODE_INPUT_BELOW));
@@ -340,9 +259,9 @@ TEST_F(TalkModesTest, ALongPageGetsASmallerFontThatFitsTheBox)
     std::string longText;
     for (int i = 0; i < 12; ++i)
         longText += "The butler swears he never left the pantry that evening. ";
-    SpeechPopup* popup = open(new SpeechPopup(("Alice|Short.%Bob|" + longText).c_str()));
+    SpeechPopup* popup = push(new SpeechPopup(("Alice|Short.%Bob|" + longText).c_str()));
     EXPECT_EQ(pointSize(popup->getFont()), 18);
-    click(popup->getButton().get());
+    app.click(popup->getButton().get());
     const TVK::SmartPtr<Font> font = popup->getFont();
     EXPECT_LT(pointSize(font), 18);
     TVK::List<TVK::String> lines;
@@ -361,7 +280,7 @@ TEST_F(TalkModesTest, MovingThePopUpCarriesTheWindowTextBoxAndPicture)
     EXPECT_NE(picture->getImage(), app.getImage("case_photo"));
 
     popup->moveTo(Point(379.0f, 343.0f));
-    open(popup);
+    push(popup);
     settle(popup);
     EXPECT_EQ(picture->getBounds().left, 430 - 100);
     EXPECT_EQ(picture->getBounds().top, 34 + 50);
@@ -376,7 +295,7 @@ TEST_F(TalkModesTest, MovingThePopUpCarriesTheWindowTextBoxAndPicture)
 
 TEST_F(TalkModesTest, TheOverlayIsThePlayAreaOrTheWholeScreen)
 {
-    SpeechPopup* inPlay = open(new SpeechPopup("Alice|Hello."));
+    SpeechPopup* inPlay = push(new SpeechPopup("Alice|Hello."));
     std::vector<Sprite*> overlay = spritesAtDepth(inPlay, -1000);
     ASSERT_EQ(overlay.size(), 1u);
     EXPECT_FLOAT_EQ(overlay[0]->getOpacity(), 0.8f);
@@ -385,7 +304,7 @@ TEST_F(TalkModesTest, TheOverlayIsThePlayAreaOrTheWholeScreen)
 
     SpeechPopup* full = new SpeechPopup("Alice|Hello.");
     full->setFullScreenOverlay(true);
-    open(full);
+    push(full);
     overlay = spritesAtDepth(full, -1000);
     ASSERT_FALSE(overlay.empty());
     for (Sprite* tile : overlay)

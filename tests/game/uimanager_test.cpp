@@ -5,17 +5,12 @@
 #include "dvhelpers.h"
 #include "dvplayer.h"
 
-#include "fakeaudio.h"
-#include "gameapp.h"
-#include "gamemode.h"
+#include "gamefixture.h"
+
 #include "image.h"
 #include "particle.h"
-#include "probemode.h"
-#include "testplatform.h"
 
 #include "tvk2/error.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -51,17 +46,13 @@ public:
     int asked = 0;
 };
 
-class UiManagerTest : public ::testing::Test {
+class UiManagerTest : public GameTest {
 protected:
-    UiManagerTest()
+    UiManagerTest() : GameTest(GamePlatform::TestAudio)
     {
-        app.start();
         for (const char* name : PICTURES)
             app.cacheImage(name, app.createImage(20, 20, true), true);
-        for (int digit = 0; digit <= 9; ++digit) {
-            app.cacheImage(TVK::String::format("digit1_%d", digit), app.createImage(8, 12, true), true);
-            app.cacheImage(TVK::String::format("digit1_%da", digit), app.createImage(8, 12, true), true);
-        }
+        app.cacheDigits();
         player.m_nCurrentCase = 3;
         g_pCurrentPlayer = &player;
         g_nHints = 0;
@@ -96,34 +87,15 @@ protected:
         for (int i = 0; i < 2; ++i) {
             if (i)
                 text += " ";
-            text += nameOf(owner->hud->getDigit(i)->getImage().get());
+            text += app.digitName(owner->hud->getDigit(i)->getImage().get());
         }
         return text;
     }
-    std::string nameOf(Image* image)
-    {
-        for (int digit = 0; digit <= 9; ++digit) {
-            for (const char* suffix : {"", "a"}) {
-                const TVK::String name = TVK::String::format("digit1_%d%s", digit, suffix);
-                if (app.getImage(name).get() == image)
-                    return name.c_str();
-            }
-        }
-        return "?";
-    }
     int spritesShowing(const char* picture)
     {
-        int count = 0;
-        const TVK::SmartPtr<Image> image = app.getImage(picture);
-        TVK::List<TVK::SmartPtr<Sprite>> sprites = owner->getSprites();
-        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
-            count += n->value->getImage() == image ? 1 : 0;
-        return count;
+        return static_cast<int>(::spritesShowing(owner, app.getImage(picture)).size());
     }
 
-    TempLog log;
-    Journal journal;
-    TestApp app{&journal, new FakeAudioDriver(&journal, true)};
     DravonikPlayer player;
     ClueMode* owner = nullptr;  // owned by the application
     int32_t hintsUsed = 0;

@@ -3,12 +3,9 @@
 #include "button.h"
 
 #include "custombutton.h"
-#include "fakeaudio.h"
 #include "font.h"
 #include "gamemode.h"
 #include "image.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
 #include "theme.h"
 #include "uifixture.h"
 
@@ -20,47 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The SDL platform with a pointer and mouse buttons that the test sets.
-class PointerPlatform : public SDLPlatform {
-public:
-    void getMousePos(int32_t* x, int32_t* y) override
-    {
-        *x = m_nX;
-        *y = m_nY;
-    }
-    void setMousePos(int32_t x, int32_t y) override
-    {
-        m_nX = x;
-        m_nY = y;
-    }
-    bool isMouseButtonDown(int32_t button) override { return button == 1 && m_bLeftDown; }
-    void setLeftDown(bool down) { m_bLeftDown = down; }
-
-private:
-    int32_t m_nX = 0;
-    int32_t m_nY = 0;
-    bool m_bLeftDown = false;
-};
-
-class ButtonApp : public UiApp {
-public:
-    explicit ButtonApp(Journal* journal) : UiApp(journal), m_pJournal(journal) {}
-
-    void start()
-    {
-        platform = new PointerPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
-        platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    PointerPlatform* platform = nullptr;
-
-private:
-    Journal* m_pJournal;
-};
 
 const Color NORMAL(10, 10, 10, 255);
 const Color PUSHED(20, 20, 20, 255);
@@ -134,7 +90,7 @@ protected:
 
     TempLog log;
     Journal journal;
-    ButtonApp app{&journal};
+    UiAppOn<> app{&journal};
     ProbeMode* mode = nullptr;
 };
 
@@ -222,8 +178,7 @@ TEST_F(ButtonTest, TheCaptionIsCentredAndThePushedOneMovesThreePixels)
 
 TEST_F(ButtonTest, AStringTableCaptionShowsItsTextWhileTheNameKeepsTheKey)
 {
-    app.addText("strings.txt", "btn_play Play the game\n");
-    app.loadStrings("strings.txt");
+    app.setStrings("btn_play Play the game\n");
     picture("wide_back", 20, 20, NORMAL);
     TVK::SmartPtr<Theme> t = theme("buttonstyle r\nresizebuttons true\nbuttoncap 2\nbuttonimage normal wide_back\n");
     TVK::SmartPtr<Image> p = t->createButtonImage("btn_play", BUTTON_NORMAL, -1, "R");

@@ -3,13 +3,10 @@
 #include "dialogmode.h"
 
 #include "button.h"
-#include "fakeaudio.h"
 #include "font.h"
 #include "gamemode.h"
 #include "image.h"
 #include "label.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
 #include "sprite.h"
 #include "theme.h"
 #include "uifixture.h"
@@ -28,55 +25,13 @@ namespace {
 const int KEY_RETURN = 13;
 const int KEY_ESCAPE = 27;
 
-// The SDL platform with a pointer that the test moves.
-class PointerPlatform : public SDLPlatform {
-public:
-    void getMousePos(int32_t* x, int32_t* y) override
-    {
-        *x = m_nX;
-        *y = m_nY;
-    }
-    void setMousePos(int32_t x, int32_t y) override
-    {
-        m_nX = x;
-        m_nY = y;
-    }
-    bool isMouseButtonDown(int32_t) override { return false; }
-
-private:
-    int32_t m_nX = 0;
-    int32_t m_nY = 0;
-};
-
-class DialogApp : public UiApp {
-public:
-    explicit DialogApp(Journal* journal) : UiApp(journal), m_pJournal(journal) {}
-
-    void start()
-    {
-        platform = new PointerPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
-        platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    PointerPlatform* platform = nullptr;
-
-private:
-    Journal* m_pJournal;
-};
-
 // The sample theme installed and a probe parent "P" on the stack.
 class DialogTest : public ::testing::Test {
 protected:
     DialogTest()
     {
         app.start();
-        app.mountSampleTheme();
-        TVK::SmartPtr<Theme> theme(new Theme());
-        theme->load("sample.theme");
-        app.setTheme(theme);
+        app.useSampleTheme();
         parent = new ProbeMode("P", &journal);
         app.pushMode(parent);
     }
@@ -122,7 +77,7 @@ protected:
 
     TempLog log;
     Journal journal;
-    DialogApp app{&journal};
+    UiAppOn<> app{&journal};
     ProbeMode* parent = nullptr;
 };
 
@@ -330,8 +285,7 @@ TEST_F(DialogTest, TheDialogFontIsGivenToLaterTexts)
 
 TEST_F(DialogTest, StringKeysGivePicturesTableTextsOrTheKeyItself)
 {
-    app.addText("strings.txt", "DLG_TITLE Case closed\n");
-    app.loadStrings("strings.txt");
+    app.setStrings("DLG_TITLE Case closed\n");
     TVK::SmartPtr<Image> picture = app.createImage(30, 20, false);
     app.cacheImage("dlg_seal", picture, true);
 

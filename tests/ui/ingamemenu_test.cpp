@@ -10,7 +10,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,8 @@ class InGameMenuTest : public UiTest {
 protected:
     InGameMenuTest()
     {
-        app.mountSampleTheme();
-        TVK::SmartPtr<Theme> theme(new Theme());
-        theme->load("sample.theme");
-        app.setTheme(theme);
-        app.addText("strings.txt", "IGM_Title Game paused\nIGM_Quit Save and quit\nIGM_Continue Back to the game\n");
-        app.loadStrings("strings.txt");
+        app.useSampleTheme();
+        app.setStrings("IGM_Title Game paused\nIGM_Quit Save and quit\nIGM_Continue Back to the game\n");
         owner = new ProbeMode("owner", &journal);
         app.pushMode(owner);
     }
@@ -44,55 +39,7 @@ protected:
     }
 
     // The mode's buttons from top to bottom.
-    static std::vector<Button*> buttons(GameMode* mode)
-    {
-        std::vector<Button*> found;
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (TVK::List<TVK::SmartPtr<Sprite>>::Node* n = sprites.getHead(); n; n = n->next)
-            if (Button* button = dynamic_cast<Button*>(n->value.get()))
-                found.push_back(button);
-        std::sort(found.begin(), found.end(), [](Button* a, Button* b) { return a->getY() < b->getY(); });
-        return found;
-    }
-    static std::vector<std::string> captions(GameMode* mode)
-    {
-        std::vector<std::string> result;
-        for (Button* button : buttons(mode))
-            result.push_back(button->getCaption().c_str());
-        return result;
-    }
-    // The mode's text labels from top to bottom.
-    static std::vector<std::string> texts(GameMode* mode)
-    {
-        std::vector<Label*> labels;
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (TVK::List<TVK::SmartPtr<Sprite>>::Node* n = sprites.getHead(); n; n = n->next)
-            if (Label* label = dynamic_cast<Label*>(n->value.get()))
-                labels.push_back(label);
-        std::sort(labels.begin(), labels.end(), [](Label* a, Label* b) { return a->getY() < b->getY(); });
-        std::vector<std::string> result;
-        for (Label* label : labels)
-            result.push_back(label->getText().c_str());
-        return result;
-    }
-    Button* buttonOf(GameMode* mode, const std::string& caption)
-    {
-        for (Button* button : buttons(mode))
-            if (caption == button->getCaption().c_str())
-                return button;
-        ADD_FAILURE() << "no button " << caption;
-        return nullptr;
-    }
-    // A left click in the middle of the sprite, dispatched as the platform does.
-    void click(Sprite* sprite)
-    {
-        const Rect bounds = sprite->getBounds();
-        const int x = (bounds.left + bounds.right) / 2;
-        const int y = (bounds.top + bounds.bottom) / 2;
-        app.dispatchMouseMove(x, y, true);
-        app.dispatchMouseDown(1, x, y);
-        app.dispatchMouseUp(1, x, y);
-    }
+    static std::vector<Button*> buttons(GameMode* mode) { return spritesOf<Button>(mode); }
     std::vector<std::string> ownerCalls() const { return journal.with("owner:"); }
 
     ProbeMode* owner = nullptr;

@@ -30,15 +30,11 @@ class StockDialogTest : public UiTest {
 protected:
     StockDialogTest()
     {
-        app.mountSampleTheme();
-        TVK::SmartPtr<Theme> theme(new Theme());
-        theme->load("sample.theme");
-        app.setTheme(theme);
-        app.addText("strings.txt", "ECD_QueryExit0 Leave already?\nECD_QueryExit1 Quit the game?\n"
-                                   "ECD_QueryExit2 Really quit?\nECD_QueryExit3 Never asked\n"
-                                   "SAD_Title Start again\nSAD_MainText A game is in progress\n"
-                                   "GPD_Title Paused\nGPD_Text Press a key\n");
-        app.loadStrings("strings.txt");
+        app.useSampleTheme();
+        app.setStrings("ECD_QueryExit0 Leave already?\nECD_QueryExit1 Quit the game?\n"
+                       "ECD_QueryExit2 Really quit?\nECD_QueryExit3 Never asked\n"
+                       "SAD_Title Start again\nSAD_MainText A game is in progress\n"
+                       "GPD_Title Paused\nGPD_Text Press a key\n");
         owner = new ProbeMode("owner", &journal);
         app.pushMode(owner);
     }
@@ -49,51 +45,6 @@ protected:
         app.pushMode(dialog);
         journal.clear();
         return dialog;
-    }
-    // The mode's sprites of one class from top to bottom, then left to right.
-    template <class T>
-    static std::vector<T*> spritesOf(GameMode* mode)
-    {
-        std::vector<T*> found;
-        const TVK::List<TVK::SmartPtr<Sprite>> sprites = mode->getSprites();
-        for (TVK::List<TVK::SmartPtr<Sprite>>::Node* n = sprites.getHead(); n; n = n->next)
-            if (T* sprite = dynamic_cast<T*>(n->value.get()))
-                found.push_back(sprite);
-        std::sort(found.begin(), found.end(), [](T* a, T* b) {
-            return a->getY() != b->getY() ? a->getY() < b->getY() : a->getX() < b->getX();
-        });
-        return found;
-    }
-    static std::vector<std::string> captions(GameMode* mode)
-    {
-        std::vector<std::string> result;
-        for (Button* button : spritesOf<Button>(mode))
-            result.push_back(button->getCaption().c_str());
-        return result;
-    }
-    static std::vector<std::string> texts(GameMode* mode)
-    {
-        std::vector<std::string> result;
-        for (Label* label : spritesOf<Label>(mode))
-            result.push_back(label->getText().c_str());
-        return result;
-    }
-    Button* buttonOf(GameMode* mode, const std::string& caption)
-    {
-        for (Button* button : spritesOf<Button>(mode))
-            if (caption == button->getCaption().c_str())
-                return button;
-        ADD_FAILURE() << "no button " << caption;
-        return nullptr;
-    }
-    void click(Sprite* sprite)
-    {
-        const Rect bounds = sprite->getBounds();
-        const int x = (bounds.left + bounds.right) / 2;
-        const int y = (bounds.top + bounds.bottom) / 2;
-        app.dispatchMouseMove(x, y, true);
-        app.dispatchMouseDown(1, x, y);
-        app.dispatchMouseUp(1, x, y);
     }
 
     ProbeMode* owner = nullptr;

@@ -3,13 +3,10 @@
 #include "radiobutton.h"
 
 #include "color.h"
-#include "fakeaudio.h"
 #include "font.h"
 #include "gamemode.h"
 #include "image.h"
 #include "label.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
 #include "theme.h"
 #include "uifixture.h"
 
@@ -20,45 +17,6 @@
 
 namespace {
 
-// The SDL platform with a pointer that the test moves.
-class PointerPlatform : public SDLPlatform {
-public:
-    void getMousePos(int32_t* x, int32_t* y) override
-    {
-        *x = m_nX;
-        *y = m_nY;
-    }
-    void setMousePos(int32_t x, int32_t y) override
-    {
-        m_nX = x;
-        m_nY = y;
-    }
-    bool isMouseButtonDown(int32_t) override { return false; }
-
-private:
-    int32_t m_nX = 0;
-    int32_t m_nY = 0;
-};
-
-class RadioApp : public UiApp {
-public:
-    explicit RadioApp(Journal* journal) : UiApp(journal), m_pJournal(journal) {}
-
-    void start()
-    {
-        platform = new PointerPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
-        platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    PointerPlatform* platform = nullptr;
-
-private:
-    Journal* m_pJournal;
-};
-
 // The sample theme, a string table, a caption picture and a probe mode "M"
 // with three options: a table text, a picture and a key the table lacks.
 class RadioTest : public ::testing::Test {
@@ -66,13 +24,8 @@ protected:
     RadioTest()
     {
         app.start();
-        app.mountSampleTheme();
-        TVK::SmartPtr<Theme> theme(new Theme());
-        theme->load("sample.theme");
-        app.setTheme(theme);
-        theme->getRadioButtonImages(&unchecked, &checked);
-        app.addText("strings.txt", "OPT_EASY Easy going\n");
-        app.loadStrings("strings.txt");
+        app.useSampleTheme()->getRadioButtonImages(&unchecked, &checked);
+        app.setStrings("OPT_EASY Easy going\n");
         picture = app.createImage(60, 14, false);
         app.cacheImage("opt_pic", picture, true);
         mode = new ProbeMode("M", &journal);
@@ -116,7 +69,7 @@ protected:
 
     TempLog log;
     Journal journal;
-    RadioApp app{&journal};
+    UiAppOn<> app{&journal};
     ProbeMode* mode = nullptr;
     TVK::SmartPtr<Image> unchecked;
     TVK::SmartPtr<Image> checked;

@@ -5,11 +5,8 @@
 
 #include "button.h"
 #include "editbox.h"
-#include "fakeaudio.h"
 #include "image.h"
 #include "playermanager.h"
-#include "recordingvideo.h"
-#include "sdl_platform.h"
 #include "theme.h"
 #include "uifixture.h"
 
@@ -28,46 +25,12 @@ const int KEY_RETURN = 13;
 const int KEY_ESCAPE = 27;
 const int KEY_KP_ENTER = 271;
 
-// The SDL platform with a pointer and a clock that the test sets.
-class ClockPlatform : public SDLPlatform {
+// The pointer platform with a clock that the test sets.
+class ClockPlatform : public PointerPlatform {
 public:
     uint32_t getTicks() override { return ticks; }
-    void getMousePos(int32_t* x, int32_t* y) override
-    {
-        *x = m_nX;
-        *y = m_nY;
-    }
-    void setMousePos(int32_t x, int32_t y) override
-    {
-        m_nX = x;
-        m_nY = y;
-    }
-    bool isMouseButtonDown(int32_t) override { return false; }
 
     uint32_t ticks = 1000;
-
-private:
-    int32_t m_nX = 0;
-    int32_t m_nY = 0;
-};
-
-class ClockApp : public UiApp {
-public:
-    explicit ClockApp(Journal* journal) : UiApp(journal), m_pJournal(journal) {}
-
-    void start()
-    {
-        platform = new ClockPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
-        platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-    }
-
-    ClockPlatform* platform = nullptr;
-
-private:
-    Journal* m_pJournal;
 };
 
 typedef PlayerManagerImpl<PlayerData> Players;
@@ -77,18 +40,9 @@ protected:
     SelectPlayerTest()
     {
         app.start();
-        app.mountSampleTheme();
-        TVK::SmartPtr<Theme> theme(new Theme());
-        theme->load("sample.theme");
-        app.setTheme(theme);
+        app.useSampleTheme();
         menu = new ProbeMode("menu", &journal);
         app.pushMode(menu);
-    }
-
-    void strings(const std::string& text)
-    {
-        app.addText("strings.txt", text);
-        app.loadStrings("strings.txt");
     }
 
     void add(std::initializer_list<const char*> names)
@@ -153,7 +107,7 @@ protected:
 
     TempLog log;
     Journal journal;
-    ClockApp app{&journal};
+    UiAppOn<ClockPlatform> app{&journal};
     Players players;
     ProbeMode* menu = nullptr;
 };
@@ -439,7 +393,7 @@ TEST_F(SelectPlayerTest, OkStaysOffForEmptyNamesAndVariantsOfAFiledOne)
 
 TEST_F(SelectPlayerTest, TheNameBoxTakesItsLimitsAndLookFromTheStringTable)
 {
-    strings("CPD_MaxNameLength 4\nSPD_ForbiddenChars x\nSPD_EditBoxStyle 120 30 Plain 3 4\n");
+    app.setStrings("CPD_MaxNameLength 4\nSPD_ForbiddenChars x\nSPD_EditBoxStyle 120 30 Plain 3 4\n");
     MainMenuPlayerManager hook(&players);
     hook.checkCurrentPlayer();
     CreatePlayerDialog* create = top<CreatePlayerDialog>();
@@ -474,7 +428,7 @@ TEST_F(SelectPlayerTest, WithoutAStyleTheNameBoxSitsOnAHalfSeenBlankStrip)
 
 TEST_F(SelectPlayerTest, TheCreateDialogClicksOnOpeningAndOnEveryAcceptedCharacter)
 {
-    strings("CPD_KeySounds sfx_ui_click sfx_ui_hover\nCPD_MaxNameLength 2\n");
+    app.setStrings("CPD_KeySounds sfx_ui_click sfx_ui_hover\nCPD_MaxNameLength 2\n");
     MainMenuPlayerManager hook(&players);
     journal.clear();
     hook.checkCurrentPlayer();

@@ -1,7 +1,9 @@
 #include "uifixture.h"
 
+#include "button.h"
 #include "fakeaudio.h"
 #include "image.h"
+#include "label.h"
 #include "recordingvideo.h"
 #include "sdl_platform.h"
 #include "theme.h"
@@ -18,7 +20,11 @@ UiApp::UiApp(Journal* journal) : m_pJournal(journal), m_pTexts(new TVK::MemoryRe
 
 void UiApp::start()
 {
-    SDLPlatform* platform = new SDLPlatform();
+    start(new SDLPlatform());
+}
+
+void UiApp::start(SDLPlatform* platform)
+{
     platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
     platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
     setPlatform(platform);
@@ -33,9 +39,24 @@ void UiApp::addText(const std::string& name, const std::string& text)
                                             new TVK::Resource(static_cast<int32_t>(text.size()), data, true)));
 }
 
+void UiApp::setStrings(const std::string& table)
+{
+    addText("strings.txt", table);
+    loadStrings("strings.txt");
+}
+
 void UiApp::mountSampleTheme()
 {
     addResourceFolder(SAMPLE_THEME_DIR, false);
+}
+
+TVK::SmartPtr<Theme> UiApp::useSampleTheme()
+{
+    mountSampleTheme();
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("sample.theme");
+    setTheme(theme);
+    return theme;
 }
 
 TVK::SmartPtr<Image> UiTest::cachePicture(const std::string& name, int32_t width, int32_t height,
@@ -53,6 +74,41 @@ TVK::SmartPtr<Theme> UiTest::loadTheme(const std::string& text, const std::strin
     TVK::SmartPtr<Theme> theme(new Theme());
     theme->load(name.c_str());
     return theme;
+}
+
+void UiTest::click(Sprite* sprite)
+{
+    const Rect bounds = sprite->getBounds();
+    const int x = (bounds.left + bounds.right) / 2;
+    const int y = (bounds.top + bounds.bottom) / 2;
+    app.dispatchMouseMove(x, y, true);
+    app.dispatchMouseDown(1, x, y);
+    app.dispatchMouseUp(1, x, y);
+}
+
+std::vector<std::string> captions(GameMode* mode)
+{
+    std::vector<std::string> result;
+    for (Button* button : spritesOf<Button>(mode))
+        result.push_back(button->getCaption().c_str());
+    return result;
+}
+
+std::vector<std::string> texts(GameMode* mode)
+{
+    std::vector<std::string> result;
+    for (Label* label : spritesOf<Label>(mode))
+        result.push_back(label->getText().c_str());
+    return result;
+}
+
+Button* buttonOf(GameMode* mode, const std::string& caption)
+{
+    for (Button* button : spritesOf<Button>(mode))
+        if (caption == button->getCaption().c_str())
+            return button;
+    ADD_FAILURE() << "no button " << caption;
+    return nullptr;
 }
 
 std::string pixelAt(Image* image, int32_t x, int32_t y)

@@ -1,0 +1,202 @@
+#include "dvplayerdialogs.h"
+
+#include "button.h"
+#include "custombutton.h"
+#include "editbox.h"
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "sprite.h"
+#include "uitable.h"
+
+#include "tvk2/error.h"
+#include "tvk2/list.h"
+
+namespace {
+
+const char* const NAME_STYLE = "Dravonik::PlayerListbox";
+const char* const ROW_BUTTON_STYLE = "PlayerListboxItem";
+const int32_t CENTRE_X = 400;
+const int32_t CENTRE_Y = 300;
+const int32_t DEPTH_BACKGROUND = 0;
+const int32_t DEPTH_CONTROLS = 1;
+const int32_t DEPTH_NAME_BOX = 2;
+const int32_t NAME_BOX_WIDTH = 270;
+const int32_t NAME_BOX_MAX_LENGTH = 20;
+
+const int32_t ROW_X = 227;
+const int32_t ROW_TOP = 207;
+const int32_t ROW_STEP = 43;
+const int32_t THUMB_TOP = 218;
+const int32_t THUMB_TRAVEL = 170;
+
+// The dialogs are their pictures: the root table stays empty and frameless.
+void dropFrame(DialogMode* dialog)
+{
+    dialog->getTable()->setHasFrame(false);
+}
+
+void placeBackground(GameMode* mode, const char* imageName)
+{
+    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
+    image->alignHotspot(0x24);
+    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, CENTRE_X, CENTRE_Y, DEPTH_BACKGROUND)));
+}
+
+// prefix + "normal", "pressed", "high" and the given disabled picture.
+TVK::SmartPtr<Button> placeButton(GameMode* mode, int32_t id, const TVK::String& prefix, const char* highSuffix,
+                                  const char* disabledSuffix, int32_t x, int32_t y)
+{
+    const TVK::String normal = prefix + "normal";
+    const TVK::String pushed = prefix + "pressed";
+    const TVK::String highlight = prefix + highSuffix;
+    const TVK::String disabled = prefix + disabledSuffix;
+    TVK::SmartPtr<Button> button(
+        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), disabled.c_str()));
+    button->setDepth(DEPTH_CONTROLS);
+    mode->addMouseSprite(button);
+    button->setPosition(x, y);
+    return button;
+}
+
+// The usual set: a highlight picture of its own, disabled drawn as normal.
+TVK::SmartPtr<Button> placeButton(GameMode* mode, int32_t id, const TVK::String& prefix, int32_t x, int32_t y)
+{
+    return placeButton(mode, id, prefix, "high", "normal", x, y);
+}
+
+} // namespace
+
+// ---- Create
+
+DVCreatePlayerDialog::DVCreatePlayerDialog(PlayerManager* manager, SelectPlayerDialog* owner)
+    : CreatePlayerDialog(manager, owner)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+void DVCreatePlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    app->playSample(getSample("vek149"), false, -1);
+    DialogMode::onBeginMode();
+    placeBackground(this, "create_bg");
+
+    if (m_bCancelAllowed) {
+        m_pOkButton = placeButton(this, CMD_OK, "cpd_btn_ok_", "high", "greyedout", 276, 359);
+        placeButton(this, CMD_CANCEL, "cpd_btn_cancel_", 426, 360);
+    } else {
+        m_pOkButton = placeButton(this, CMD_OK, "cpd_btn_ok_", "high", "greyedout", 351, 360);
+    }
+    addSprite(TVK::SmartPtr<Sprite>(new Sprite(loadImage("create_box"), 236, 290, DEPTH_CONTROLS)));
+
+    m_pNameBox = new EditBox(243, 287, DEPTH_NAME_BOX, NAME_BOX_WIDTH, true);
+    addMouseSprite(m_pNameBox);
+    m_pNameBox->setStyle(NAME_STYLE);
+    m_pNameBox->setMaxLength(NAME_BOX_MAX_LENGTH);
+    m_pNameBox->setChangeCommand(CMD_NAME_CHANGED);
+    m_pNameBox->takeFocus();
+    if (app->hasString("CPD_MaxNameLength"))
+        m_pNameBox->setMaxLength(TVK::String(getString("CPD_MaxNameLength")).toInt());
+    if (app->hasString("SPD_AllowedChars"))
+        m_pNameBox->setAllowedChars(getString("SPD_AllowedChars"));
+    if (app->hasString("SPD_ForbiddenChars"))
+        m_pNameBox->setForbiddenChars(getString("SPD_ForbiddenChars"));
+
+    // The empty name switches OK off.
+    onCustomMessage(CMD_NAME_CHANGED);
+}
+
+// ---- Delete
+
+DVDeletePlayerDialog::DVDeletePlayerDialog(SelectPlayerDialog* owner, const TVK::String& name)
+    : DeletePlayerDialog(owner, name)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+void DVDeletePlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    placeBackground(this, "delete_bg");
+
+    TVK::SmartPtr<Label> name(new Label(m_sPlayerName.c_str(), 0, 0, DEPTH_CONTROLS));
+    name->setStyle(NAME_STYLE);
+    name->setPosition(CENTRE_X - name->getWidth() / 2, 280);
+    addSprite(TVK::SmartPtr<Sprite>(name));
+
+    placeButton(this, CMD_CONFIRM, "del_btn_delete_", 285, 345);
+    placeButton(this, CMD_CANCEL, "del_btn_cancel_", 400, 345);
+}
+
+// ---- Select
+
+DVSelectPlayerDialog::DVSelectPlayerDialog(PlayerManager* manager, bool sortNames)
+    : SelectPlayerDialog(manager, sortNames)
+{
+    TVK_TRACE();
+    dropFrame(this);
+}
+
+DVSelectPlayerDialog::~DVSelectPlayerDialog()
+{
+    TVK_TRACE();
+}
+
+void DVSelectPlayerDialog::onBeginMode()
+{
+    TVK_TRACE();
+    DialogMode::onBeginMode();
+    placeBackground(this, "changeplayer_bg");
+
+    m_lRowButtons.clear();
+    for (int32_t r = 0; r < m_nRowCount; ++r) {
+        TVK::SmartPtr<ToggleButton> row(new ToggleButton("Foo", CMD_FIRST_ROW + r));
+        // Styled and placed before it joins the mode, which draws it.
+        row->setStyle(ROW_BUTTON_STYLE);
+        row->setDepth(DEPTH_CONTROLS);
+        addMouseSprite(row);
+        m_lRowButtons.append(row);
+        row->setPosition(ROW_X, ROW_TOP + ROW_STEP * r);
+    }
+
+    m_pUpButton = placeButton(this, CMD_UP, "arrow_up_", "normal", "normal", 544, 190);
+    m_pDownButton = placeButton(this, CMD_DOWN, "arrow_down_", "normal", "normal", 543, 386);
+    placeButton(this, CMD_SELECT, "spd_btn_select_", 211, 424);
+    placeButton(this, CMD_DELETE, "spd_btn_delete_", 345, 424);
+    placeButton(this, CMD_CANCEL, "spd_btn_cancel_", 488, 424);
+    placeButton(this, CMD_CREATE, "spd_btn_createplayer_", 294, 160);
+
+    // Shows the position only; it takes no clicks.
+    m_pScrollThumb = new Sprite(loadImage("scrollbar_slider"), 556, 100, DEPTH_CONTROLS);
+    addSprite(m_pScrollThumb);
+}
+
+void DVSelectPlayerDialog::onScrollChanged()
+{
+    TVK_TRACE();
+    // The base may refresh before the thumb exists.
+    if (!m_pScrollThumb)
+        return;
+    const float ratio = m_nMaxTop < 1 ? 0.0f : static_cast<float>(m_nTopRow) / static_cast<float>(m_nMaxTop);
+    m_pScrollThumb->setPosition(m_pScrollThumb->getX(), THUMB_TOP + static_cast<int32_t>(THUMB_TRAVEL * ratio));
+}
+
+void DVSelectPlayerDialog::openCreatePlayerDialog(PlayerManager* manager, bool cancelAllowed)
+{
+    TVK_TRACE();
+    DVCreatePlayerDialog* dialog = new DVCreatePlayerDialog(manager, this);
+    if (!cancelAllowed)
+        dialog->disableCancel();
+    getApp()->pushMode(dialog);
+}
+
+void DVSelectPlayerDialog::openDeletePlayerDialog(const TVK::String& name)
+{
+    TVK_TRACE();
+    getApp()->pushMode(new DVDeletePlayerDialog(this, name));
+}
