@@ -1,5 +1,7 @@
 #include "dvdialogs.h"
 
+#include "dvhelpers.h"
+
 #include "custombutton.h"
 #include "gameapp.h"
 #include "image.h"
@@ -20,26 +22,6 @@ const char* const TEXT_STYLE = "Dravonik::AbandonCaseText";
 // Every background is centred on the screen's middle.
 const int32_t CENTRE_X = 400;
 const int32_t CENTRE_Y = 300;
-
-void placeBackground(GameMode* mode, const char* imageName)
-{
-    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
-    image->alignHotspot(0x24);
-    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, CENTRE_X, CENTRE_Y, 0)));
-}
-
-void placeButton(GameMode* mode, int32_t id, const char* kind, int32_t x, int32_t y, int32_t depth)
-{
-    const TVK::String base = TVK::String::format("cpd_btn_%s_", kind);
-    const TVK::String normal = base + "normal";
-    const TVK::String pushed = base + "pressed";
-    const TVK::String highlight = base + "high";
-    TVK::SmartPtr<Sprite> button(
-        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), normal.c_str()));
-    button->setDepth(depth);
-    mode->addMouseSprite(button);
-    button->setPosition(x, y);
-}
 
 TVK::SmartPtr<Label> addFixedText(GameMode* mode, const char* text, int32_t x, int32_t y, int32_t width, int32_t lines)
 {
@@ -72,8 +54,8 @@ void DVDlgOutOfTime::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    placeBackground(this, "timesup_bg");
-    placeButton(this, CODE_OK, "ok", 350, 330, 1);
+    addCentredPicture(this, "timesup_bg");
+    addPictureButton(this, CODE_OK, "cpd_btn_ok_", 350, 330, 1);
 }
 
 bool DVDlgOutOfTime::onKeyUp(int key, int)
@@ -106,9 +88,9 @@ void DVAbortMessage::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    placeBackground(this, "blank_bg");
+    addCentredPicture(this, "blank_bg");
     addFixedText(this, m_sText.c_str(), 270, 200, 250, 5);
-    placeButton(this, CODE_OK, "ok", 350, 350, 1);
+    addPictureButton(this, CODE_OK, "cpd_btn_ok_", 350, 350, 1);
 }
 
 void DVAbortMessage::onCustomMessage(int id)
@@ -130,9 +112,9 @@ DVConfirmDialog::DVConfirmDialog(GameMode* owner, int32_t replyId)
 void DVConfirmDialog::addBackgroundAndButtons()
 {
     TVK_TRACE();
-    placeBackground(this, "abandoncase_bg");
-    placeButton(this, CODE_OK, "ok", 300, 320, 2);
-    placeButton(this, CODE_CANCEL, "cancel", 411, 320, 2);
+    addCentredPicture(this, "abandoncase_bg");
+    addPictureButton(this, CODE_OK, "cpd_btn_ok_", 300, 320, 2);
+    addPictureButton(this, CODE_CANCEL, "cpd_btn_cancel_", 411, 320, 2);
 }
 
 bool DVConfirmDialog::onKeyUp(int key, int)

@@ -224,6 +224,33 @@ TVK::SmartPtr<Font> makeTextSprite(const char* text, const Rect& box, int startS
     return font;
 }
 
+void addCentredPicture(GameMode* mode, const char* imageName, int32_t x, int32_t y)
+{
+    TVK_TRACE();
+    TVK_ASSERT(mode);
+    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
+    image->alignHotspot(0x24);
+    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, x, y, 0)));
+}
+
+TVK::SmartPtr<CustomButton> addPictureButton(GameMode* mode, int32_t id, const TVK::String& prefix, int32_t x,
+                                             int32_t y, int32_t depth, const char* highSuffix,
+                                             const char* disabledSuffix)
+{
+    TVK_TRACE();
+    TVK_ASSERT(mode);
+    const TVK::String normal = prefix + "normal";
+    const TVK::String pushed = prefix + "pressed";
+    const TVK::String highlight = prefix + highSuffix;
+    const TVK::String disabled = prefix + disabledSuffix;
+    TVK::SmartPtr<CustomButton> button(
+        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), disabled.c_str()));
+    button->setDepth(depth);
+    button->setPosition(x, y);
+    mode->addMouseSprite(TVK::SmartPtr<Sprite>(button.get()));
+    return button;
+}
+
 TVK::String joinStrings(const TVK::List<TVK::String>& strings, const char* separator)
 {
     TVK_TRACE();

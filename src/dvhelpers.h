@@ -72,6 +72,18 @@ TVK::SmartPtr<Font> makeTextSprite(const char* text, const Rect& box, int startS
 // The strings in order with separator between each two; "" for none.
 TVK::String joinStrings(const TVK::List<TVK::String>& strings, const char* separator);
 
+// The cached picture, its hot spot centred, as a sprite centred on (x, y) at
+// depth 0: the backdrop of a dialog drawn from its own pictures.
+void addCentredPicture(GameMode* mode, const char* imageName, int32_t x = 400, int32_t y = 300);
+
+// A picture button of prefix + "normal", "pressed" and highSuffix, drawn as
+// prefix + disabledSuffix when switched off, at (x, y) and the given depth in
+// the mode's mouse list. It is placed before it joins the mode, so a pointer
+// near the origin never leaves it highlighted.
+TVK::SmartPtr<CustomButton> addPictureButton(GameMode* mode, int32_t id, const TVK::String& prefix, int32_t x,
+                                             int32_t y, int32_t depth, const char* highSuffix = "high",
+                                             const char* disabledSuffix = "normal");
+
 // A string-table text used as a printf format, checked first: its
 // conversions, in order, must be exactly the kinds given ('d' an int, 's' a
 // const char*), each with at most flags, a width and a precision; "%%" is a

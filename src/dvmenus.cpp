@@ -16,31 +16,7 @@
 
 namespace {
 
-const int32_t CENTRED = 0x24;
 const int32_t BUTTON_DEPTH = 1;
-
-// A picture centred on (x, y), at depth 0.
-void placeBackground(GameMode* mode, const char* imageName, int32_t x, int32_t y)
-{
-    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
-    image->alignHotspot(CENTRED);
-    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, x, y, 0)));
-}
-
-// A picture button of prefix + "normal", "pressed" and "high"; the normal
-// picture stands for the disabled state too.
-void placeButton(GameMode* mode, int32_t id, const char* prefix, int32_t x, int32_t y)
-{
-    const TVK::String base(prefix);
-    const TVK::String normal = base + "normal";
-    const TVK::String pushed = base + "pressed";
-    const TVK::String highlight = base + "high";
-    TVK::SmartPtr<Sprite> button(
-        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), normal.c_str()));
-    button->setDepth(BUTTON_DEPTH);
-    mode->addMouseSprite(button);
-    button->setPosition(x, y);
-}
 
 // The looks are their pictures: an empty root table would otherwise draw the
 // theme's frame in the middle of the screen.
@@ -65,10 +41,10 @@ void DVInGameMenu::onBeginMode()
     // Not the base's: its title, texts and optional entries are not this look.
     DialogMode::onBeginMode();
     addGreyOverlay();
-    placeBackground(this, "smallmenu_bg", 490, 300);
-    placeButton(this, CMD_CONTINUE, "igm_btn_continue_", 375, 240);
-    placeButton(this, CMD_OPTIONS, "igm_btn_options_", 375, 290);
-    placeButton(this, CMD_QUIT, "igm_btn_save_", 375, 340);
+    addCentredPicture(this, "smallmenu_bg", 490, 300);
+    addPictureButton(this, CMD_CONTINUE, "igm_btn_continue_", 375, 240, BUTTON_DEPTH);
+    addPictureButton(this, CMD_OPTIONS, "igm_btn_options_", 375, 290, BUTTON_DEPTH);
+    addPictureButton(this, CMD_QUIT, "igm_btn_save_", 375, 340, BUTTON_DEPTH);
 }
 
 // ---- Exit question
@@ -85,9 +61,9 @@ void DVExitConfirmMode::onBeginMode()
     // Not the base's: this look has no question text.
     DialogMode::onBeginMode();
     getApp()->playSample(getSample("vek150"), 0, -1);
-    placeBackground(this, "quit_bg", 400, 300);
-    placeButton(this, CMD_CONFIRM, "quit_btn_yes_", 285, 321);
-    placeButton(this, CMD_CANCEL, "quit_btn_no_", 400, 321);
+    addCentredPicture(this, "quit_bg", 400, 300);
+    addPictureButton(this, CMD_CONFIRM, "quit_btn_yes_", 285, 321, BUTTON_DEPTH);
+    addPictureButton(this, CMD_CANCEL, "quit_btn_no_", 400, 321, BUTTON_DEPTH);
 }
 
 void DVExitConfirmMode::onConfirm()
@@ -120,9 +96,9 @@ void DVGameOptionsDialog::onBeginMode()
     backdrop->setOpacity(0.5f);
     addSprite(backdrop);
 
-    placeBackground(this, "options_bg", 400, 300);
-    placeButton(this, CMD_OK, "opt_btn_ok_", 346, 485);
-    placeButton(this, CMD_CREDITS, "opt_btn_credits_", 342, 445);
+    addCentredPicture(this, "options_bg", 400, 300);
+    addPictureButton(this, CMD_OK, "opt_btn_ok_", 346, 485, BUTTON_DEPTH);
+    addPictureButton(this, CMD_CREDITS, "opt_btn_credits_", 342, 445, BUTTON_DEPTH);
 
     addOption(m_lDisplayChoice, CMD_FULLSCREEN, 305, 220, "opt_fullscreen", 330, 210);
     addOption(m_lDisplayChoice, CMD_WINDOWED, 305, 260, "opt_windowed", 321, 250);

@@ -1,5 +1,7 @@
 #include "dvplayerdialogs.h"
 
+#include "dvhelpers.h"
+
 #include "button.h"
 #include "custombutton.h"
 #include "editbox.h"
@@ -17,8 +19,6 @@ namespace {
 const char* const NAME_STYLE = "Dravonik::PlayerListbox";
 const char* const ROW_BUTTON_STYLE = "PlayerListboxItem";
 const int32_t CENTRE_X = 400;
-const int32_t CENTRE_Y = 300;
-const int32_t DEPTH_BACKGROUND = 0;
 const int32_t DEPTH_CONTROLS = 1;
 const int32_t DEPTH_NAME_BOX = 2;
 const int32_t NAME_BOX_WIDTH = 270;
@@ -34,35 +34,6 @@ const int32_t THUMB_TRAVEL = 170;
 void dropFrame(DialogMode* dialog)
 {
     dialog->getTable()->setHasFrame(false);
-}
-
-void placeBackground(GameMode* mode, const char* imageName)
-{
-    TVK::SmartPtr<Image> image = mode->loadImage(imageName);
-    image->alignHotspot(0x24);
-    mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, CENTRE_X, CENTRE_Y, DEPTH_BACKGROUND)));
-}
-
-// prefix + "normal", "pressed", "high" and the given disabled picture.
-TVK::SmartPtr<Button> placeButton(GameMode* mode, int32_t id, const TVK::String& prefix, const char* highSuffix,
-                                  const char* disabledSuffix, int32_t x, int32_t y)
-{
-    const TVK::String normal = prefix + "normal";
-    const TVK::String pushed = prefix + "pressed";
-    const TVK::String highlight = prefix + highSuffix;
-    const TVK::String disabled = prefix + disabledSuffix;
-    TVK::SmartPtr<Button> button(
-        new CustomButton(id, normal.c_str(), pushed.c_str(), highlight.c_str(), disabled.c_str()));
-    button->setDepth(DEPTH_CONTROLS);
-    mode->addMouseSprite(button);
-    button->setPosition(x, y);
-    return button;
-}
-
-// The usual set: a highlight picture of its own, disabled drawn as normal.
-TVK::SmartPtr<Button> placeButton(GameMode* mode, int32_t id, const TVK::String& prefix, int32_t x, int32_t y)
-{
-    return placeButton(mode, id, prefix, "high", "normal", x, y);
 }
 
 } // namespace
@@ -82,13 +53,15 @@ void DVCreatePlayerDialog::onBeginMode()
     GameApp* app = getApp();
     app->playSample(getSample("vek149"), false, -1);
     DialogMode::onBeginMode();
-    placeBackground(this, "create_bg");
+    addCentredPicture(this, "create_bg");
 
     if (m_bCancelAllowed) {
-        m_pOkButton = placeButton(this, CMD_OK, "cpd_btn_ok_", "high", "greyedout", 276, 359);
-        placeButton(this, CMD_CANCEL, "cpd_btn_cancel_", 426, 360);
+        m_pOkButton =
+            addPictureButton(this, CMD_OK, "cpd_btn_ok_", 276, 359, DEPTH_CONTROLS, "high", "greyedout");
+        addPictureButton(this, CMD_CANCEL, "cpd_btn_cancel_", 426, 360, DEPTH_CONTROLS);
     } else {
-        m_pOkButton = placeButton(this, CMD_OK, "cpd_btn_ok_", "high", "greyedout", 351, 360);
+        m_pOkButton =
+            addPictureButton(this, CMD_OK, "cpd_btn_ok_", 351, 360, DEPTH_CONTROLS, "high", "greyedout");
     }
     addSprite(TVK::SmartPtr<Sprite>(new Sprite(loadImage("create_box"), 236, 290, DEPTH_CONTROLS)));
 
@@ -122,15 +95,15 @@ void DVDeletePlayerDialog::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    placeBackground(this, "delete_bg");
+    addCentredPicture(this, "delete_bg");
 
     TVK::SmartPtr<Label> name(new Label(m_sPlayerName.c_str(), 0, 0, DEPTH_CONTROLS));
     name->setStyle(NAME_STYLE);
     name->setPosition(CENTRE_X - name->getWidth() / 2, 280);
     addSprite(TVK::SmartPtr<Sprite>(name));
 
-    placeButton(this, CMD_CONFIRM, "del_btn_delete_", 285, 345);
-    placeButton(this, CMD_CANCEL, "del_btn_cancel_", 400, 345);
+    addPictureButton(this, CMD_CONFIRM, "del_btn_delete_", 285, 345, DEPTH_CONTROLS);
+    addPictureButton(this, CMD_CANCEL, "del_btn_cancel_", 400, 345, DEPTH_CONTROLS);
 }
 
 // ---- Select
@@ -151,7 +124,7 @@ void DVSelectPlayerDialog::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    placeBackground(this, "changeplayer_bg");
+    addCentredPicture(this, "changeplayer_bg");
 
     m_lRowButtons.clear();
     for (int32_t r = 0; r < m_nRowCount; ++r) {
@@ -164,12 +137,12 @@ void DVSelectPlayerDialog::onBeginMode()
         row->setPosition(ROW_X, ROW_TOP + ROW_STEP * r);
     }
 
-    m_pUpButton = placeButton(this, CMD_UP, "arrow_up_", "normal", "normal", 544, 190);
-    m_pDownButton = placeButton(this, CMD_DOWN, "arrow_down_", "normal", "normal", 543, 386);
-    placeButton(this, CMD_SELECT, "spd_btn_select_", 211, 424);
-    placeButton(this, CMD_DELETE, "spd_btn_delete_", 345, 424);
-    placeButton(this, CMD_CANCEL, "spd_btn_cancel_", 488, 424);
-    placeButton(this, CMD_CREATE, "spd_btn_createplayer_", 294, 160);
+    m_pUpButton = addPictureButton(this, CMD_UP, "arrow_up_", 544, 190, DEPTH_CONTROLS, "normal", "normal");
+    m_pDownButton = addPictureButton(this, CMD_DOWN, "arrow_down_", 543, 386, DEPTH_CONTROLS, "normal", "normal");
+    addPictureButton(this, CMD_SELECT, "spd_btn_select_", 211, 424, DEPTH_CONTROLS);
+    addPictureButton(this, CMD_DELETE, "spd_btn_delete_", 345, 424, DEPTH_CONTROLS);
+    addPictureButton(this, CMD_CANCEL, "spd_btn_cancel_", 488, 424, DEPTH_CONTROLS);
+    addPictureButton(this, CMD_CREATE, "spd_btn_createplayer_", 294, 160, DEPTH_CONTROLS);
 
     // Shows the position only; it takes no clicks.
     m_pScrollThumb = new Sprite(loadImage("scrollbar_slider"), 556, 100, DEPTH_CONTROLS);
