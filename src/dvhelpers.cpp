@@ -265,11 +265,11 @@ TVK::String joinStrings(const TVK::List<TVK::String>& strings, const char* separ
 
 namespace {
 
-// The length of the conversion at spec (just past its "%"), or 0 when it is
+// The length of the conversion at start (just past its "%"), or 0 when it is
 // not one that formatTableText accepts; *conversion receives its letter.
-int tableConversionLength(const char* spec, char* conversion)
+int tableConversionLength(const char* start, char* conversion)
 {
-    const char* p = spec;
+    const char* p = start;
     while (*p && strchr("-+ #0", *p))
         ++p;
     while (*p >= '0' && *p <= '9')
@@ -282,10 +282,10 @@ int tableConversionLength(const char* spec, char* conversion)
     if (*p != 'd' && *p != 'i' && *p != 's' && *p != '%')
         return 0;
     // "%%" only bare: "%5%" is no conversion the formatter knows.
-    if (*p == '%' && p != spec)
+    if (*p == '%' && p != start)
         return 0;
     *conversion = *p;
-    return static_cast<int>(p - spec) + 1;
+    return static_cast<int>(p - start) + 1;
 }
 
 }  // namespace
@@ -334,14 +334,14 @@ TVK::String formatTableText(const char* format, const char* kinds, ...)
             result += "%";
             continue;
         }
-        // The checked spec alone is the format, so only its one argument is read.
-        const TVK::String spec = TVK::String(next).left(length + 1);
+        // The checked conversion alone is the format: only its one argument is read.
+        const TVK::String single = TVK::String(next).left(length + 1);
         char piece[4096];
         if (kinds[k++] == 's') {
             const char* text = va_arg(args, const char*);
-            snprintf(piece, sizeof(piece), spec.c_str(), text ? text : "");
+            snprintf(piece, sizeof(piece), single.c_str(), text ? text : "");
         } else {
-            snprintf(piece, sizeof(piece), spec.c_str(), va_arg(args, int));
+            snprintf(piece, sizeof(piece), single.c_str(), va_arg(args, int));
         }
         result += piece;
     }

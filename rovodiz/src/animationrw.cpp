@@ -551,12 +551,12 @@ void AnimationLoader::cmdRemap()
 {
     TVK_TRACE();
     checkTokens(3);
-    const TVK::String spec = m_lToks.at(1);
-    const int32_t length = spec.length();
+    const TVK::String channels = m_lToks.at(1);
+    const int32_t length = channels.length();
     int32_t channel[3];
     for (int32_t i = 0; i < 3; ++i) {
-        // A spec shorter than three letters takes blue for the missing ones.
-        const char c = i < length ? spec.c_str()[i] : 'b';
+        // A channel list shorter than three letters takes blue for the missing ones.
+        const char c = i < length ? channels.c_str()[i] : 'b';
         channel[i] = c == 'r' ? 0 : (c == 'g' ? 1 : 2);
     }
     const TVK::List<TVK::String> names = imageNames(2);

@@ -148,17 +148,17 @@ int32_t parseDecimal(const char* text)
     return static_cast<int32_t>(value);
 }
 
-int32_t parseAlignment(const TVK::String& spec, int32_t extent)
+int32_t parseAlignment(const TVK::String& text, int32_t extent)
 {
     TVK_TRACE();
-    TVK::String keyword = spec;
+    TVK::String keyword = text;
     int32_t offset = 0;
-    int32_t p = spec.findChar('+');
+    int32_t p = text.findChar('+');
     if (p < 0)
-        p = spec.findChar('-');
+        p = text.findChar('-');
     if (p >= 0) {
-        offset = parseDecimal(spec.c_str() + p);
-        keyword = spec.left(p);
+        offset = parseDecimal(text.c_str() + p);
+        keyword = text.left(p);
     }
     int32_t base;
     if (keyword == "center" || keyword == "middle")

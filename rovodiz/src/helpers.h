@@ -27,7 +27,7 @@ TVK::SmartPtr<TVK::MemStream> decodeText(const TVK::String& text);
 // "middle" give extent / 2, "right" and "bottom" extent, "left" and "top" 0
 // (keywords compared exactly, lower case); anything else reads as a number.
 // The offset starts at the first '+' (or else the first '-').
-int32_t parseAlignment(const TVK::String& spec, int32_t extent);
+int32_t parseAlignment(const TVK::String& text, int32_t extent);
 
 // The decimal number at the start of the text after leading blanks, 0 when
 // there is none, limited to the 32-bit range (no overflow, unlike atoi).

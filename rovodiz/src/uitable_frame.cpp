@@ -158,15 +158,15 @@ void Table::updateFrame()
     const int32_t h0 = m_nHeight + border.top + border.bottom + m_nMarginTop + m_nMarginBottom;
     int32_t w = w0, h = h0;
     theme->fitFrameSize(&w, &h, style);
-    // The style's name belongs to the spec: another style of the same border
+    // The style's name belongs to the remembered frame key: another style of the same border
     // and fitted size must still be drawn as itself.
-    const TVK::String spec = border.toString() + TVK::String::format(" %d %d %s", w, h, style);
+    const TVK::String frameKey = border.toString() + TVK::String::format(" %d %d %s", w, h, style);
     TVK_ASSERT(notNULL(m_pFrameTable) || m_sOldFrameSpec == "");
 
     const float frameX = m_position.x - m_nMarginLeft - (w - w0) / 2 - border.left;
     const float frameY = m_position.y - m_nMarginTop - (h - h0) / 2 - border.top;
     bool built = false;
-    if (spec != m_sOldFrameSpec) {
+    if (frameKey != m_sOldFrameSpec) {
         if (m_pFrameTable)
             m_pFrameTable->removeFromMode();
         m_pFrameTable = theme->buildFrameTable(m_pMode, w, h, style);
@@ -182,7 +182,7 @@ void Table::updateFrame()
         m_pFrameTable->setPosition(frameX, frameY);
     if (m_pFrameTable->getDepth() != getDepth())
         m_pFrameTable->setDepth(getDepth());
-    m_sOldFrameSpec = spec;
+    m_sOldFrameSpec = frameKey;
     positionAttachedSprites();
 }
 

@@ -74,7 +74,7 @@ TEST(DecodeText, RejectsTextsThatNoEncoderMade)
 TEST(ParseAlignment, KeywordsOffsetsAndNumbers)
 {
     struct Case {
-        const char* spec;
+        const char* text;
         int32_t result;
     };
     const Case cases[] = {
@@ -83,7 +83,7 @@ TEST(ParseAlignment, KeywordsOffsetsAndNumbers)
         {"center-3", 397},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseAlignment(c.spec, 800), c.result) << c.spec;
+        EXPECT_EQ(parseAlignment(c.text, 800), c.result) << c.text;
 }
 
 // atoi is undefined on overflow; hand-edited files may hold anything.

@@ -24,9 +24,9 @@ protected:
     SplashTest()
     {
         // Ten pictures at ten a second: one second of video.
-        TestVideoSpec spec;
-        spec.audioRate = 0;
-        writeTestVideo(folder.file("logo.avi").c_str(), spec);
+        TestVideoSpec video;
+        video.audioRate = 0;
+        writeTestVideo(folder.file("logo.avi").c_str(), video);
         app.addResourceFolder(folder.path().c_str(), true);
         menu = pushProbe("menu");
     }

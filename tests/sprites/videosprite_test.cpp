@@ -74,27 +74,27 @@ private:
 
 class VideoSpriteTest : public ::testing::Test {
 protected:
-    std::string video(const char* name, const TestVideoSpec& spec)
+    std::string video(const char* name, const TestVideoSpec& shape)
     {
         const std::string path = folder.file(name);
-        writeTestVideo(path.c_str(), spec);
+        writeTestVideo(path.c_str(), shape);
         return path;
     }
     static TestVideoSpec silentSpec()
     {
-        TestVideoSpec spec;
-        spec.audioRate = 0;
-        return spec;
+        TestVideoSpec shape;
+        shape.audioRate = 0;
+        return shape;
     }
     // A constant level, so that the mix can be checked sample by sample.
     static TestVideoSpec levelSpec(int32_t rate, int32_t channels, int32_t level)
     {
-        TestVideoSpec spec;
-        spec.audioRate = rate;
-        spec.audioChannels = channels;
-        spec.toneHz = 0.0f;
-        spec.amplitude = level;
-        return spec;
+        TestVideoSpec shape;
+        shape.audioRate = rate;
+        shape.audioChannels = channels;
+        shape.toneHz = 0.0f;
+        shape.amplitude = level;
+        return shape;
     }
 
     TempFolder folder;
@@ -129,9 +129,9 @@ TEST_F(VideoSpriteTest, PicturesShowAtTheirTimesAndLateOnesAreSkipped)
     MediaApp media(NO_AUDIO);
     for (int32_t codec : {TestVideoSpec::CODEC_MJPEG, TestVideoSpec::CODEC_MPEG4}) {
         SCOPED_TRACE(codec);
-        TestVideoSpec spec = silentSpec();
-        spec.codec = codec;
-        VideoPtr sprite(new VideoSprite(video("paced.avi", spec).c_str()));
+        TestVideoSpec shape = silentSpec();
+        shape.codec = codec;
+        VideoPtr sprite(new VideoSprite(video("paced.avi", shape).c_str()));
         EXPECT_TRUE(sprite->isPlaying());
         EXPECT_EQ(shownFrame(sprite), -1);
         // (seconds to advance, frame shown then); 10 frames a second.
@@ -190,10 +190,10 @@ TEST_F(VideoSpriteTest, EveryPictureShowsInOrderAndRewindingStartsOver)
                           {"MPEG-4 with B-frames", TestVideoSpec::CODEC_MPEG4, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestVideoSpec spec = silentSpec();
-        spec.codec = c.codec;
-        spec.bFrames = c.bFrames;
-        VideoPtr sprite(new VideoSprite(video("order.avi", spec).c_str()));
+        TestVideoSpec shape = silentSpec();
+        shape.codec = c.codec;
+        shape.bFrames = c.bFrames;
+        VideoPtr sprite(new VideoSprite(video("order.avi", shape).c_str()));
         std::vector<int32_t> shown;
         sprite->update(0.0f);
         shown.push_back(shownFrame(sprite));
@@ -205,7 +205,7 @@ TEST_F(VideoSpriteTest, EveryPictureShowsInOrderAndRewindingStartsOver)
         EXPECT_FALSE(sprite->isPlaying());
 
         // Rewound in the middle: frame 0 at once, then on at the video's pace.
-        VideoPtr again(new VideoSprite(video("again.avi", spec).c_str()));
+        VideoPtr again(new VideoSprite(video("again.avi", shape).c_str()));
         again->update(0.45f);
         EXPECT_EQ(shownFrame(again), 4);
         again->getDecoder()->rewind();
@@ -273,9 +273,9 @@ TEST_F(VideoSpriteTest, RandomlyDamagedVideosPlayOrThrowOnly)
     TVK::Random random;
     random.seed(4321);
     for (int32_t codec : {TestVideoSpec::CODEC_MJPEG, TestVideoSpec::CODEC_MPEG4}) {
-        TestVideoSpec spec = levelSpec(22050, 1, 1000);
-        spec.codec = codec;
-        const std::string whole = readFileBytes(video("whole.avi", spec));
+        TestVideoSpec shape = levelSpec(22050, 1, 1000);
+        shape.codec = codec;
+        const std::string whole = readFileBytes(video("whole.avi", shape));
         const std::string path = folder.file("damaged.avi");
         for (int32_t round = 0; round < 40; ++round) {
             std::string bytes = whole;

@@ -162,12 +162,12 @@ private:
         const std::string path = std::string(folder) + "/demo-video.avi";
         TVK::SmartPtr<VideoSprite> video;
         try {
-            TestVideoSpec spec;
-            spec.width = 128;
-            spec.height = 96;
-            spec.frames = 30;
-            spec.amplitude = 3000;
-            writeTestVideo(path.c_str(), spec);
+            TestVideoSpec shape;
+            shape.width = 128;
+            shape.height = 96;
+            shape.frames = 30;
+            shape.amplitude = 3000;
+            writeTestVideo(path.c_str(), shape);
             video = new VideoSprite(path.c_str());
         } catch (...) {
             unlink(path.c_str());

@@ -40,41 +40,41 @@ int main(int argc, char** argv)
     TVK_TRACE();
     if (argc < 2 || argv[1][0] == '-')
         return usage();
-    TestVideoSpec spec;
+    TestVideoSpec video;
     for (int i = 2; i < argc; ++i) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
         bool ok = true;
         if (!strcmp(a, "--size")) {
-            ok = sscanf(v, "%dx%d", &spec.width, &spec.height) == 2;
+            ok = sscanf(v, "%dx%d", &video.width, &video.height) == 2;
             ++i;
         } else if (!strcmp(a, "--frames")) {
-            ok = number(v, &spec.frames);
+            ok = number(v, &video.frames);
             ++i;
         } else if (!strcmp(a, "--fps")) {
-            ok = number(v, &spec.fps);
+            ok = number(v, &video.fps);
             ++i;
         } else if (!strcmp(a, "--rate")) {
-            ok = number(v, &spec.audioRate);
+            ok = number(v, &video.audioRate);
             ++i;
         } else if (!strcmp(a, "--channels")) {
-            ok = number(v, &spec.audioChannels);
+            ok = number(v, &video.audioChannels);
             ++i;
         } else if (!strcmp(a, "--tone")) {
             int32_t hz = 0;
             ok = number(v, &hz);
-            spec.toneHz = (float)hz;
+            video.toneHz = (float)hz;
             ++i;
         } else if (!strcmp(a, "--amplitude")) {
-            ok = number(v, &spec.amplitude) && spec.amplitude <= 32767;
+            ok = number(v, &video.amplitude) && video.amplitude <= 32767;
             ++i;
         } else if (!strcmp(a, "--mpeg4")) {
-            spec.codec = TestVideoSpec::CODEC_MPEG4;
+            video.codec = TestVideoSpec::CODEC_MPEG4;
         } else if (!strcmp(a, "--bframes")) {
-            ok = number(v, &spec.bFrames) && spec.bFrames <= 4;
+            ok = number(v, &video.bFrames) && video.bFrames <= 4;
             ++i;
         } else if (!strcmp(a, "--silent")) {
-            spec.audioRate = 0;
+            video.audioRate = 0;
         } else {
             ok = false;
         }
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         }
     }
     try {
-        writeTestVideo(argv[1], spec);
+        writeTestVideo(argv[1], video);
     } catch (TVK::Exception& e) {
         fprintf(stderr, "videomaker: %s\n", e.getMessage());
         return 1;

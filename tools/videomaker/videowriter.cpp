@@ -18,7 +18,7 @@ namespace {
 // The muxer, an encoder per stream and the frames, freed on every way out.
 class Writer {
 public:
-    Writer(const TVK::String& path, const TestVideoSpec& spec) : m_path(path), m_spec(spec) {}
+    Writer(const TVK::String& path, const TestVideoSpec& video) : m_path(path), m_spec(video) {}
     ~Writer();
 
     void write();
@@ -215,9 +215,9 @@ int32_t testVideoFrameOfGrey(int32_t grey)
     return i < 0 ? 0 : (i > 15 ? 15 : i);
 }
 
-void writeTestVideo(const TVK::String& path, const TestVideoSpec& spec)
+void writeTestVideo(const TVK::String& path, const TestVideoSpec& video)
 {
     TVK_TRACE();
-    Writer writer(path, spec);
+    Writer writer(path, video);
     writer.write();
 }

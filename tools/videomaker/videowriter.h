@@ -34,6 +34,6 @@ int32_t testVideoFrameOfGrey(int32_t grey);
 
 // Writes the video with the installed FFmpeg encoders. A missing encoder or
 // a failing write throws TVK::FatalErrorException naming the step.
-void writeTestVideo(const TVK::String& path, const TestVideoSpec& spec);
+void writeTestVideo(const TVK::String& path, const TestVideoSpec& video);
 
 #endif
