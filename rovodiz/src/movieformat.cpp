@@ -142,11 +142,15 @@ bool inflateExactly(const uint8_t* data, int32_t size, uint8_t* out, int32_t exp
     TVK::MemStream in(data, size);
     TVK::ZStream z(&in);
     int32_t got = 0;
-    while (got < expected) {
-        const int32_t n = z.read(expected - got, out + got);
-        if (n <= 0)
-            break;
-        got += n;
+    try {
+        while (got < expected) {
+            const int32_t n = z.read(expected - got, out + got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+    } catch (const TVK::BadStreamFormatException&) {
+        return false;   // the caller names the movie and the bitmap
     }
     return got == expected;
 }
@@ -614,13 +618,18 @@ TVK::SmartPtr<MovieFile> MovieFile::parse(const uint8_t* data, int32_t size, con
         TVK::MemStream in(body, bodySize);
         TVK::ZStream z(&in);
         int32_t got = 0;
-        while (got < declared) {
-            const int32_t chunk = declared - got < INFLATE_CHUNK ? declared - got : INFLATE_CHUNK;
-            inflated.resize((size_t)got + chunk);
-            const int32_t n = z.read(chunk, inflated.data() + got);
-            if (n <= 0)
-                break;
-            got += n;
+        try {
+            while (got < declared) {
+                const int32_t chunk = declared - got < INFLATE_CHUNK ? declared - got : INFLATE_CHUNK;
+                inflated.resize((size_t)got + chunk);
+                const int32_t n = z.read(chunk, inflated.data() + got);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+        } catch (TVK::BadStreamFormatException& e) {
+            e.setMessage(TVK::String::format("movie \"%s\": %s", name.c_str(), e.getMessage()).c_str());
+            throw;
         }
         if (got < declared)
             TVK_THROWF(TVK::BadStreamFormatException,

@@ -170,9 +170,16 @@ TEST_F(GrfpackTest, BadArgumentsAndDamagedPacksFailWithOneLine)
     // Header, the resource (13 bytes from offset 12), then 5 bytes of the index.
     ASSERT_GT(good.size(), 30u);
     writeFile(m_dir / "cut.dat", good.substr(0, 30));
+    // One bit of the resource's deflate data: only its checksum can tell.
+    std::string flipped = good;
+    flipped[16] ^= 0x04;
+    writeFile(m_dir / "flipped.dat", flipped);
+    const std::string damagedEntry = ": pack '" + at("flipped.dat") + "' entry 'a.txt': ZStream::read : damaged";
     writeFile(m_dir / "text.txt", "not a pack");
 
-    const std::string corrupt = ": ResourceFile::ResourceFile : index is corrupt";
+    const auto corrupt = [&](const char* name) {
+        return ": pack '" + at(name) + "': ResourceFile::ResourceFile : index is corrupt";
+    };
     const struct {
         std::vector<std::string> args;
         int status;
@@ -184,9 +191,11 @@ TEST_F(GrfpackTest, BadArgumentsAndDamagedPacksFailWithOneLine)
         {{"list"}, 2, "grfpack: usage: "},
         {{"list", at("good.dat"), "more"}, 2, "grfpack: usage: "},
         {{"list", at("missing.dat")}, 1, "grfpack: list " + at("missing.dat") + ": File::File : "},
-        {{"list", at("cut.dat")}, 1, "grfpack: list " + at("cut.dat") + corrupt},
-        {{"list", at("text.txt")}, 1, "grfpack: list " + at("text.txt") + ": ResourceFile::ResourceFile : bad header"},
-        {{"extract", at("cut.dat"), at("out")}, 1, "grfpack: extract " + at("cut.dat") + corrupt},
+        {{"list", at("cut.dat")}, 1, "grfpack: list " + at("cut.dat") + corrupt("cut.dat")},
+        {{"list", at("text.txt")}, 1, "grfpack: list " + at("text.txt") + ": pack '" + at("text.txt") + "': ResourceFile::ResourceFile : bad header"},
+        {{"extract", at("cut.dat"), at("out")}, 1, "grfpack: extract " + at("cut.dat") + corrupt("cut.dat")},
+        {{"list", at("flipped.dat")}, 1, "grfpack: list " + at("flipped.dat") + damagedEntry},
+        {{"extract", at("flipped.dat"), at("out")}, 1, "grfpack: extract " + at("flipped.dat") + damagedEntry},
         {{"extract", at("good.dat"), at("out"), "b.txt"}, 1, "grfpack: extract: 'b.txt' is not in "},
         {{"build", at("x.dat"), at("missing")}, 1, "grfpack: build: '" + at("missing") + "' is not a folder"},
         {{"build", at("nofolder/x.dat"), at("src")}, 1, "grfpack: build " + at("nofolder/x.dat") + ": File::File : "},
@@ -201,6 +210,7 @@ TEST_F(GrfpackTest, BadArgumentsAndDamagedPacksFailWithOneLine)
     }
     EXPECT_FALSE(fs::exists(at("x.dat")));
     EXPECT_FALSE(fs::exists(at("x.dat.tmp")));
+    EXPECT_FALSE(fs::exists(at("out/a.txt")));
 }
 
 TEST_F(GrfpackTest, NamesDifferingOnlyInCaseAreRefusedAndLeaveNoPack)

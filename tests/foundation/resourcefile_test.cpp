@@ -320,9 +320,9 @@ TEST(ResourceFileTest, DamagedPacksEndInTheNamedException)
         {"index offset at resource data", patched(good, 8, be32(12)), {corrupt}},
         {"index cut short", good.substr(0, good.size() - 6), {corrupt}},
         {"index not zlib", good.substr(0, goodIndex) + std::string(40, '\x55'), {corrupt}},
-        {"null index entry", packWith(hello, indexOf(2, entryRef(1, "a", 12, 5) + "\x02")),
+        {"null index entry", packWith(hello + hello, indexOf(2, entryRef(1, "a", 12, 5) + "\x02")),
          {corrupt, "null entry"}},
-        {"entry listed twice", packWith(hello, indexOf(2, entryRef(7, "a", 12, 5) + "\x01" + be32(7))),
+        {"entry listed twice", packWith(hello + hello, indexOf(2, entryRef(7, "a", 12, 5) + "\x01" + be32(7))),
          {corrupt, "listed twice"}},
         {"reference to an unknown entry", packWith(hello, indexOf(1, "\x01" + be32(9))),
          {corrupt, "AlreadyLoaded failed"}},
@@ -334,9 +334,11 @@ TEST(ResourceFileTest, DamagedPacksEndInTheNamedException)
          {corrupt, "ResourceFileEntry::persistFrom : unknown format version 2"}},
         {"entry record letters", packWith(hello, patched(indexOf(1, entryRef(1, "a", 12, 5)), 16, "X")),
          {corrupt, "ResourceFileEntry::persistFrom : bad stream format : 00454952, got 00584952"}},
-        {"count beyond the entries", packWith(hello, indexOf(1000000, entryRef(1, "a", 12, 5))), {corrupt}},
+        {"count beyond the entries", packWith(hello, indexOf(1000000, entryRef(1, "a", 12, 5))),
+         {corrupt, "entry count 1000000, but the data before the index holds at most 1"}},
+        {"index followed by more bytes", good + "x", {corrupt, "1 bytes after the index"}},
         {"list tag", packWith(hello, patched(indexOf(1, entryRef(1, "a", 12, 5)), 2, "\x02")),
-         {corrupt, "List::persistFrom : unknown format version"}},
+         {corrupt, "bad entry list tag 0274734C"}},
         {"entry cut short", packWith(hello, indexOf(1, entryRef(1, "a", 12, 5)).substr(0, 30)), {corrupt}},
     };
     for (const auto& c : cases) {
@@ -374,10 +376,40 @@ TEST(ResourceFileTest, DamagedEntryDataFailsThatEntryOnly)
         try {
             readAll(*file, "bad");
             ADD_FAILURE() << c.what << ": read";
-        } catch (const TVK::AssertFailException& e) {
-            EXPECT_STREQ("nRead == nSize", e.getMessage()) << c.what;
+        } catch (const TVK::BadStreamFormatException& e) {
+            EXPECT_EQ(0, strncmp("pack '(stream)' entry 'bad': ", e.getMessage(), 29)) << c.what << ": " << e.getMessage();
         }
         EXPECT_EQ("hello", readAll(*file, "good")) << c.what;
+    }
+}
+
+// A pack damaged anywhere, by one bit, a cut or bytes added, never reads
+// back anything but its original contents: it fails, naming the pack.
+TEST(ResourceFileTest, EveryDamagedCopyReadsTheOriginalOrFailsNamingThePack)
+{
+    const Contents contents = {{"a.txt", "line 1: hello\nline 2: world\n"}, {"b.bin", randomBytes(200, 3)}};
+    for (int32_t level : {0, 9}) {
+        const std::string good = packOf(contents, level);
+        std::vector<std::pair<std::string, std::string>> copies;   // what, bytes
+        for (size_t at = 0; at < good.size(); ++at)
+            for (int bit = 0; bit < 8; ++bit)
+                copies.emplace_back("bit " + std::to_string(bit) + " of byte " + std::to_string(at),
+                                    patched(good, at, std::string(1, static_cast<char>(good[at] ^ (1 << bit)))));
+        for (size_t length = 0; length < good.size(); ++length)
+            copies.emplace_back("cut at " + std::to_string(length), good.substr(0, length));
+        copies.emplace_back("a byte added", good + "\x01");
+        copies.emplace_back("a NUL added", good + std::string(1, '\0'));
+        for (const auto& copy : copies) {
+            const std::string& what = copy.first;
+            try {
+                std::unique_ptr<ResourceFile> file = openPack(copy.second);
+                for (const auto& c : contents)
+                    EXPECT_EQ(c.second, readAll(*file, c.first.c_str())) << "level " << level << ", " << what;
+            } catch (const TVK::Exception& e) {
+                EXPECT_EQ(0, strncmp("pack '(stream)'", e.getMessage(), 15))
+                    << "level " << level << ", " << what << ": " << e.getMessage();
+            }
+        }
     }
 }
 
@@ -398,7 +430,7 @@ TEST(ResourceFileTest, EntryLargerThanTheFirstBlockIsReadInGrowingBlocks)
         EXPECT_EQ('z', r->getData()[size - 1]);
         EXPECT_EQ(0, r->getData()[size / 2]);
     }
-    EXPECT_THROW(file->getResource("claims-more"), TVK::AssertFailException);
+    EXPECT_THROW(file->getResource("claims-more"), TVK::BadStreamFormatException);
 }
 
 TEST(ResourceFileCompilerTest, SourceShorterThanItsSizeFailsAndLeavesNoEntry)

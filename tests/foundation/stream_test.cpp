@@ -570,39 +570,109 @@ TEST_F(FileTest, ZStreamRejectsABidirectionalStream)
     }
 }
 
-TEST(ZStream, TruncatedOrUnfinishedDataGivesWhatCanBeProducedThenZero)
+// Reads everything a reader would: until read gives 0, then finish().
+Bytes inflateAll(const Bytes& packed, int32_t limit = -1)
+{
+    MemStream in(packed.data(), static_cast<int32_t>(packed.size()));
+    ZStream z(&in);
+    z.setLimit(limit);
+    Bytes out;
+    uint8_t buf[4096];
+    int32_t n;
+    while ((n = z.read(sizeof buf, buf)) > 0)
+        out.insert(out.end(), buf, buf + n);
+    z.finish();
+    return out;
+}
+
+Bytes deflated(const Bytes& data, int32_t level = -1)
+{
+    MemStream packed;
+    ZStream z(&packed, level);
+    z.write(static_cast<int32_t>(data.size()), data.data());
+    z.finish();
+    return bytesOf(packed);
+}
+
+TEST(ZStream, TruncatedUnfinishedOrGarbageDataThrowsInsteadOfShortReads)
 {
     const Bytes data = noise(100000);
     MemStream packed;
-    {
-        ZStream z(&packed);
-        z.write(static_cast<int32_t>(data.size()), data.data());
-        // Not finished yet: the tail is still inside zlib.
-        std::unique_ptr<MemStream> early(packed.toMemStream());
-        ZStream r(early.get());
-        Bytes buf(data.size());
-        int32_t got = 0, n;
-        while ((n = r.read(static_cast<int32_t>(buf.size()) - got, buf.data() + got)) > 0)
-            got += n;
-        EXPECT_LT(got, static_cast<int32_t>(data.size()));
+    ZStream w(&packed);
+    w.write(static_cast<int32_t>(data.size()), data.data());
+    // Not finished yet: the tail is still inside zlib.
+    const Bytes unfinished = bytesOf(packed);
+    w.finish();
+    const Bytes whole = bytesOf(packed);
+    const struct {
+        const char* what;
+        Bytes input;
+    } cases[] = {
+        {"unfinished", unfinished},
+        {"cut in half", Bytes(whole.begin(), whole.begin() + whole.size() / 2)},
+        {"trailer cut", Bytes(whole.begin(), whole.end() - 1)},
+        {"garbage", {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x12}},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        try {
+            inflateAll(c.input);
+            ADD_FAILURE() << c.what << ": read as good";
+        } catch (const BadStreamFormatException& e) {
+            EXPECT_NE(std::string(e.getMessage()).find("damaged compressed data"), std::string::npos) << c.what;
+        }
     }
-    const int32_t cut = packed.getSize() / 2;
-    MemStream half(packed.getData(), cut);
-    ZStream r(&half);
-    Bytes buf(data.size());
-    int32_t got = 0, n;
-    while ((n = r.read(4096, buf.data() + got)) > 0)
-        got += n;
-    EXPECT_GT(got, 0);
-    EXPECT_LT(got, static_cast<int32_t>(data.size()));
-    EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + got, data.begin()));
-    EXPECT_EQ(r.read(10, buf.data()), 0);
+    EXPECT_EQ(inflateAll(whole), data);
+}
 
-    const uint8_t garbage[] = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x12};
-    MemStream bad(garbage, sizeof garbage);
-    ZStream z(&bad);
-    EXPECT_EQ(z.read(100, buf.data()), 0);
-    EXPECT_EQ(z.read(100, buf.data()), 0);
+// Raw deflate blocks (level 0) pass flipped bits straight through: only the
+// Adler-32 at the end of the stream can tell.
+TEST(ZStream, EveryFlippedBitIsCaughtAtLevelsZeroAndNine)
+{
+    const Bytes data = sampleData(300);
+    for (int level : {0, 9}) {
+        const Bytes good = deflated(data, level);
+        for (size_t at = 0; at < good.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                Bytes bad = good;
+                bad[at] ^= static_cast<uint8_t>(1 << bit);
+                try {
+                    const Bytes back = inflateAll(bad);
+                    EXPECT_EQ(back, data) << "level " << level << " byte " << at << " bit " << bit;
+                } catch (const BadStreamFormatException&) {
+                }
+            }
+        }
+    }
+}
+
+TEST(ZStream, FinishRejectsUnreadDataAndTheLimitBoundsTheInflatedSize)
+{
+    const Bytes data(100000, 'z');   // deflates to about 100 bytes
+    const Bytes packed = deflated(data);
+    {
+        MemStream in(packed.data(), static_cast<int32_t>(packed.size()));
+        ZStream z(&in);
+        Bytes part(1000);
+        EXPECT_EQ(z.read(1000, part.data()), 1000);
+        EXPECT_THROW(z.finish(), BadStreamFormatException);
+    }
+    EXPECT_EQ(inflateAll(packed, 100000), data);
+    EXPECT_THROW(inflateAll(packed, 99999), BadStreamFormatException);
+
+    MemStream in(packed.data(), static_cast<int32_t>(packed.size()));
+    ZStream z(&in);
+    EXPECT_EQ(z.bytesLeft(), -1);
+    z.setLimit(150000);
+    Bytes part(1000);
+    z.read(1000, part.data());
+    EXPECT_EQ(z.bytesLeft(), 149000);
+    Bytes rest(99000);
+    EXPECT_EQ(z.read(99000, rest.data()), 99000);
+    uint8_t extra;
+    EXPECT_EQ(z.read(1, &extra), 0);
+    EXPECT_EQ(z.bytesLeft(), 0);
+    EXPECT_NO_THROW(z.finish());
 }
 
 TEST(ZStream, ReaderLeavesTheUnderlyingStreamJustAfterTheCompressedData)

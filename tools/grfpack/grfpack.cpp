@@ -123,6 +123,10 @@ void list(const std::string& packPath)
     TVK::ResourceFile pack(packPath.c_str());
     TVK::List<TVK::String> names = pack.listResources();
     names.sort();
+    // Every entry is inflated and checked first, so that a damaged pack
+    // fails instead of listing sizes its data cannot deliver.
+    for (int32_t i = 0; i < names.size(); ++i)
+        TVK::SmartPtr<TVK::Resource>(pack.getResource(names.at(i)));
     for (int32_t i = 0; i < names.size(); ++i)
         std::printf("%s\t%d\n", names.at(i).c_str(), pack.getEntrySize(names.at(i)));
 }

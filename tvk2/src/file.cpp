@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace TVK {
@@ -14,7 +15,7 @@ const int LINE_BUFFER_SIZE = 4096;
 
 } // namespace
 
-File::File(const String& path, int32_t mode) : m_pHandle(nullptr), m_nMode(0), m_sPath(path)
+File::File(const String& path, int32_t mode) : m_pHandle(nullptr), m_nMode(0), m_nError(0), m_sPath(path)
 {
     TVK_TRACE();
     const char* how;
@@ -40,7 +41,7 @@ File::File(const String& path, int32_t mode) : m_pHandle(nullptr), m_nMode(0), m
     }
     m_pHandle = fopen(path.c_str(), how);
     if (!m_pHandle)
-        TVK_THROWF(FileAccessException, "File::File : can't open file %s (%s) [%d]", path.c_str(), how, errno);
+        TVK_THROWF(FileAccessException, "File::File : can't open file %s (%s): %s", path.c_str(), how, strerror(errno));
     fseek(m_pHandle, 0, SEEK_SET);
     m_nMode = mode;
 }
@@ -57,7 +58,10 @@ int32_t File::read(int32_t n, void* buffer)
     TVK_TRACE();
     if (n <= 0)
         return 0;
-    return static_cast<int32_t>(fread(buffer, 1, n, m_pHandle));
+    const size_t got = fread(buffer, 1, n, m_pHandle);
+    if (got < static_cast<size_t>(n) && ferror(m_pHandle))
+        m_nError = errno;
+    return static_cast<int32_t>(got);
 }
 
 int32_t File::write(int32_t n, const void* buffer)
@@ -65,7 +69,10 @@ int32_t File::write(int32_t n, const void* buffer)
     TVK_TRACE();
     if (n <= 0)
         return 0;
-    return static_cast<int32_t>(fwrite(buffer, 1, n, m_pHandle));
+    const size_t taken = fwrite(buffer, 1, n, m_pHandle);
+    if (taken < static_cast<size_t>(n))
+        m_nError = errno;
+    return static_cast<int32_t>(taken);
 }
 
 int32_t File::tell()
@@ -134,8 +141,21 @@ bool File::eof()
 void File::flush()
 {
     TVK_TRACE();
-    if (fflush(m_pHandle) != 0 || ferror(m_pHandle))
-        TVK_THROWF(FileAccessException, "File::flush : can't write '%s' [%d]", m_sPath.c_str(), errno);
+    errno = 0;
+    const bool flushed = fflush(m_pHandle) == 0;
+    if (!flushed && errno != 0)
+        m_nError = errno;
+    if (!flushed || ferror(m_pHandle)) {
+        if (m_nError == 0)
+            m_nError = EIO;
+        TVK_THROWF(FileAccessException, "File::flush : can't write '%s': %s", m_sPath.c_str(),
+                   getErrorText().c_str());
+    }
+}
+
+String File::getErrorText()
+{
+    return m_nError != 0 ? String(strerror(m_nError)) : String();
 }
 
 bool File::exists(const String& path)

@@ -22,6 +22,15 @@ const int64_t INFLATE_SLACK = 64;
 // Entries up to this size get one allocation of exactly their size; a larger
 // claim is believed only as far as the data goes, in doubling steps.
 const int32_t FIRST_BLOCK_LIMIT = 64 * 1024 * 1024;
+// The index inflates to at most this, and to at most INDEX_RATIO times its
+// compressed size: a real index (names and three numbers an entry) shrinks
+// about fourfold, so a tiny index claiming megabytes is damage.
+const int32_t MAX_INDEX_BYTES = 8 * 1024 * 1024;
+const int64_t INDEX_RATIO = 64;
+const int64_t INDEX_SLACK = 4096;
+// The smallest zlib stream (an empty resource) takes 8 bytes, so the data
+// before the index bounds how many entries it can list.
+const int32_t MIN_ENTRY_STREAM = 8;
 
 struct FreeDeleter {
     void operator()(uint8_t* p) const { free(p); }
@@ -128,14 +137,29 @@ ResourceFile::ResourceFile(const String& path) : m_pStream(new File(path, 1)), m
 {
     TVK_TRACE();
     setTraceText(path.c_str());
-    open();
+    m_sName = path;
+    openNamed();
 }
 
 ResourceFile::ResourceFile(const SmartPtr<Stream>& stream) : m_pStream(stream), m_nStreamSize(0), m_entries(97)
 {
     TVK_TRACE();
     TVK_ASSERT(m_pStream);
-    open();
+    m_sName = m_pStream->getName();
+    if (m_sName.isEmpty())
+        m_sName = "(stream)";
+    openNamed();
+}
+
+void ResourceFile::openNamed()
+{
+    TVK_TRACE();
+    try {
+        open();
+    } catch (Exception& e) {
+        e.setMessage(String::format("pack '%s': %s", m_sName.c_str(), e.getMessage()).c_str());
+        throw;
+    }
 }
 
 ResourceFile::~ResourceFile()
@@ -185,16 +209,22 @@ void ResourceFile::readIndex(int32_t indexOffset)
         m_pStream->seek(indexOffset);
         step = 1;
         std::unique_ptr<ZStream> zip(new ZStream(m_pStream.get(), -1));
+        const int64_t byRatio = INDEX_RATIO * (m_nStreamSize - indexOffset) + INDEX_SLACK;
+        zip->setLimit(static_cast<int32_t>(byRatio < MAX_INDEX_BYTES ? byRatio : MAX_INDEX_BYTES));
         step = 2;
         std::unique_ptr<ObjectStreamer> streamer(new ObjectStreamer(zip.get(), false));
         step = 3;
         uint8_t marker = 0;
         streamer->readByte(marker);
-        entries.persistFrom(*streamer);
+        readEntryList(*streamer, (indexOffset - HEADER_SIZE) / MIN_ENTRY_STREAM, entries);
         step = 4;
         streamer.reset();
+        // The index is verified to its checksum, and nothing may follow it.
+        zip->finish();
         step = 5;
         zip.reset();
+        if (m_pStream->tell() != m_nStreamSize)
+            TVK_THROWF(BadStreamFormatException, "%d bytes after the index", m_nStreamSize - m_pStream->tell());
 
         // Checked here, once, so that getResource never trusts a size that
         // the file cannot hold: it would be allocated before inflating.
@@ -234,6 +264,29 @@ void ResourceFile::readIndex(int32_t indexOffset)
     m_entries.rehash();
 }
 
+// The "Lst" record of entries, as List::persistFrom reads it, with its count
+// bounded by what the pack can hold before anything is allocated for it.
+void ResourceFile::readEntryList(ObjectStreamer& streamer, int32_t maxEntries, List<ResourceFileEntry*>& entries)
+{
+    TVK_TRACE();
+    int32_t tag = 0;
+    streamer.readInt(tag);
+    if ((tag & 0xFFFFFF) != (List<ResourceFileEntry*>::PERSIST_TAG & 0xFFFFFF) || (tag >> 24) != 1)
+        TVK_THROWF(BadStreamFormatException, "bad entry list tag %08X", tag);
+    int32_t count = 0;
+    streamer.readInt(count);
+    if (count < 0 || count > maxEntries || streamer.endOfData())
+        TVK_THROWF(BadStreamFormatException, "entry count %d, but the data before the index holds at most %d",
+                   count, maxEntries);
+    for (int32_t i = 0; i < count; ++i) {
+        ResourceFileEntry* entry = nullptr;
+        persistElementFrom(streamer, entry);
+        entries.append(entry);
+        if (streamer.endOfData())
+            TVK_THROWF(BadStreamFormatException, "the index ends in entry %d of %d", i, count);
+    }
+}
+
 ResourceFileEntry* ResourceFile::findEntry(const String& name) const
 {
     TVK_TRACE();
@@ -256,30 +309,38 @@ Resource* ResourceFile::getResource(const String& name)
     const int32_t nSize = pEntry->getSize();
     TVK_ASSERT(nSize >= 0);
 
-    int32_t capacity = nSize < FIRST_BLOCK_LIMIT ? nSize : FIRST_BLOCK_LIMIT;
-    std::unique_ptr<uint8_t, FreeDeleter> pData(static_cast<uint8_t*>(malloc(capacity > 0 ? capacity : 1)));
-    TVK_ASSERT(pData);
+    try {
+        int32_t capacity = nSize < FIRST_BLOCK_LIMIT ? nSize : FIRST_BLOCK_LIMIT;
+        std::unique_ptr<uint8_t, FreeDeleter> pData(static_cast<uint8_t*>(malloc(capacity > 0 ? capacity : 1)));
+        TVK_ASSERT(pData);
 
-    m_pStream->seek(pEntry->getOffset());
-    std::unique_ptr<ZStream> pZip(new ZStream(m_pStream.get(), -1));
-    TVK_ASSERT(pZip);
-    int32_t nRead = 0;
-    while (nRead < nSize) {
-        if (nRead == capacity) {
-            capacity = capacity > nSize - capacity ? nSize : capacity * 2;
-            uint8_t* grown = static_cast<uint8_t*>(realloc(pData.get(), capacity));
-            TVK_ASSERT(grown);
-            pData.release();
-            pData.reset(grown);
+        m_pStream->seek(pEntry->getOffset());
+        std::unique_ptr<ZStream> pZip(new ZStream(m_pStream.get(), -1));
+        pZip->setLimit(nSize);
+        int32_t nRead = 0;
+        while (nRead < nSize) {
+            if (nRead == capacity) {
+                capacity = capacity > nSize - capacity ? nSize : capacity * 2;
+                uint8_t* grown = static_cast<uint8_t*>(realloc(pData.get(), capacity));
+                TVK_ASSERT(grown);
+                pData.release();
+                pData.reset(grown);
+            }
+            const int32_t got = pZip->read(capacity - nRead, pData.get() + nRead);
+            if (got <= 0)
+                TVK_THROWF(BadStreamFormatException, "the data inflates to %d of its %d bytes", nRead, nSize);
+            nRead += got;
         }
-        const int32_t got = pZip->read(capacity - nRead, pData.get() + nRead);
-        if (got <= 0)
-            break;
-        nRead += got;
+        // Up to the checksum: the bytes above are only good once it matches.
+        pZip->finish();
+        pZip.reset();
+        return new Resource(nSize, pData.release(), true);
+    } catch (Exception& e) {
+        e.setMessage(String::format("pack '%s' entry '%s': %s", m_sName.c_str(), pEntry->getName().c_str(),
+                                    e.getMessage())
+                         .c_str());
+        throw;
     }
-    TVK_ASSERT(nRead == nSize);
-    pZip.reset();
-    return new Resource(nSize, pData.release(), true);
 }
 
 List<String> ResourceFile::listResources() const

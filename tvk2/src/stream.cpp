@@ -37,6 +37,16 @@ int32_t Stream::bytesLeft()
     return -1;
 }
 
+String Stream::getName()
+{
+    return String();
+}
+
+String Stream::getErrorText()
+{
+    return String();
+}
+
 bool Stream::readExact(int32_t n, void* buffer)
 {
     TVK_TRACE();

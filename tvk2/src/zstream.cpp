@@ -2,12 +2,14 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstring>
 
 namespace TVK {
 
 ZStream::ZStream(Stream* stream, int32_t level)
-    : m_pStream(stream), m_pZ(nullptr), m_bReading(false), m_bFinished(false), m_bFailed(false), m_nTotal(0)
+    : m_pStream(stream), m_pZ(nullptr), m_bReading(false), m_bFinished(false), m_bFailed(false), m_bEnded(false),
+      m_nTotal(0), m_nLimit(-1)
 {
     TVK_TRACE();
     TVK_ASSERT(m_pStream);
@@ -55,6 +57,67 @@ ZStream::~ZStream()
     delete m_pZ;
 }
 
+void ZStream::setLimit(int32_t maxBytes)
+{
+    TVK_TRACE();
+    m_nLimit = maxBytes;
+}
+
+int32_t ZStream::bytesLeft()
+{
+    TVK_TRACE();
+    if (!m_bReading)
+        return -1;
+    if (m_bEnded)
+        return 0;
+    return m_nLimit >= 0 ? (m_nLimit > m_nTotal ? m_nLimit - m_nTotal : 0) : -1;
+}
+
+String ZStream::getName()
+{
+    TVK_TRACE();
+    return m_pStream->getName();
+}
+
+String ZStream::getErrorText()
+{
+    TVK_TRACE();
+    return m_pStream->getErrorText();
+}
+
+void ZStream::throwDamage(const char* what)
+{
+    TVK_TRACE();
+    const String name = m_pStream->getName();
+    TVK_THROWF(BadStreamFormatException, "ZStream::read : damaged compressed data in '%s' after %d bytes: %s",
+               name.isEmpty() ? "(stream)" : name.c_str(), m_nTotal, what);
+}
+
+int32_t ZStream::inflateInto(int32_t n, void* buffer)
+{
+    TVK_TRACE();
+    m_pZ->next_out = static_cast<Bytef*>(buffer);
+    m_pZ->avail_out = static_cast<uInt>(n);
+    const uLong before = m_pZ->total_out;
+    while (m_pZ->avail_out > 0 && !m_bEnded) {
+        if (m_pZ->avail_in == 0) {
+            const int32_t got = m_pStream->read(BUFFER_SIZE, m_buffer);
+            if (got <= 0)
+                throwDamage("the data ends before the end of its zlib stream");
+            m_pZ->next_in = m_buffer;
+            m_pZ->avail_in = static_cast<uInt>(got);
+        }
+        const int err = inflate(m_pZ, Z_NO_FLUSH);
+        if (err == Z_STREAM_END)
+            m_bEnded = true;   // the Adler-32 matched
+        else if (err == Z_BUF_ERROR && m_pZ->avail_in == 0)
+            continue;          // wants more input
+        else if (err != Z_OK)
+            throwDamage(m_pZ->msg ? m_pZ->msg : String::format("zlib error %d", err).c_str());
+    }
+    return static_cast<int32_t>(m_pZ->total_out - before);
+}
+
 int32_t ZStream::read(int32_t n, void* buffer)
 {
     TVK_TRACE();
@@ -62,24 +125,18 @@ int32_t ZStream::read(int32_t n, void* buffer)
         return 0;
     if (!m_bReading)
         TVK_THROW(BadStateException, "ZStream::read : stream is not readable");
-    m_pZ->next_out = static_cast<Bytef*>(buffer);
-    m_pZ->avail_out = static_cast<uInt>(n);
-    const uLong before = m_pZ->total_out;
-    for (;;) {
-        if (m_pZ->avail_in == 0) {
-            const int32_t got = m_pStream->read(BUFFER_SIZE, m_buffer);
-            if (got <= 0)
-                break;
-            m_pZ->next_in = m_buffer;
-            m_pZ->avail_in = static_cast<uInt>(got);
-        }
-        // Errors are not reported: the caller sees a short read.
-        const int err = inflate(m_pZ, Z_NO_FLUSH);
-        if (static_cast<int32_t>(m_pZ->total_out - before) >= n || err != Z_OK)
-            break;
-    }
-    const int32_t produced = static_cast<int32_t>(m_pZ->total_out - before);
+    if (m_bEnded)
+        return 0;
+    int32_t want = n;
+    // One byte past the limit is enough to prove it broken.
+    if (m_nLimit >= 0 && static_cast<int64_t>(want) > static_cast<int64_t>(m_nLimit) - m_nTotal + 1)
+        want = m_nLimit - m_nTotal + 1;
+    const int32_t produced = inflateInto(want, buffer);
+    if (produced > INT32_MAX - m_nTotal)
+        throwDamage("it inflates to more than 2 GiB");
     m_nTotal += produced;
+    if (m_nLimit >= 0 && m_nTotal > m_nLimit)
+        throwDamage(String::format("it inflates to more than the %d bytes its format allows", m_nLimit).c_str());
     return produced;
 }
 
@@ -109,9 +166,15 @@ int32_t ZStream::write(int32_t n, const void* buffer)
 void ZStream::finish()
 {
     TVK_TRACE();
-    if (m_bReading || m_bFinished)
+    if (m_bFinished)
         return;
     m_bFinished = true;
+    if (m_bReading) {
+        uint8_t extra = 0;
+        if (!m_bEnded && inflateInto(1, &extra) > 0)
+            throwDamage("it holds more data than its reader expects");
+        return;
+    }
     if (m_bFailed)
         TVK_THROW(FileAccessException, "ZStream::finish : an earlier write was cut short");
     int err;
@@ -136,7 +199,11 @@ void ZStream::putCompressed(int32_t n, const char* where)
     if (taken != n) {
         // Going on would leave a silently truncated stream behind.
         m_bFailed = true;
-        TVK_THROWF(FileAccessException, "%s : the underlying stream took %d of %d bytes", where, taken, n);
+        const String name = m_pStream->getName();
+        const String reason = m_pStream->getErrorText();
+        TVK_THROWF(FileAccessException, "%s : can't write '%s': %s (%d of %d bytes taken)", where,
+                   name.isEmpty() ? "(stream)" : name.c_str(), reason.isEmpty() ? "write failed" : reason.c_str(),
+                   taken, n);
     }
 }
 

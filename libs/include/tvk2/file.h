@@ -30,6 +30,8 @@ public:
     int32_t getSize() override;
     bool hasMode(int32_t m) override;
     int32_t bytesLeft() override;
+    String getName() override { return m_sPath; }
+    String getErrorText() override;
 
     // Formats with String::vformat (at most 4095 bytes) and writes the bytes.
     virtual int32_t printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -55,6 +57,7 @@ public:
 private:
     std::FILE* m_pHandle;
     int32_t m_nMode;
+    int m_nError;   // errno of the last failed read, write or flush
     String m_sPath;
 };
 

@@ -66,7 +66,9 @@ void persistElementFrom(ObjectStreamer& streamer, ResourceFileEntry*& entry);
 // A damaged pack ends in FatalErrorException: "bad header", "bad stream
 // format", "unknown format version", or "index is corrupt [...]" for anything
 // wrong in or about the index, entries whose offset or size cannot fit in the
-// file included. A resource whose data is damaged fails its getResource.
+// file included. A resource whose data is damaged fails its getResource. Every
+// compressed stream is inflated to its end and its checksum checked, and every
+// error names the pack (and the entry).
 class ResourceFile : public ResourceProvider {
 public:
     enum { TAG = 0x01465247 };   // "GRF" version 1
@@ -83,8 +85,8 @@ public:
 
     bool hasResource(const String& name) const override;
     // A new owning resource. An absent name throws AssertFailException
-    // "pEntry"; data that does not inflate to the entry's size throws
-    // AssertFailException "nRead == nSize".
+    // "pEntry"; data that is damaged or does not inflate to exactly the
+    // entry's size throws BadStreamFormatException naming pack and entry.
     Resource* getResource(const String& name) override;
     // The lower-cased names, in the table's key order.
     List<String> listResources() const override;
@@ -96,12 +98,18 @@ public:
     // The uncompressed size; an absent name throws AssertFailException "pEntry".
     virtual int32_t getEntrySize(const String& name) const;
 
+    // The file's path, or the stream's name: what error texts call the pack.
+    const String& getName() const { return m_sName; }
+
 private:
+    void openNamed();
     void open();
     void readIndex(int32_t indexOffset);
+    static void readEntryList(ObjectStreamer& streamer, int32_t maxEntries, List<ResourceFileEntry*>& entries);
     ResourceFileEntry* findEntry(const String& name) const;
 
     SmartPtr<Stream> m_pStream;
+    String m_sName;
     int32_t m_nStreamSize;
     Hash<String, ResourceFileEntry*> m_entries;   // lower-cased name -> entry, owned
 };

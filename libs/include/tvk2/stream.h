@@ -45,6 +45,11 @@ public:
     // Bytes that a read can still deliver, or -1 when the stream cannot tell
     // (compressed and append-only streams). Used to reject impossible lengths.
     virtual int32_t bytesLeft();
+    // What error texts call the stream: a file's path; "" when it has none.
+    virtual String getName();
+    // The system's reason for the last failed read or write ("No space left
+    // on device"); "" when none failed or the stream cannot tell.
+    virtual String getErrorText();
 
     // 0 (the default): integers big-endian; non-zero: the processor's order.
     void setByteOrder(uint8_t flag) { m_nByteOrder = flag; }

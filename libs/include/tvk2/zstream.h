@@ -2,6 +2,7 @@
 #define TVK2_ZSTREAM_H
 
 #include "tvk2/stream.h"
+#include "tvk2/str.h"
 
 #include <cstdint>
 
@@ -11,13 +12,21 @@ struct z_stream_s;
 // another stream, which it borrows: it neither references nor deletes it.
 // A readable underlying stream is inflated, any other is deflated.
 //
-// Reading: a damaged or truncated compressed stream gives the bytes that
-// could be produced, then 0. On destruction the underlying stream is moved
-// back to just after the compressed data that inflate consumed.
+// Reading: damage is never passed on as data. A zlib data error, or
+// compressed data that ends before the end of its zlib stream, throws
+// BadStreamFormatException naming the underlying stream. After the stream
+// end a read gives 0. A reader that stops before the end must call finish(),
+// which inflates the rest and so checks the Adler-32: a reader that takes
+// less than the whole stream has not verified what it took. setLimit bounds
+// the inflated size, so that a small file cannot claim gigabytes.
+// On destruction the underlying stream is moved back to just after the
+// compressed data that inflate consumed.
+//
 // Writing: the compressed stream is complete only after finish(), which
 // throws FileAccessException when the underlying stream took fewer bytes
-// than offered (as write does). The destructor finishes a stream that was
-// not finished, but cannot throw: it records the failure for hasFailed().
+// than offered (as write does), naming the stream and the system's reason.
+// The destructor finishes a stream that was not finished, but cannot throw:
+// it records the failure for hasFailed().
 // Seeking and getSize are not supported.
 
 namespace TVK {
@@ -39,9 +48,22 @@ public:
     void seek(int32_t position) override;
     int32_t getSize() override;
     bool hasMode(int32_t m) override;
+    // Reading: 0 once the stream end was delivered; otherwise what the limit
+    // still allows (an upper bound, enough to reject impossible counts), or
+    // -1 without a limit.
+    int32_t bytesLeft() override;
+    String getName() override;
+    String getErrorText() override;
+
+    // Reading: more than maxBytes inflated in all throws
+    // BadStreamFormatException. Negative: no limit (the default).
+    void setLimit(int32_t maxBytes);
 
     // Writing: flushes the rest of the compressed stream and its trailer.
     // Further writes throw BadStateException; a second call does nothing.
+    // Reading: inflates to the end of the stream and verifies it; any byte
+    // not yet read is damage (trailing data) and throws
+    // BadStreamFormatException, as does a stream that does not end.
     void finish();
     // True when a write or the finishing could not hand all its bytes on.
     bool hasFailed() const { return m_bFailed; }
@@ -50,13 +72,18 @@ private:
     enum { BUFFER_SIZE = 4096 };
 
     void putCompressed(int32_t n, const char* where);
+    // Inflates into the caller's buffer; the count produced.
+    int32_t inflateInto(int32_t n, void* buffer);
+    [[noreturn]] void throwDamage(const char* what);
 
     Stream* m_pStream;
     z_stream_s* m_pZ;
     bool m_bReading;
     bool m_bFinished;
     bool m_bFailed;
+    bool m_bEnded;       // reading: the zlib stream end was met and verified
     int32_t m_nTotal;
+    int32_t m_nLimit;
     uint8_t m_buffer[BUFFER_SIZE];
 };
 
