@@ -7,6 +7,8 @@
 #include "tvk2/resource.h"
 #include "tvk2/str.h"
 
+#include "peakmemory.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -410,6 +412,40 @@ TEST(ResourceFileTest, EveryDamagedCopyReadsTheOriginalOrFailsNamingThePack)
                     << "level " << level << ", " << what << ": " << e.getMessage();
             }
         }
+    }
+}
+
+// Crafted packs: a small file whose index claims as much as the format lets
+// it. Each is refused while the reader's peak heap stays far below what the
+// claims would need.
+TEST(ResourceFileTest, CraftedPacksAreRefusedWithinBoundedMemory)
+{
+    // 1.3 MB of data lets the index list up to 160,000 entries.
+    const std::string data(1300000, '\0');
+    const std::string name(60, 'n');
+    std::string manyEntries;
+    for (uint32_t id = 1; id <= 160000; ++id)
+        manyEntries += entryRef(id, name, 12, 0);
+    const std::string hugeName = entryRef(1, std::string(50000000, 'a'), 12, 0);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"many long-named entries", packWith(data, indexOf(160000, manyEntries)), "more than the"},
+        {"one name of 50 MB", packWith(data, indexOf(1, hugeName)), "more than the"},
+        {"a count beyond the data", packWith(data, indexOf(0x7FFFFFFF, entryRef(1, "a", 12, 0))), "entry count"},
+    };
+    for (const auto& c : cases) {
+        int64_t peak = measurePeakBytes([&] {
+            try {
+                openPack(c.bytes);
+                ADD_FAILURE() << c.what << ": opened";
+            } catch (const TVK::FatalErrorException& e) {
+                EXPECT_NE(nullptr, strstr(e.getMessage(), c.message)) << c.what << ": " << e.getMessage();
+            }
+        });
+        EXPECT_LT(peak, 64 << 20) << c.what;
     }
 }
 
