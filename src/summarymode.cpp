@@ -255,7 +255,7 @@ void SummaryMode::loadSuspects()
             TVK_THROW(TVK::AssertFailException, "CaseMap::nCaseId == 16");
         return;
     }
-    TVK::TokenFileReader reader(getApp()->getResource(fileName)->asString());
+    TVK::TokenFileReader reader(getApp()->getResource(fileName)->asText(fileName), fileName);
     Suspect* selected = nullptr;
     while (reader.nextLine()) {
         const TVK::List<TVK::String>& tokens = reader.getTokens();

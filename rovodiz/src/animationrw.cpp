@@ -118,7 +118,7 @@ void AnimationLoader::openScript(const TVK::String& name)
     OpenScript script;
     script.name = name.toLower();
     script.pendingAfter = m_lLines.size();
-    const TVK::String text = GameApp::getApp()->getResource(name)->asString();
+    const TVK::String text = GameApp::getApp()->getResource(name)->asText(name);
     m_lLines.prependAll(text.split("", "\r\n"));
     m_nLineCount = m_lLines.size();
     m_openScripts.push_back(script);

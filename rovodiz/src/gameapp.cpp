@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -219,7 +220,15 @@ int GameApp::run()
     uint32_t next = last + static_cast<uint32_t>(m_nFrameInterval);
     while (!m_bQuit)
         runFrame(last, next, false);
-    saveSettings();
+    // The game is over either way: a save that fails (a full disk) is
+    // logged, and the last good settings file stays as it was.
+    try {
+        saveSettings();
+    } catch (const TVK::Exception& e) {
+        log("G: ** Settings not saved ** %s\n", e.getMessage());
+    } catch (const std::exception& e) {
+        log("G: ** Settings not saved ** %s\n", e.what());
+    }
     if (IVideoDriver* video = getVideoDriver()) {
         video->clearToColor(Color(0, 0, 0, 255));
         video->flush();

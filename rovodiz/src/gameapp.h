@@ -226,8 +226,11 @@ public:
     void addResourceProvider(TVK::ResourceProvider* provider, bool front);
     void addResourceFile(const TVK::String& path, bool front);
     void addResourceFolder(const TVK::String& folder, bool front);
+    // Reads the provider's "image-alias.txt" and "resource-alias.txt"; an
+    // error in either names the provider, the file and the line.
     void loadAliases(TVK::ResourceProvider* provider);
-    void readAliasFile(const TVK::SmartPtr<TVK::Resource>& resource,
+    // name only names the file in errors.
+    void readAliasFile(const TVK::SmartPtr<TVK::Resource>& resource, const TVK::String& name,
                        TVK::Hash<TVK::String, TVK::String>& table);
     // Provider-major search: the first provider holding the name with any of
     // the extensions wins. extensions: a null-ended list, or null for the bare
@@ -239,6 +242,8 @@ public:
     TVK::String getResourceFileName(const TVK::String& name, const char* const* extensions = nullptr) const;
     bool hasResource(const TVK::String& name) const;
     // A missing name: ResourceException "GameApp::getResource() : Resource '%s' not found".
+    // A provider's failure keeps its class, its message led by the name and
+    // the provider: "GameApp::getResource() : 'NAME' from pack \"PATH\": ".
     TVK::SmartPtr<TVK::Resource> getResource(const TVK::String& name) const;
     TVK::List<TVK::String> listResourceNames() const;
     void dumpResourceNames() const;
@@ -302,10 +307,16 @@ public:
     // The upper-cased "Fullscreen" is "TRUE".
     bool isFullscreenSetting() const;
     static void setSettingsAppName(const TVK::String& shortName, const TVK::String& subPath);
-    // Defaults, the file over them, volumes clamped to 0..255, written back.
+    // Defaults, the file over them, volumes clamped to 0..255, written back
+    // (a failed write is logged).
     void loadSettings();
     void writeSettings();
+    // Takes the file only when all of it is sound; a damaged one is logged
+    // with its path and the reason, moved to path + ".bad", and leaves the
+    // settings as they were.
     void readSettingsFile(const TVK::String& path);
+    // Replaces the file at once, or throws FileAccessException naming the
+    // path and the system's reason and leaves the old file as it was.
     void writeSettingsFile(const TVK::String& path);
 
     // ---- String table (keys upper-cased)

@@ -20,6 +20,39 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// What error texts call the provider: the user must find the damaged file.
+TVK::String describeProvider(TVK::ResourceProvider* provider)
+{
+    TVK_TRACE();
+    if (const TVK::ResourceFile* pack = dynamic_cast<const TVK::ResourceFile*>(provider))
+        return TVK::String::format("pack \"%s\"", pack->getName().c_str());
+    if (const TVK::FilesystemResourceProvider* folder = dynamic_cast<const TVK::FilesystemResourceProvider*>(provider))
+        return TVK::String::format("folder \"%s\"", folder->getFolder().c_str());
+    if (dynamic_cast<const TVK::MemoryResourceProvider*>(provider))
+        return "the memory provider";
+    return "a provider";
+}
+
+// The provider's resource; its failures keep their class and gain the name
+// asked for and the provider.
+TVK::SmartPtr<TVK::Resource> fetch(TVK::ResourceProvider* provider, const TVK::String& fullName,
+                                   const TVK::String& name)
+{
+    TVK_TRACE();
+    try {
+        return TVK::SmartPtr<TVK::Resource>(provider->getResource(fullName));
+    } catch (TVK::Exception& e) {
+        e.setMessage(TVK::String::format("GameApp::getResource() : '%s' from %s: %s", name.c_str(),
+                                         describeProvider(provider).c_str(), e.getMessage())
+                         .c_str());
+        throw;
+    }
+}
+
+} // namespace
+
 void GameApp::addResourceProvider(TVK::ResourceProvider* provider, bool front)
 {
     TVK_TRACE();
@@ -52,20 +85,33 @@ void GameApp::addResourceFolder(const TVK::String& folder, bool front)
 void GameApp::loadAliases(TVK::ResourceProvider* provider)
 {
     TVK_TRACE();
-    if (provider->hasResource("image-alias.txt"))
-        readAliasFile(TVK::SmartPtr<TVK::Resource>(provider->getResource("image-alias.txt")), m_hImageAliases);
-    if (provider->hasResource("resource-alias.txt"))
-        readAliasFile(TVK::SmartPtr<TVK::Resource>(provider->getResource("resource-alias.txt")),
-                      m_hResourceAliases);
+    const struct {
+        const char* name;
+        TVK::Hash<TVK::String, TVK::String>& table;
+    } files[] = {{"image-alias.txt", m_hImageAliases}, {"resource-alias.txt", m_hResourceAliases}};
+    for (const auto& file : files) {
+        if (!provider->hasResource(file.name))
+            continue;
+        TVK::SmartPtr<TVK::Resource> resource = fetch(provider, file.name, file.name);
+        try {
+            readAliasFile(resource, file.name, file.table);
+        } catch (TVK::Exception& e) {
+            // Every pack and folder may bring its own alias files.
+            e.setMessage(TVK::String::format("%s, alias file %s", describeProvider(provider).c_str(),
+                                             e.getMessage())
+                             .c_str());
+            throw;
+        }
+    }
 }
 
 // One alias a line, lower-cased as a whole: the name code asks for, then the
 // name it stands for. '#' starts a comment; blank lines are ignored.
-void GameApp::readAliasFile(const TVK::SmartPtr<TVK::Resource>& resource,
+void GameApp::readAliasFile(const TVK::SmartPtr<TVK::Resource>& resource, const TVK::String& name,
                             TVK::Hash<TVK::String, TVK::String>& table)
 {
     TVK_TRACE();
-    TVK::TokenFileReader reader(resource->asString().toLower());
+    TVK::TokenFileReader reader(resource->asText(name).toLower(), name);
     std::unique_ptr<TVK::Hash<TVK::String, TVK::String>> aliases(reader.readHash());
     table.merge(*aliases);
     table.rehash();
@@ -120,7 +166,7 @@ TVK::SmartPtr<TVK::Resource> GameApp::getResource(const TVK::String& name) const
     findResource(fullName, name, &provider, nullptr);
     TVK::SmartPtr<TVK::Resource> resource;
     if (!fullName.isEmpty())
-        resource = provider->getResource(fullName);
+        resource = fetch(provider, fullName, name);
     if (!resource)
         TVK_THROWF(TVK::ResourceException, "GameApp::getResource() : Resource '%s' not found", name.c_str());
     return resource;

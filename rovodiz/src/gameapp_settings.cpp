@@ -8,6 +8,7 @@
 #include "tvk2/file.h"
 #include "tvk2/hash.h"
 #include "tvk2/list.h"
+#include "tvk2/memstream.h"
 #include "tvk2/objectstream.h"
 #include "tvk2/resource.h"
 #include "tvk2/str.h"
@@ -15,11 +16,15 @@
 #include "tvk2/zstream.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -43,40 +48,98 @@ TVK::String replaceEscapes(const TVK::String& value)
     return value.replaceAll("\\n", "\n").replaceAll("\\r", "\r").replaceAll("\\t", "\t").replaceAll("\\\\", "\\");
 }
 
-// The file's data reaches the disk before it replaces the old file, so that
-// a power cut cannot leave an empty settings file behind a completed rename.
-void syncFile(const TVK::String& path)
+// The settings table, inflated, may not pass this. A profile takes a few
+// kilobytes, so 4 MiB holds hundreds; it also bounds what a crafted file can
+// make the reader build: each 8-byte empty "Str" record becomes a list entry
+// of about 36 bytes of heap, so under 20 MB at worst.
+const int32_t MAX_SETTINGS_BYTES = 4 << 20;
+
+// Closes the descriptor when the scope ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    // 0, or the errno of a failed close (which may report a delayed write error).
+    int closeNow()
+    {
+        const int result = close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void throwSaveError(const TVK::String& path, int error, const char* step)
 {
-    TVK_TRACE();
-    const int fd = open(path.c_str(), O_RDONLY);
-    const bool synced = fd >= 0 && fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        close(fd);
-    if (!synced)
-        TVK_THROWF(TVK::FileAccessException, "GameApp::writeSettingsFile : can't sync '%s' [%d]", path.c_str(),
-                   error);
+    TVK_THROWF(TVK::FileAccessException, "GameApp::writeSettingsFile : can't save '%s': %s [%s]", path.c_str(),
+               strerror(error), step);
 }
 
-// A settings file that cannot be read still holds the profiles: it is kept
-// as path + ".bad" before the defaults are written over it.
+// Every byte, across short writes; 0 or the errno of the failing write.
+int writeAll(int fd, const uint8_t* data, size_t size)
+{
+    TVK_TRACE();
+    while (size > 0) {
+        const ssize_t put = write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+// The rename reaches the disk too; a folder that cannot be synced (some file
+// systems refuse) still holds the new file.
+void syncFolder(const TVK::String& path)
+{
+    TVK_TRACE();
+    const int32_t slash = path.rfindChar('/');
+    const TVK::String folder = slash < 0 ? TVK::String(".") : (slash == 0 ? TVK::String("/") : path.left(slash));
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// A settings file that cannot be read still holds the profiles: it moves to
+// path + ".bad" before the defaults are written in its place. A move needs
+// no read access, so even an unreadable file is kept.
 void keepBadCopy(const TVK::String& path)
 {
     TVK_TRACE();
     const TVK::String copy = path + ".bad";
-    try {
-        TVK::File in(path, 1);
-        TVK::File out(copy, 2);
-        char buffer[16384];
-        int32_t got;
-        while ((got = in.read(sizeof buffer, buffer)) > 0) {
-            if (out.write(got, buffer) != got)
-                TVK_THROWF(TVK::FileAccessException, "can't write '%s'", copy.c_str());
-        }
-        out.flush();
+    if (rename(path.c_str(), copy.c_str()) == 0)
         GameApp::log("G: Bad config kept as %s\n", copy.c_str());
+    else
+        GameApp::log("G: ** Cannot keep bad config as %s : %s **\n", copy.c_str(), strerror(errno));
+}
+
+// The message of the exception in flight, without the line end some carry.
+TVK::String currentError()
+{
+    try {
+        throw;
     } catch (const TVK::Exception& e) {
-        GameApp::log("G: ** Cannot keep bad config as %s : %s **\n", copy.c_str(), e.getMessage());
+        return TVK::String(e.getMessage()).trim();
+    } catch (const std::exception& e) {
+        return TVK::String(e.what()).trim();
+    } catch (...) {
+        return "unknown error";
     }
 }
 
@@ -112,8 +175,14 @@ void GameApp::loadSettings()
         volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
         setSetting(key, TVK::String::format("%d", volume));
     }
-    // At once, so that a first start leaves a complete file.
-    writeSettings();
+    // At once, so that a first start leaves a complete file. The game runs
+    // on without it: the settings are in memory and each later save tries
+    // again.
+    try {
+        writeSettings();
+    } catch (const TVK::Exception& e) {
+        log("G: ** Settings not saved ** %s\n", e.getMessage());
+    }
 }
 
 void GameApp::writeSettings()
@@ -124,38 +193,72 @@ void GameApp::writeSettings()
 
 // The file is one zlib stream (level 9) of: 05 (the object-stream
 // signature), 00 (the embedded-object marker), the settings as a "Hsh"
-// record, version 2. It is written beside the old file and renamed over it,
-// so that a crash, a kill or a full disk leaves the old file whole.
+// record, version 2, and nothing after it.
+//
+// It is written to a temporary file of its own beside the old one, synced
+// and renamed over it, so that a crash, a kill or a full disk leaves the old
+// file whole and a reader always finds one complete file. Writers take
+// turns through a lock on path + ".lock", so that two processes saving at
+// once never write the same file.
 void GameApp::writeSettingsFile(const TVK::String& path)
 {
     TVK_TRACE();
     if (s_bSettingsWriteDisabled)
         return;
-    const TVK::String temp = path + ".tmp";
-    try {
+    TVK::MemStream bytes;
+    {
+        TVK::ZStream zip(&bytes, -1);
         {
-            TVK::File file(temp, 2);
-            {
-                TVK::ZStream zip(&file, -1);
-                {
-                    TVK::ObjectStreamer streamer(&zip, false);
-                    streamer.writeByte(0);
-                    m_hSettings.persistTo(streamer);
-                }
-                zip.finish();
-            }
-            file.flush();
+            TVK::ObjectStreamer streamer(&zip, false);
+            streamer.writeByte(0);
+            m_hSettings.persistTo(streamer);
         }
-        syncFile(temp);
-        if (rename(temp.c_str(), path.c_str()) != 0)
-            TVK_THROWF(TVK::FileAccessException, "GameApp::writeSettingsFile : can't replace '%s' [%d]", path.c_str(),
-                       errno);
-    } catch (...) {
-        remove(temp.c_str());
-        throw;
+        zip.finish();
+        // The reader would refuse it, and the next start would lose every profile.
+        if (zip.tell() > MAX_SETTINGS_BYTES)
+            TVK_THROWF(TVK::FileAccessException,
+                       "GameApp::writeSettingsFile : can't save '%s': the table takes %d bytes, more than the %d "
+                       "the file may hold",
+                       path.c_str(), zip.tell(), MAX_SETTINGS_BYTES);
     }
+
+    const TVK::String lockPath = path + ".lock";
+    Descriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (lock.get() < 0)
+        throwSaveError(path, errno, "lock file");
+    while (flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            throwSaveError(path, errno, "lock");
+    }
+
+    const TVK::String pattern = path + ".XXXXXX";
+    std::vector<char> temp(pattern.c_str(), pattern.c_str() + pattern.length() + 1);
+    Descriptor file(mkostemp(temp.data(), O_CLOEXEC));
+    if (file.get() < 0)
+        throwSaveError(path, errno, "temporary file");
+    const char* step = "write";
+    int error = writeAll(file.get(), bytes.getData(), static_cast<size_t>(bytes.getSize()));
+    if (error == 0 && fsync(file.get()) != 0) {
+        error = errno;
+        step = "sync";
+    }
+    if (error == 0 && (error = file.closeNow()) != 0)
+        step = "close";
+    if (error == 0 && rename(temp.data(), path.c_str()) != 0) {
+        error = errno;
+        step = "rename";
+    }
+    if (error != 0) {
+        unlink(temp.data());
+        throwSaveError(path, error, step);
+    }
+    syncFolder(path);
 }
 
+// Reads the format written above, all of it: the zlib checksum, the end of
+// the stream and the end of the file are checked before any setting is
+// taken. A damaged file leaves the settings as they were; it is logged and
+// kept as path + ".bad".
 void GameApp::readSettingsFile(const TVK::String& path)
 {
     TVK_TRACE();
@@ -164,18 +267,27 @@ void GameApp::readSettingsFile(const TVK::String& path)
     try {
         TVK::Hash<TVK::String, TVK::String> read(97);
         TVK::File file(path, 1);
-        TVK::ZStream zip(&file, -1);
-        TVK::ObjectStreamer streamer(&zip, false);
-        uint8_t marker = 0;
-        streamer.readByte(marker);
-        read.persistFrom(streamer);
-        if (streamer.endOfData())
-            TVK_THROWF(TVK::BadStreamFormatException, "GameApp::readSettingsFile : '%s' ends inside its table",
-                       path.c_str());
-        // Only a table read whole reaches the settings.
+        {
+            TVK::ZStream zip(&file, -1);
+            zip.setLimit(MAX_SETTINGS_BYTES);
+            TVK::ObjectStreamer streamer(&zip, false);
+            uint8_t marker = 0;
+            streamer.readByte(marker);
+            if (marker != 0)
+                TVK_THROWF(TVK::BadStreamFormatException, "the table marker is %d, not 0", marker);
+            read.persistFrom(streamer);
+            if (streamer.endOfData())
+                TVK_THROW(TVK::BadStreamFormatException, "the file ends inside its table");
+            zip.finish();
+        }
+        // The stream gave back what it read ahead: the file stands just
+        // after the compressed data.
+        const int32_t after = file.getSize() - file.tell();
+        if (after != 0)
+            TVK_THROWF(TVK::BadStreamFormatException, "%d byte(s) after the compressed table", after);
         m_hSettings.merge(read);
     } catch (...) {
-        log("G: ** Bad config, using defaults **\n");
+        log("G: ** Bad config '%s': %s, using defaults **\n", path.c_str(), currentError().c_str());
         keepBadCopy(path);
     }
 }
@@ -185,7 +297,7 @@ void GameApp::readSettingsFile(const TVK::String& path)
 void GameApp::loadStrings(const TVK::String& name)
 {
     TVK_TRACE();
-    const TVK::String text = getResource(name)->asString();
+    const TVK::String text = getResource(name)->asText(name);
     if (name.right(4).toLower() == ".xml")
         loadStringTableXml(text, m_hStrings);
     else

@@ -612,7 +612,7 @@ void Image::loadSubImage(const TVK::String& resourceName)
                    "Image::loadSubImage : '%s' : sub-images nest deeper than %d (does one lead back to itself?)",
                    resourceName.c_str(), MAX_SUBIMAGE_NESTING);
     GameApp* app = getRunningApp("Image::loadSubImage");
-    const TVK::List<TVK::String> tokens = app->getResource(resourceName)->asString().split(" \t\r\n");
+    const TVK::List<TVK::String> tokens = app->getResource(resourceName)->asText(resourceName).split(" \t\r\n");
     if (tokens.size() < 5)
         TVK_THROWF(TVK::FatalErrorException,
                    "Image::loadSubImage : '%s' : expected 5 tokens (parent x y w h), found %d", resourceName.c_str(),
@@ -635,7 +635,7 @@ void Image::loadSpec(const TVK::String& resourceName)
 {
     TVK_TRACE();
     GameApp* app = getRunningApp("Image::loadSpec");
-    TVK::TokenFileReader reader(app->getResource(resourceName)->asString());
+    TVK::TokenFileReader reader(app->getResource(resourceName)->asText(resourceName), resourceName);
     while (reader.nextLine()) {
         const TVK::List<TVK::String>& tokens = reader.getTokens();
         if (tokens.isEmpty())

@@ -63,7 +63,7 @@ void ParticleEmitter::load(const TVK::String& name)
         return;
     }
     m_sName = name;
-    parse(name, GameApp::getApp()->getResource(name)->asString());
+    parse(name, GameApp::getApp()->getResource(name)->asText(name));
     ParticleEmitter* cached = new ParticleEmitter(nullptr);
     cached->copyFrom(this);
     emitterCache().set(name, cached);
@@ -73,7 +73,7 @@ void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
 {
     TVK_TRACE();
     GameApp* app = GameApp::getApp();
-    TVK::TokenFileReader reader(text);
+    TVK::TokenFileReader reader(text, name);
     while (reader.nextLine()) {
         const TVK::List<TVK::String>& t = reader.getTokens();
         const TVK::String command = t.at(0).toLower();

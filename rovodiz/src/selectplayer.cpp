@@ -92,6 +92,32 @@ TVK::SmartPtr<Button> addButtonCell(GameMode* mode, const TVK::SmartPtr<Table>& 
     return button;
 }
 
+// The profiles into the settings and the settings onto disk. A failed save
+// (a full disk) keeps the last good file and the profiles in memory, so the
+// game goes on and the next save tries again: it is logged, and its message
+// returned for the player; "" when saved.
+TVK::String saveProfiles(PlayerManager* manager)
+{
+    try {
+        manager->savePlayers();
+        app()->writeSettings();
+        return TVK::String();
+    } catch (const TVK::Exception& e) {
+        GameApp::log("G: ** Player profiles not saved ** %s\n", e.getMessage());
+        return TVK::String(e.getMessage()).trim();
+    }
+}
+
+// Over whatever shows once the dialog has ended.
+void tellSaveFailed(const TVK::String& problem)
+{
+    GameApp* application = app();
+    const TVK::String text = application->hasString("SPD_SaveFailed")
+                                 ? TVK::String(application->getString("SPD_SaveFailed"))
+                                 : TVK::String("The player profiles could not be saved.");
+    application->pushMode(new DlgMessage(nullptr, (text + "\n" + problem).c_str(), -1));
+}
+
 } // namespace
 
 // ---- CleanupTempImages
@@ -167,8 +193,9 @@ int32_t MainMenuPlayerManager::checkCurrentPlayer()
         }
         result = CHECK_CHANGED;
     }
-    m_pManager->savePlayers();
-    application->writeSettings();
+    // Logged only: the menu checks whenever it shows, so a message here would
+    // come back each time the player closed it.
+    saveProfiles(m_pManager);
     return result;
 }
 
@@ -456,9 +483,10 @@ void SelectPlayerDialog::selectAndClose()
     GameApp* application = app();
     application->setSetting(CURRENT_PLAYER_SETTING, m_sSelPlayer);
     TVK_ASSERT(m_pManager->hasPlayer(m_sSelPlayer));
-    m_pManager->savePlayers();
-    application->writeSettings();
+    const TVK::String problem = saveProfiles(m_pManager);
     endMode();
+    if (!problem.isEmpty())
+        tellSaveFailed(problem);
 }
 
 void SelectPlayerDialog::cancelAndClose()
@@ -474,9 +502,10 @@ void SelectPlayerDialog::cancelAndClose()
         TVK_ASSERT(m_pManager->hasPlayer(m_sSelPlayer));
         application->setSetting(CURRENT_PLAYER_SETTING, m_sSelPlayer);
     }
-    m_pManager->savePlayers();
-    application->writeSettings();
+    const TVK::String problem = saveProfiles(m_pManager);
     endMode();
+    if (!problem.isEmpty())
+        tellSaveFailed(problem);
 }
 
 void SelectPlayerDialog::deleteSelected()

@@ -53,8 +53,9 @@ public:
     TVK::String getCurrentPlayerName() const { return m_sLastPlayerName; }
     // CHECK_NO_PLAYER: no profile exists, and a create dialog without cancel
     // was pushed (nothing saved). Otherwise the setting names a filed profile,
-    // the profiles are saved and the settings file written; the answer says
-    // whether the current player changed since the last check.
+    // the profiles are saved and the settings file written (a failed write is
+    // logged); the answer says whether the current player changed since the
+    // last check.
     int32_t checkCurrentPlayer();
 
 private:
@@ -69,7 +70,8 @@ private:
 // with create, delete, select and cancel buttons. Create and delete dialogs
 // are pushed above it and end back into it, which refreshes the list. It ends
 // only through Select or Cancel, both of which leave a filed current player
-// and write the settings file; an empty list forces a create dialog without
+// and write the settings file; a failed write is logged and told in a message
+// shown once the list has ended. An empty list forces a create dialog without
 // cancel. The selection is a profile key; rows show the names as typed.
 class SelectPlayerDialog : public DialogMode {
 public:

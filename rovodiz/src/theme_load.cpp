@@ -37,7 +37,7 @@
 class Theme::FileLoader {
 public:
     FileLoader(Theme& theme, const TVK::String& name, const TVK::String& text)
-        : m_theme(theme), m_sName(name), m_reader(text), m_nLine(0), m_pButton(nullptr), m_pFrame(nullptr)
+        : m_theme(theme), m_sName(name), m_reader(text, name), m_nLine(0), m_pButton(nullptr), m_pFrame(nullptr)
     {
     }
 
@@ -372,7 +372,16 @@ void Theme::load(const TVK::String& name)
     m_fSliderScaleMin = 1.0f;
     m_fSliderScaleMax = 1.0f;
     m_eSliderStyle = 0;
-    FileLoader loader(*this, name, GameApp::getApp()->getResource(name)->asString());
+    TVK::SmartPtr<TVK::Resource> resource = GameApp::getApp()->getResource(name);
+    TVK::String text;
+    try {
+        text = resource->asText(name);
+    } catch (TVK::BadStreamFormatException& e) {
+        // A NUL gets the same lead, 'theme "NAME" line N: ', as every other fault.
+        e.setMessage(("theme " + TVK::String(e.getMessage())).c_str());
+        throw;
+    }
+    FileLoader loader(*this, name, text);
     loader.run();
     computeFrameBorders();
 }

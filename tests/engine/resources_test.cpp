@@ -1,12 +1,15 @@
 // The provider chain, aliases and the image, sample and music caches.
 #include "gameapp.h"
 
+#include "animation.h"
 #include "audiodriver.h"
 #include "image.h"
+#include "particle.h"
 #include "probemode.h"
 #include "resourceimages.h"
 #include "tempfolder.h"
 #include "testplatform.h"
+#include "theme.h"
 
 #include "tvk2/error.h"
 #include "tvk2/file.h"
@@ -17,11 +20,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -101,6 +106,76 @@ TEST_F(ResourcesTest, MissingResourcesAndPacksHaveExactTexts)
     }
     EXPECT_FALSE(app.hasResource("nowhere.txt"));
     EXPECT_STREQ(app.getResourceFileName("nowhere", nullptr).c_str(), "");
+}
+
+// A provider's failure must tell which resource and which pack or folder, and
+// keep its class for the code that catches it; so must a bad alias line.
+TEST_F(ResourcesTest, FailuresOfAProviderNameTheResourceAndTheProvider)
+{
+    const std::string pack = temp.file("a.dat");
+    writePack(pack, {{"story.txt", "once upon a time"}});
+    std::string bytes = readFileBytes(pack);
+    bytes[12] = '\0';     // the first entry's zlib header
+    writeFileBytes(pack, bytes);
+    app.addResourceFile(pack.c_str(), false);
+    app.start();
+    try {
+        app.getResource("story.txt");
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::BadStreamFormatException& e) {
+        EXPECT_THAT(e.getMessage(), StartsWith("GameApp::getResource() : 'story.txt' from pack \"" + pack +
+                                               "\": pack '" + pack + "' entry 'story.txt': "));
+    }
+
+    TempFolder folder;
+    writeFileBytes(folder.file("image-alias.txt"), "button_ok pic\nlonely\n");
+    try {
+        app.addResourceFolder(folder.path().c_str(), false);
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_EQ(std::string(e.getMessage()), "folder \"" + folder.path() +
+                                                   "/\", alias file \"image-alias.txt\" line 2: expected a key "
+                                                   "and a value, found \"lonely\"");
+    }
+}
+
+// A NUL byte used to end the text where it stood: a damaged file loaded as
+// far as the NUL and nobody was told. Each reader gets a harmless first line
+// and a NUL in the middle of the second.
+TEST_F(ResourcesTest, EveryTextReaderRefusesANulByteNamingTheFileAndTheLine)
+{
+    app.start();
+    const std::string damaged("# first line\nsec\0ond line\n", 26);
+    const std::string nul = "line 2: NUL byte at offset 16, not a text file";
+    struct Case {
+        const char* file;
+        std::function<void()> read;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.theme", [] { TVK::SmartPtr<Theme>(new Theme())->load("bad.theme"); },
+         "theme \"bad.theme\" " + nul},
+        {"image-alias.txt", [] {}, "the memory provider, alias file \"image-alias.txt\" " + nul},
+        {"resource-alias.txt", [] {}, "the memory provider, alias file \"resource-alias.txt\" " + nul},
+        {"pic.spec", [this] { app.getImage("pic"); }, "\"pic.spec\" " + nul},
+        {"sub.subimage", [this] { app.getImage("sub"); }, "\"sub.subimage\" " + nul},
+        {"bad.emitter", [] { ParticleEmitter(nullptr).load("bad.emitter"); }, "\"bad.emitter\" " + nul},
+        {"bad.anim", [this] { app.getAnimation("bad.anim"); }, "\"bad.anim\" " + nul},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TVK::MemoryResourceProvider* files = memory({{"pic.png", "blank 4 4"}});
+        files->addResource(c.file, textResource(damaged));
+        try {
+            // Alias files are read as their provider joins.
+            app.addResourceProvider(files, true);
+            c.read();
+            ADD_FAILURE() << "no exception";
+        } catch (const TVK::Exception& e) {
+            EXPECT_STREQ(e.className(), "BadStreamFormatException");
+            EXPECT_EQ(e.getMessage(), c.message);
+        }
+    }
 }
 
 TEST_F(ResourcesTest, ImageAliasesMatchAnyCaseResourceAliasesOnlyLowerCase)

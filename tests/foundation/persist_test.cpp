@@ -237,8 +237,15 @@ TEST(HashPersistence, ReadsTheVersionOneRecord)
     Settings back(97);
     testing::internal::CaptureStderr();
     back.persistFrom(s);
+    // The warning comes once per process (this is the suite's first old
+    // record): a fuzzer reading old tables by the thousand flooded stderr.
+    std::unique_ptr<MemStream> again(out.toMemStream());
+    ObjectStreamer second(again.get(), false);
+    Settings backAgain(97);
+    backAgain.persistFrom(second);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "WARNING : Hash::persistFrom : reading old format version 1\n");
+    EXPECT_EQ(backAgain.size(), 3);
     EXPECT_EQ(back.size(), 3);
     EXPECT_EQ(back.get("k"), "old");
     EXPECT_EQ(back.get("s"), "1");

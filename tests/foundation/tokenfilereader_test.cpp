@@ -4,6 +4,7 @@
 #include "tvk2/hash.h"
 #include "tvk2/list.h"
 #include "tvk2/memstream.h"
+#include "tvk2/resource.h"
 #include "tvk2/str.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,13 @@ TEST(TokenFileReader, ReadHashOfALineWithoutValueThrowsNamingTheLine)
         EXPECT_STREQ(e.getMessage(),
                      "TokenFileReader::readHash : line 3: expected a key and a value, found \"lonely\"");
     }
+    TokenFileReader named("good value\nlonely\n", "aliases.txt");
+    try {
+        delete named.readHash();
+        FAIL() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_STREQ(e.getMessage(), "\"aliases.txt\" line 2: expected a key and a value, found \"lonely\"");
+    }
 }
 
 TEST(TokenFileReader, NullInputsFailTheirAssertions)
@@ -202,7 +210,7 @@ TEST(TokenFileReader, DamagedStreamsThrowNamingTheProblem)
         TokenFileReader reader(&nulStream);
         FAIL() << "no exception";
     } catch (const TVK::BadStreamFormatException& e) {
-        EXPECT_STREQ(e.getMessage(), "TokenFileReader : NUL byte at offset 6, not a text file");
+        EXPECT_STREQ(e.getMessage(), "TokenFileReader : line 2: NUL byte at offset 6, not a text file");
     }
 
     const char text[] = "cmd a\n";
@@ -217,6 +225,42 @@ TEST(TokenFileReader, DamagedStreamsThrowNamingTheProblem)
     ShortStream pastEnd(text, 6, 6);
     pastEnd.seek(10);
     EXPECT_THROW(TokenFileReader reader(&pastEnd), TVK::BadStreamFormatException);
+}
+
+// Text cut at its first NUL would load half a file without a word, so both
+// ways in for bytes refuse it, at the line an editor shows.
+TEST(TokenFileReader, ANulByteIsRefusedNamingTheFileTheLineAndTheOffset)
+{
+    struct Case {
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {std::string("cmd a\ncm\0d b\n", 13), "\"x.txt\" line 2: NUL byte at offset 8, not a text file"},
+        {std::string("a\r\n\r\nb\0", 7), "\"x.txt\" line 3: NUL byte at offset 6, not a text file"},
+        {std::string("a\r\r\0", 4), "\"x.txt\" line 3: NUL byte at offset 3, not a text file"},
+        {std::string("\0a\n", 3), "\"x.txt\" line 1: NUL byte at offset 0, not a text file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        const int32_t size = static_cast<int32_t>(c.bytes.size());
+        TVK::MemStream stream(c.bytes.data(), size);
+        try {
+            TokenFileReader reader(&stream, "x.txt");
+            ADD_FAILURE() << "stream: no exception";
+        } catch (const TVK::BadStreamFormatException& e) {
+            EXPECT_STREQ(e.getMessage(), c.message);
+        }
+        TVK::Resource resource(size, const_cast<char*>(c.bytes.data()), false);
+        try {
+            resource.asText("x.txt");
+            ADD_FAILURE() << "resource: no exception";
+        } catch (const TVK::BadStreamFormatException& e) {
+            EXPECT_STREQ(e.getMessage(), c.message);
+        }
+    }
+    const char clean[] = "a\nb";
+    EXPECT_STREQ(TVK::Resource(3, const_cast<char*>(clean), false).asText("x.txt").c_str(), "a\nb");
 }
 
 // Random texts against the reading rule as written down: split at CR and LF

@@ -373,6 +373,21 @@ TEST_F(SummaryModeTest, ABrokenOrMissingSuspectsFileIsReported)
     EXPECT_NO_THROW(summary->loadSuspects());
 }
 
+// A NUL used to end the file where it stood: the culprit line after it was
+// lost and the summary went on without it.
+TEST_F(SummaryModeTest, ANulByteInTheSuspectsFileIsRefusedNamingTheFileAndTheLine)
+{
+    suspect("butler", true);
+    std::unique_ptr<SummaryMode> summary(make(SummaryMode::KIND_EVIDENCE, {0, 0}));
+    app.addFile("suspects03.txt", std::string("suspect butler\nna\0me Harold\nculprit butler\n", 43));
+    try {
+        summary->loadSuspects();
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::BadStreamFormatException& e) {
+        EXPECT_STREQ(e.getMessage(), "\"suspects03.txt\" line 2: NUL byte at offset 17, not a text file");
+    }
+}
+
 TEST_F(SummaryModeTest, HoveringAPortraitShowsItsNameInsideTheScreen)
 {
     for (const char* name : {"butler", "maid", "gardener"})

@@ -432,9 +432,12 @@ TEST(VideoModeTest, TheWindowIsTheLogicalSizeTimesTheScale)
 
 TEST(VideoModeDeathTest, NoUsableModeEndsTheProgramWithCodeOne)
 {
+    // The child ends without unwinding, so the parent owns the log's folder;
+    // a re-executed child would make and leave its own.
+    TempLog log;
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            TempLog log;
             VideoTestApp app(new ModeProbe(800, 600, false, true));
             app.start(0);
         },

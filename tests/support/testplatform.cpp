@@ -235,7 +235,7 @@ TempLog::~TempLog()
 {
     GameApp::closeLog();
     std::remove(path().c_str());
-    for (const char* suffix : {"", ".bad", ".tmp"})
+    for (const char* suffix : {"", ".bad", ".lock"})
         std::remove((settingsPath() + suffix).c_str());
     rmdir(m_sFolder.c_str());
 }

@@ -12,12 +12,16 @@
 
 #include "tvk2/error.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
+
+using ::testing::Contains;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -278,6 +282,44 @@ TEST_F(SelectPlayerTest, SelectKeepsTheChoiceAndCancelKeepsTheCurrentPlayer)
     dialog->onCustomMessage(SelectPlayerDialog::CMD_SELECT);
     EXPECT_EQ(app.getTopMode(), menu);
     EXPECT_EQ(current(), "bob");
+}
+
+// The fault: a save that failed as the list closed (a full disk) escaped as
+// an uncaught exception. It is logged with the file, the list still ends,
+// and the player reads it in a message over what was below.
+TEST_F(SelectPlayerTest, ASaveThatFailsAsTheListClosesIsLoggedAndToldInAMessage)
+{
+    add({"Ann", "Bob"});
+    app.setSetting("CurrentPlayerName", "ann");
+    const std::string missing = log.folder() + "/missing/config.dat";
+    setSettingsPath(missing.c_str());
+    const std::string logged = "G: ** Player profiles not saved ** GameApp::writeSettingsFile : can't save '" + missing;
+    auto newLines = [&](size_t before) {
+        const std::vector<std::string> lines = log.lines();
+        return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    };
+
+    for (int command : {SelectPlayerDialog::CMD_SELECT, SelectPlayerDialog::CMD_CANCEL}) {
+        SCOPED_TRACE(command);
+        const size_t before = log.lines().size();
+        openSelect()->onCustomMessage(command);
+
+        DlgMessage* message = top<DlgMessage>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(app.getModeAt(1), menu);
+        EXPECT_THAT(newLines(before), Contains(StartsWith(logged)));
+        message->onCustomMessage(CommonDialog::CODE_OK);
+        EXPECT_EQ(app.getTopMode(), menu);
+    }
+
+    // The menu checks whenever it shows: a message there would come back
+    // each time it closed, so the check only logs.
+    const size_t before = log.lines().size();
+    MainMenuPlayerManager hook(&players);
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(app.getTopMode(), menu);
+    EXPECT_THAT(newLines(before), Contains(StartsWith(logged)));
+    setSettingsPath(log.settingsPath().c_str());
 }
 
 // ---- Deleting

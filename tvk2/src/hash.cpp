@@ -1,5 +1,8 @@
 #include "tvk2/hash.h"
 
+#include <atomic>
+#include <cstdio>
+
 namespace TVK {
 
 uint32_t hashString(const char* text)
@@ -20,6 +23,13 @@ int32_t hashBucketCountFor(int32_t n)
             return p;
     }
     return 6421;
+}
+
+void warnOldHashFormat()
+{
+    static std::atomic<bool> warned(false);
+    if (!warned.exchange(true))
+        fprintf(stderr, "WARNING : %s\n", "Hash::persistFrom : reading old format version 1");
 }
 
 } // namespace TVK

@@ -2,6 +2,7 @@
 
 #include "tvk2/file.h"
 #include "tvk2/memstream.h"
+#include "tvk2/tokenfilereader.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,13 @@ Resource::~Resource()
 String Resource::asString() const
 {
     TVK_TRACE();
+    return String(reinterpret_cast<const char*>(m_pData), m_nSize);
+}
+
+String Resource::asText(const String& name) const
+{
+    TVK_TRACE();
+    TokenFileReader::checkText(reinterpret_cast<const char*>(m_pData), m_nSize, name);
     return String(reinterpret_cast<const char*>(m_pData), m_nSize);
 }
 

@@ -11,6 +11,7 @@
 #include "tvk2/stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,8 @@ bool isLineEnd(char c)
 
 } // namespace
 
-TokenFileReader::TokenFileReader(Stream* pFile) : m_nLineNumber(0), m_nTextLine(0)
+TokenFileReader::TokenFileReader(Stream* pFile, const String& name)
+    : m_sName(name), m_nLineNumber(0), m_nTextLine(0)
 {
     TVK_TRACE();
     TVK_ASSERT(pFile);
@@ -48,22 +50,20 @@ TokenFileReader::TokenFileReader(Stream* pFile) : m_nLineNumber(0), m_nTextLine(
                        done, size);
         text.resize(done + std::min(got, want));
     }
-    // Everything after a NUL would be dropped without a word.
-    const std::string::size_type nul = text.find('\0');
-    if (nul != std::string::npos)
-        TVK_THROWF(BadStreamFormatException, "TokenFileReader : NUL byte at offset %d, not a text file",
-                   static_cast<int32_t>(nul));
+    checkText(text.data(), static_cast<int32_t>(text.size()), m_sName);
     parse(text.c_str());
 }
 
-TokenFileReader::TokenFileReader(const char* sChunk) : m_nLineNumber(0), m_nTextLine(0)
+TokenFileReader::TokenFileReader(const char* sChunk, const String& name)
+    : m_sName(name), m_nLineNumber(0), m_nTextLine(0)
 {
     TVK_TRACE();
     TVK_ASSERT(sChunk);
     parse(sChunk);
 }
 
-TokenFileReader::TokenFileReader(const String& text) : m_nLineNumber(0), m_nTextLine(0)
+TokenFileReader::TokenFileReader(const String& text, const String& name)
+    : m_sName(name), m_nLineNumber(0), m_nTextLine(0)
 {
     TVK_TRACE();
     parse(text.c_str());
@@ -72,6 +72,31 @@ TokenFileReader::TokenFileReader(const String& text) : m_nLineNumber(0), m_nText
 TokenFileReader::~TokenFileReader()
 {
     TVK_TRACE();
+}
+
+void TokenFileReader::checkText(const char* data, int32_t size, const String& name)
+{
+    TVK_TRACE();
+    TVK_ASSERT(data || size == 0);
+    const char* nul = size > 0 ? static_cast<const char*>(memchr(data, 0, size)) : nullptr;
+    if (!nul)
+        return;
+    // Counted as parse counts text lines: CR LF, LF and CR each end one.
+    int32_t textLine = 1;
+    for (const char* p = data; p < nul; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 == nul || p[1] != '\n')))
+            ++textLine;
+    }
+    TVK_THROWF(BadStreamFormatException, "%sNUL byte at offset %d, not a text file",
+               where("TokenFileReader", name, textLine).c_str(), static_cast<int32_t>(nul - data));
+}
+
+String TokenFileReader::where(const char* operation, const String& name, int32_t textLine)
+{
+    TVK_TRACE();
+    if (name.isEmpty())
+        return String::format("%s : line %d: ", operation, textLine);
+    return String::format("\"%s\" line %d: ", name.c_str(), textLine);
 }
 
 void TokenFileReader::parse(const char* text)
@@ -146,8 +171,8 @@ Hash<String, String>* TokenFileReader::readHash()
     std::unique_ptr<Hash<String, String>> table(new Hash<String, String>(97));
     while (nextLine()) {
         if (m_lTokens.size() < 2)
-            TVK_THROWF(FatalErrorException, "TokenFileReader::readHash : line %d: expected a key and a value, found \"%s\"",
-                       m_nTextLine, m_sLine.c_str());
+            TVK_THROWF(FatalErrorException, "%sexpected a key and a value, found \"%s\"",
+                       where("TokenFileReader::readHash", m_sName, m_nTextLine).c_str(), m_sLine.c_str());
         table->set(m_lTokens.at(0), m_lTokens.at(1));
     }
     return table.release();

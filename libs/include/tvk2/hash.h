@@ -43,6 +43,11 @@ inline uint32_t hashKey(const SmartPtr<T>& key) { return hashPtr(key.get()); }
 // The first prime of the bucket series that is at least n; 6421 at most.
 int32_t hashBucketCountFor(int32_t n);
 
+// Writes the warning that an old version-1 table is being read to stderr, the
+// first time in the process only: a loop or a fuzzer reading many old tables
+// would otherwise flood it.
+void warnOldHashFormat();
+
 // An entry. Persisted only inside the old version-1 "Hsh" record: the key,
 // then the value, each in its type's form.
 template <class K, class V>
@@ -328,7 +333,7 @@ private:
     static void readVersion1(ObjectStreamer& streamer, List<K>& k, List<V>& v)
     {
         TVK_TRACE();
-        fprintf(stderr, "WARNING : %s\n", "Hash::persistFrom : reading old format version 1");
+        warnOldHashFormat();
         int32_t buckets = 0;
         streamer.readInt(buckets);
         const int32_t leastBucketBytes = 9;    // marker + empty "Lst" record

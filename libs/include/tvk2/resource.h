@@ -31,6 +31,10 @@ public:
 
     // The bytes as text, up to the first NUL.
     String asString() const;
+    // The bytes as the text of the file called name. A NUL byte, which would
+    // end the text early without a word, throws BadStreamFormatException
+    // naming the file, the line and the offset.
+    String asText(const String& name) const;
     // A new read-mode stream over the block itself, owned by the caller; the
     // resource must outlive it.
     MemStream* asStream() const;

@@ -16,15 +16,25 @@ class Stream;
 // lines at construction; nextLine hands them out one at a time as tokens.
 // There is no quoting: "#" starts a comment even inside quotes. Owned by its
 // creator, usually a local.
+//
+// name, when not empty, is the file's name as errors should quote it. A text
+// constructor's input ends at its first NUL, so a reader of bytes (a file, a
+// resource) passes them through the stream constructor or through
+// Resource::asText, which refuse a NUL instead of losing what follows it.
 class TokenFileReader {
 public:
     // Reads the stream from its position to its end. The stream is borrowed.
     // A NUL byte or a stream that ends before its announced size throws
     // BadStreamFormatException.
-    explicit TokenFileReader(Stream* pFile);
-    explicit TokenFileReader(const char* sChunk);
-    explicit TokenFileReader(const String& text);
+    explicit TokenFileReader(Stream* pFile, const String& name = String());
+    explicit TokenFileReader(const char* sChunk, const String& name = String());
+    explicit TokenFileReader(const String& text, const String& name = String());
     virtual ~TokenFileReader();
+
+    // Throws BadStreamFormatException when the size bytes at data hold a NUL,
+    // naming the file (when name is not empty), the NUL's line as an editor
+    // counts it and its offset: text read on past a NUL would be cut there.
+    static void checkText(const char* data, int32_t size, const String& name);
 
     TokenFileReader(const TokenFileReader&) = delete;
     TokenFileReader& operator=(const TokenFileReader&) = delete;
@@ -52,7 +62,8 @@ public:
     // Reads every remaining line as "key value" into a new table of 97
     // buckets that the caller owns; later lines win, tokens after the second
     // are ignored. A line with fewer than two tokens throws
-    // FatalErrorException naming the line; nothing is leaked then.
+    // FatalErrorException naming the file and the line; nothing is leaked
+    // then.
     Hash<String, String>* readHash();
 
 private:
@@ -64,6 +75,11 @@ private:
 
     void parse(const char* text);
 
+    // The lead of an error at a text line: the file when it has a name, else
+    // the operation.
+    static String where(const char* operation, const String& name, int32_t textLine);
+
+    String m_sName;
     List<Line> m_lLines;
     String m_sLine;
     int32_t m_nLineNumber;
