@@ -1,6 +1,7 @@
 #include "dvhelpers.h"
 
 #include "dvplayer.h"
+#include "gametypes.h"
 
 #include "color.h"
 #include "custombutton.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 
 DravonikPlayer* g_pCurrentPlayer = nullptr;
+PlayerManagerImpl<DravonikPlayer>* g_pPlayerManager = nullptr;
 float g_fCaseClock = 1500.0f;
 int32_t g_nScore = 0;
 int32_t g_nHints = 0;
@@ -28,17 +30,6 @@ bool g_bHatPlaced = false;
 bool g_bHatFound = false;
 
 namespace {
-
-// A puzzle's first-time tip is "TIP_" and its index here plus FIRST_TIP.
-const char* const TIP_PUZZLES[] = {
-    "c01collar",      "c01box",          "c02_box",       "c02_basket",         "c03_script",
-    "c04_hanky",      "c05_blowgun",     "c05_thorn",     "c06_tarot",          "c07_key",
-    "c07_quills",     "c08_box",         "c08_journalglyph", "c09_bomb",        "c09_billiardscypher",
-    "c10_ashtray",    "c10_goblets",     "c11_piano",     "c11_letters",        "c12_mahjong",
-    "c12_scramble",   "c13_winelabels",  "c13_bottles",   "c13_belmarin",       "c14_bookbox",
-    "c14_cabinet",    "c15_tree",        "c15_letter",    "c15_arrows",         "c16_tableitems",
-    "c16_morse",      "c16_gear",        "c16_slider"};
-const int FIRST_TIP = 14;
 
 // Skip-button states in the order they are composed; each background's count
 // is drawn in its own colour.
@@ -122,10 +113,9 @@ int puzzleTipNumber(const char* id)
     TVK_TRACE();
     if (!id)
         return -1;
-    const int count = static_cast<int>(sizeof(TIP_PUZZLES) / sizeof(TIP_PUZZLES[0]));
-    for (int i = 0; i < count; ++i) {
-        if (strcmp(TIP_PUZZLES[i], id) == 0)
-            return i + FIRST_TIP;
+    for (int i = 0; i < PUZZLE_ID_COUNT; ++i) {
+        if (strcmp(puzzleIds[i], id) == 0)
+            return i + FIRST_PUZZLE_TIP;
     }
     return -1;
 }

@@ -14,12 +14,16 @@ class DravonikPlayer;
 class Font;
 class GameMode;
 class Sprite;
+template <class T>
+class PlayerManagerImpl;
 
 // The game's process-wide state besides the application object: the current
 // profile (borrowed from the player manager; null while none is chosen) and
 // the state of the case in progress that every play screen shares. Main
 // thread only.
 extern DravonikPlayer* g_pCurrentPlayer;
+// The profiles' store, owned by the main menu; null while there is none.
+extern PlayerManagerImpl<DravonikPlayer>* g_pPlayerManager;
 // Seconds left on the case clock; ClockManager is the one place that counts
 // it down.
 extern float g_fCaseClock;
@@ -35,8 +39,8 @@ extern int32_t g_nCountedScenes;
 extern bool g_bHatPlaced;
 extern bool g_bHatFound;
 
-// The tip number of a puzzle's first-time tip (string key "TIP_%d"), or -1
-// when the id has none. Case-sensitive.
+// The tip number of a puzzle's first-time tip (string key "TIP_%d") by its
+// place in puzzleIds, or -1 when the id has none. Case-sensitive.
 int puzzleTipNumber(const char* id);
 
 // A blank sprite that covers the play area from (179, 5) to (793, 594) at

@@ -5,6 +5,7 @@
 #include "dvmenus.h"
 #include "dvplayer.h"
 #include "helpmode.h"
+#include "pzmode.h"
 #include "summarymode.h"
 #include "suspendablemode.h"
 #include "tipmode.h"
@@ -103,8 +104,8 @@ PlayMode::PlayMode(const char* gameType, const char* sceneName)
 
 PlayMode::~PlayMode()
 {
-    // Put-aside sub-modes left the stack alive; nobody else holds them.
-    m_hSuspended.deleteAll();
+    deleteSubModes();
+    deleteMadeSuspects();
 }
 
 void PlayMode::onBeginMode()
@@ -183,13 +184,13 @@ void PlayMode::onAppDeactivate()
     GameMode* top = getApp()->getTopMode();
     if (!top || dynamic_cast<DVInGameMenu*>(top))
         return;
-    // Every puzzle is a clue user, and so is every scene.
-    if (dynamic_cast<PlayMode*>(top) || dynamic_cast<IClueUser*>(top))
+    if (dynamic_cast<PlayMode*>(top) || dynamic_cast<PuzzleMode*>(top))
         getApp()->pushMode(new DVInGameMenu(this, "", MENU_NO_INSTRUCTIONS));
 }
 
 void PlayMode::update(float dt)
 {
+    updatePendingImplication();
     if (m_pFlyingItem && !m_pFlyingItem->getMode())
         m_pFlyingItem = nullptr;
     checkStuckTip();

@@ -16,12 +16,25 @@ class ClockManager;
 class Image;
 class Label;
 class ParticleEmitter;
-class PuzzleReference;
 class Sprite;
 class SuspendableMode;
 class Timer;
 class UiManager;
 struct Suspect;
+
+// A puzzle that a scene script names: the scene opens it when the last of its
+// users (the objects or clues that lead to it) is found, or at the end as a
+// final puzzle while it is still listed. Owned by the play mode's list.
+struct PuzzleReference {
+    explicit PuzzleReference(const TVK::String& name) : sName(name), bDone(false), nUsers(0) {}
+
+    TVK::String sName;
+    bool bDone;
+    // Shown when the puzzle is solved, with the picture when there is one.
+    TVK::String sPuzzleSpeech;
+    TVK::String sPuzzleSprite;
+    int32_t nUsers;
+};
 
 // The base of every screen on which a case is played: the city map, the
 // single-puzzle step and the scenes. It builds the play screen's HUD (case
@@ -30,8 +43,8 @@ struct Suspect;
 // profile, answers the in-game commands, passes a leave on (the quit flag)
 // and ends a finished scene with its summary. The step's saved state lives in
 // the profile under the step key "type::scene", fixed at construction. Put-
-// aside sub-modes in m_hSuspended are owned; pending modes and suspects are
-// borrowed.
+// aside sub-modes, pending modes not yet pushed and puzzle references are
+// owned; the case's suspects are borrowed.
 class PlayMode : public GameMode {
 public:
     // Command ids of the HUD and the in-game menu.
@@ -56,6 +69,10 @@ public:
     // Every key release is taken, so none reaches the modes below.
     bool onKeyUp(int key, int modifiers) override;
     void onCustomMessage(int id) override;
+    // SuspendableMode::NOTIFY_PUT_ASIDE files the sub-mode (argument: its
+    // SuspendableMode part) in the put-aside table; the base ignores other
+    // codes.
+    void onNotify(int code, intptr_t argument) override;
 
     // Never called; kept so the hooks below stay in their order.
     virtual void reservedHook();
@@ -66,6 +83,14 @@ public:
     // Ends every mode above this one and shows the summary; this mode ends
     // when it is top again. statistics: see SummaryMode.
     virtual void finishScene(int sceneKind, TVK::List<int> statistics);
+    // Queues the puzzle or sub-scene of the id (lower-cased): the one put
+    // aside under it when there is one, else a new one made by the launcher's
+    // table and tied to this mode and the cookie, which comes back with its
+    // completion. While effects are skipped a new puzzle replays (it parks
+    // itself at once) and a new sub-scene skips effects too. An id without a
+    // row or maker shows "Puzzle '<id>' not implemented" at once and queues
+    // nothing.
+    virtual void launchPuzzle(const char* id, void* cookie);
     // Reveals one unfound item; the base has none and answers false.
     virtual bool showHint();
     virtual void showInstructionImage(const TVK::SmartPtr<Image>& image);
@@ -98,12 +123,106 @@ public:
     // The string-table text "Instructions" + key in the left panel.
     void showInstructions(const char* key);
 
+    // ---- The suspects row (playmode_suspects.cpp). Portraits of suspects
+    // not yet implicated lie under one silhouette frame per clue; the frame
+    // of the n-th clue found against a suspect in the case is frame n - 1.
+    // A left click on an implicated suspect's portrait queues its speech.
+    bool onMouseButtonUp(int button, int x, int y) override;
+    // The case's suspects, borrowed from the city map, in row order.
+    void setSuspects(const TVK::List<Suspect*>& suspects);
+    // The suspect of that name; an unknown name gets a new record at the end
+    // of the row, owned by this mode.
+    Suspect* getSuspect(const char* name);
+    // The suspect of a known name (AssertFailException otherwise).
+    Suspect* findSuspect(const char* name);
+    // Portraits and frames of the whole row; frames of clues found before
+    // the row was built are gone at once.
+    void buildSuspectRow();
+    int suspectSlotX(Suspect* pSuspect);
+    // After the caller lowered the suspect's clues left: fades the frame of
+    // the clue just found.
+    void fadeSuspect(const char* name);
+    // Marks the suspect implicated. Its glow waits for the item in flight to
+    // arrive at the score, or comes in the next update when none flies.
+    Suspect* implicateSuspect(const char* name);
+    // The glow over the portrait (in step with earlier glows) and, unless
+    // effects are skipped, its bounce. Nothing without a portrait here.
+    void playSuspectImplicated(Suspect* suspect);
+    const TVK::List<Suspect*>& getSuspects() const { return m_lSuspects; }
+
+    // ---- Scoring (playmode_scoring.cpp)
+    // One row of a speed table: up to and including fMinutes in the scene,
+    // the base points are multiplied by fMultiplier.
+    struct SpeedRow {
+        float fMinutes;
+        float fMultiplier;
+    };
+    enum { SPEED_ROWS = 7 };
+    // +50 % up to a minute down to -50 % beyond 15.
+    static const SpeedRow SPEED_TABLE[SPEED_ROWS];
+
+    // Scores one found item at (x, y): base points, quick-find bonus and
+    // speed share, each shown rising from there. Nothing while effects are
+    // skipped.
+    void addFoundScore(int basePoints, int x, int y, int depth);
+    // 300, 200, 100 or 0 by the whole seconds since the last find, which it
+    // restarts.
+    int quickFindBonus();
+    // basePoints times the multiplier of the scene's current minute,
+    // truncated toward zero. The last row's bound is not read.
+    int speedMultipliedPoints(int basePoints, int rows, const SpeedRow* table);
+    // The prefix (may be null) and the points with "," between thousands.
+    void showFloatingScore(int points, int x, int y, int depth, const char* prefix);
+    // A quick-find bonus above 0 as text + points, with its sound.
+    void showSpeedBonus(int bonus, int x, int y, int depth, const char* text);
+    // Counts a wrong click; the fourth within 2 s of the first of a series
+    // takes 180 s off the case clock (not below 0), shows "-3:00" at (x, y)
+    // for each y, the first time also "TIP_04", and answers true.
+    bool registerWrongClick(int x, TVK::List<int> ys);
+    // A find ends the series of wrong clicks.
+    void resetWrongClicks();
+    // Flies the found item from one point to the score and removes it there;
+    // withEffects adds the smoke, the "+1" and the smoke trail. While effects
+    // are skipped it vanishes at once.
+    void flyToScore(const TVK::SmartPtr<Sprite>& item, const Point& from, const Point& to, bool withEffects);
+    // A hint item was found: "TIP_05" the first time, then one hint more.
+    // Returns the count before.
+    int showHintTip();
+
+    // ---- Sub-mode queue, put-aside modes and puzzle references
+    // (playmode_submodes.cpp). The queue hands its modes to the stack one at
+    // a time, while this mode is on top, paced by the queue timer.
+    // Restarts the queue timer with that period; not while effects are
+    // skipped.
+    void startQueueTimer(float seconds);
+    // Pushes the next pending mode once the timer is done; true when it did.
+    // Subclasses call it from their update.
+    bool showNextQueuedMode(float dt);
+    // The speech (shown as given) next in the queue, at once; not while
+    // effects are skipped.
+    void queueSpeech(const char* text);
+    // As queueSpeech with a picture, leaving the timer as it is.
+    void queueSpeechWithPicture(const char* text, const char* pictureName);
+    // The statistics of every put-aside sub-mode go to this mode; scenes call
+    // it before their summary.
+    void reportSuspendedStats();
+    // By exact name.
+    bool hasPuzzleReference(const char* name) const;
+    // The first of that name, or a new one appended.
+    PuzzleReference* getPuzzleReference(const char* name);
+    const TVK::List<GameMode*>& getPendingModes() const { return m_lPendingModes; }
+    // The sub-mode put aside under the step name, or null.
+    SuspendableMode* findSuspended(const TVK::String& stepName) const;
+    int getSuspendedCount() const { return m_hSuspended.size(); }
+    const TVK::List<PuzzleReference*>& getPuzzleReferences() const { return m_lPuzzleRefs; }
+
     const TVK::String& getGameType() const { return m_sGameType; }
     const TVK::String& getSceneName() const { return m_sSceneName; }
     const TVK::String& getStepKey() const { return m_sStepKey; }
     bool isFinished() const { return m_bFinished; }
     bool isAborted() const { return m_bAborted; }
     bool isSkipEffects() const { return m_bSkipEffects; }
+    bool isNoSaveOnLeave() const { return m_bNoSaveOnLeave; }
     int getHintsUsed() const { return m_nHintsUsed; }
     int getHintsFound() const { return m_nHintsFound; }
     int getBonusPoints() const { return m_nBonusPoints; }
@@ -144,7 +263,8 @@ protected:
     TVK::SmartPtr<Label> m_pInstructionLabel;
     TVK::SmartPtr<Sprite> m_pInstructionImage;
     TVK::SmartPtr<Timer> m_pQueueTimer;
-    TVK::List<GameMode*> m_lPendingModes;  // not owned
+    // Owned until pushed: those never pushed die with this mode.
+    TVK::List<GameMode*> m_lPendingModes;
     bool m_bShowHintCounter;
     TVK::Hash<TVK::String, SuspendableMode*> m_hSuspended;  // owned
     TVK::String m_sMusicFormat;
@@ -159,6 +279,7 @@ protected:
     TVK::Random m_random;
     TVK::String m_sSceneScript;
     TVK::String m_sStepKey;
+    // Owned; a scene that drops one takes it out of the list first.
     TVK::List<PuzzleReference*> m_lPuzzleRefs;
     float m_fSinceLastFind;
     bool m_bDifferencesFlag;  // the differences scenes' own
@@ -167,6 +288,8 @@ protected:
     TVK::List<Suspect*> m_lSuspects;               // not owned
     Suspect* m_pPendingSuspect;
     TVK::List<TVK::SmartPtr<AnimSprite>> m_lSuspectGlows;
+    // Made by getSuspect for names the case does not know; owned.
+    TVK::List<Suspect*> m_lMadeSuspects;
 
 private:
     PlayMode(const PlayMode&) = delete;
@@ -174,6 +297,15 @@ private:
 
     // Shows "TIP_03" once per profile to a player who seems stuck.
     void checkStuckTip();
+    // Put-aside and pending sub-modes and the puzzle references.
+    void deleteSubModes();
+    // Plays a pending suspect's implication once nothing is in flight.
+    void updatePendingImplication();
+    void deleteMadeSuspects();
 };
+
+// A text in the style "Dravonik::InGameScore" that rises from 25 pixels above
+// (x, y) and fades out over two seconds, as a free particle of the mode.
+void spawnScoreText(GameMode* mode, const char* text, int x, int y, int depth);
 
 #endif

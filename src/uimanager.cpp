@@ -37,10 +37,6 @@ int32_t shownValue(int32_t count)
 
 }
 
-IClueUser::~IClueUser()
-{
-}
-
 UiManager::UiManager(int32_t baseDepth, GameMode* owner, int32_t score, int32_t effectDepth, int32_t* hintsUsed,
                      int32_t* hintsFound)
     : m_nEffectDepth(effectDepth),

@@ -1,6 +1,8 @@
 #ifndef DRAVONIK_UIMANAGER_H
 #define DRAVONIK_UIMANAGER_H
 
+#include "gametypes.h"
+
 #include "custombutton.h"
 #include "label.h"
 #include "sprite.h"
@@ -11,15 +13,6 @@
 #include <cstdint>
 
 class GameMode;
-
-// The hint interface of the scenes and puzzles: the HUD's hint button asks the
-// mode that owns the HUD to reveal one clue. showHint answers false when
-// nothing is left to reveal, and never spends the hint itself.
-class IClueUser {
-public:
-    virtual ~IClueUser();
-    virtual bool showHint() = 0;
-};
 
 // The part of a play screen's heads-up display that is neither the case clock
 // nor the menu buttons: the score, the hint counter with its button, the hat

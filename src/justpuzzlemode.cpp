@@ -1,0 +1,68 @@
+#include "justpuzzlemode.h"
+
+#include "clockmanager.h"
+#include "dvdialogs.h"
+#include "suspendablemode.h"
+#include "uimanager.h"
+
+#include "audiodriver.h"
+#include "font.h"
+#include "gameapp.h"
+#include "label.h"
+#include "sprite.h"
+
+#include "tvk2/error.h"
+
+JustPuzzleMode::JustPuzzleMode(const char* puzzleId) : PlayMode("", ""), m_sPuzzleId(puzzleId)
+{
+    setHintCounterShown(false);
+    m_nHintsFound = 0;
+    m_nHintsUsed = 0;
+}
+
+JustPuzzleMode::~JustPuzzleMode()
+{
+}
+
+void JustPuzzleMode::onBeginMode()
+{
+    TVK_TRACE();
+    PlayMode::onBeginMode();
+    addOuterFrame();
+    launchPuzzle(m_sPuzzleId.c_str(), this);
+    // Nothing holds a parked puzzle once the step has ended.
+    if (!m_lPendingModes.isEmpty()) {
+        if (SuspendableMode* puzzle = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))
+            puzzle->setSolveLaterEnabled(false);
+    }
+}
+
+void JustPuzzleMode::onBecomeTop()
+{
+    // The puzzle has ended, solved, given up or quit: so has the step. The
+    // quit flag is the city map's to act on.
+    if (m_lPendingModes.isEmpty())
+        endMode();
+}
+
+void JustPuzzleMode::update(float dt)
+{
+    TVK_TRACE();
+    PlayMode::update(dt);
+    showNextQueuedMode(dt);
+    if (isTimeUp()) {
+        // The dialog freezes everything below it, so it comes once; the step
+        // ends when it is top again with nothing queued.
+        GameApp* app = getApp();
+        app->showCursor(true);
+        app->pushMode(new DVDlgOutOfTime(this, OUT_OF_TIME_REPLY));
+        app->playSample(getSample("sfx_out_of_time"), 0, -1);
+    }
+}
+
+bool JustPuzzleMode::onKeyUp(int key, int modifiers)
+{
+    if (key == KEY_ESCAPE)
+        onCustomMessage(CMD_MENU);
+    return PlayMode::onKeyUp(key, modifiers);
+}

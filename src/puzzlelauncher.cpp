@@ -1,0 +1,130 @@
+#include "puzzlelauncher.h"
+
+#include "suspendablemode.h"
+
+#include "tvk2/error.h"
+#include "tvk2/list.h"
+#include "tvk2/str.h"
+
+#include <cstring>
+
+namespace {
+
+// The makers the rows take once their class exists, e.g. makePuzzle<T> for
+// a puzzle's row.
+template <class T>
+SuspendableMode* makePuzzle(const PuzzleLaunch& row, bool* doneFlag)
+{
+    return new T(doneFlag, row.id);
+}
+
+template <class T>
+SuspendableMode* makeLetterPuzzle(const PuzzleLaunch& row, bool* doneFlag)
+{
+    TVK::List<TVK::String> letters;
+    for (const char* const* letter = row.letters; *letter; ++letter)
+        letters.append(*letter);
+    return new T(doneFlag, row.id, letters);
+}
+
+// Sub-scenes give up through their owner's finished flag, not a done flag.
+template <class T>
+SuspendableMode* makeEvidenceScene(const PuzzleLaunch& row, bool*)
+{
+    return new T(row.sceneName, "", "", true, false, 0);
+}
+
+template <class T>
+SuspendableMode* makePictureScene(const PuzzleLaunch& row, bool*)
+{
+    return new T(row.sceneName, "", "", true);
+}
+
+const char* const LETTER_SWAP_LETTERS[] = {"d", "d", "a", "d", "a", "e", "e", "d", "a", "c", nullptr};
+
+// Not const: replacePuzzleMaker changes makers.
+PuzzleLaunch LAUNCHES[] = {
+    {"c01collar", "PuzzleCollar", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c01box", "PuzzleBox", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c02_box", "EightPuzzle", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c02_basket", "PuzzleBasket", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c03_script", "PuzzleScript", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c04_hanky", "PuzzleHandky", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c05_blowgun", "PuzzleBlowgun", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c05_thorn", "PuzzleThorn", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c06_tarot", "PuzzleTarot", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c07_quills", "PuzzleQuills", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c07_key", "PuzzleKey", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c08_journalglyph", "PuzzleJournalGlyph", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c08_box", "PuzzleRotateTriangle", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c09_billiardscypher", "PuzzleBilliardCypher", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c09_bomb", "PuzzleBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c10_ashtray", "PuzzleAshtray", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c10_goblets", "PuzzleGoblets", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c11_piano", "PuzzlePiano", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c11_letters", "PuzzleLetterSwap", LAUNCH_PUZZLE, nullptr, LETTER_SWAP_LETTERS, nullptr},
+    {"c12_scramble", "PuzzleScramble", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c12_mahjong", "PuzzleMahjong", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c13_winelabels", "PuzzleWineLabels", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c13_belmarin", "PuzzleBelmarin", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c13_bottles", "PuzzleBottles", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c14_cabinet", "PuzzleCabinet", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c14_bookbox", "PuzzleBookBox", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c15_tree", "PuzzleTree", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c15_letter", "PuzzleLetter_15", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c15_arrows", "PuzzleArrows", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_morse", "PuzzleMorse", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_gear", "PuzzleGear", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_slider", "PuzzleSlider", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_kazmerelbomb", "PuzzleKazmerelBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_tableitems", "PuzzleTableItems", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, nullptr},
+    {"c12_parchment", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "12b", nullptr, nullptr},
+    {"c07quoba", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "07a", nullptr, nullptr},
+    {"c03revolver", "ComparePicture", LAUNCH_PICTURE_SCENE, "c03revolver", nullptr, nullptr},
+    {"c04_painting", "ComparePicture", LAUNCH_PICTURE_SCENE, "c04painting", nullptr, nullptr},
+};
+
+const int LAUNCH_COUNT = static_cast<int>(sizeof(LAUNCHES) / sizeof(LAUNCHES[0]));
+
+int findIndex(const char* id)
+{
+    if (!id)
+        return -1;
+    for (int i = 0; i < LAUNCH_COUNT; ++i)
+        if (strcmp(LAUNCHES[i].id, id) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+int puzzleLaunchCount()
+{
+    return LAUNCH_COUNT;
+}
+
+const PuzzleLaunch& puzzleLaunchAt(int index)
+{
+    TVK_TRACE();
+    if (index < 0 || index >= LAUNCH_COUNT)
+        TVK_THROWF(TVK::BadParmException, "puzzleLaunchAt : index %d out of range (have %d)", index, LAUNCH_COUNT);
+    return LAUNCHES[index];
+}
+
+const PuzzleLaunch* findPuzzleLaunch(const char* id)
+{
+    const int index = findIndex(id);
+    return index < 0 ? nullptr : &LAUNCHES[index];
+}
+
+PuzzleMaker replacePuzzleMaker(const char* id, PuzzleMaker maker)
+{
+    TVK_TRACE();
+    const int index = findIndex(id);
+    if (index < 0)
+        TVK_THROWF(TVK::BadParmException, "replacePuzzleMaker : no launcher row for '%s'", id ? id : "(null)");
+    const PuzzleMaker old = LAUNCHES[index].make;
+    LAUNCHES[index].make = maker;
+    return old;
+}
