@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+namespace TVK {
+class TokenFileReader;
+}
+
 class AnimSprite;
 class Animation;
 class GameMode;
@@ -232,6 +236,7 @@ private:
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
     void parse(const TVK::String& name, const TVK::String& text);
+    void parseLines(const TVK::String& name, TVK::TokenFileReader& reader);
     void emitBurst();
     float draw(float min, float max);
     ParticleEmitter* makeSubEmitter(const ParticleDef& def);

@@ -30,6 +30,7 @@
 #include "tvk2/tokenfilereader.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -72,8 +73,24 @@ void ParticleEmitter::load(const TVK::String& name)
 void ParticleEmitter::parse(const TVK::String& name, const TVK::String& text)
 {
     TVK_TRACE();
-    GameApp* app = GameApp::getApp();
     TVK::TokenFileReader reader(text, name);
+    try {
+        parseLines(name, reader);
+    } catch (TVK::Exception& e) {
+        // The command errors are the engine's own words; the file and line
+        // go in front so that a player can find the line to fix.
+        if (strncmp(e.getMessage(), "Emitter ", 8) != 0)
+            e.setMessage(TVK::String::format("emitter \"%s\" line %d: %s", name.c_str(), reader.getTextLine(),
+                                             e.getMessage())
+                             .c_str());
+        throw;
+    }
+}
+
+void ParticleEmitter::parseLines(const TVK::String& name, TVK::TokenFileReader& reader)
+{
+    TVK_TRACE();
+    GameApp* app = GameApp::getApp();
     while (reader.nextLine()) {
         const TVK::List<TVK::String>& t = reader.getTokens();
         const TVK::String command = t.at(0).toLower();

@@ -327,9 +327,15 @@ TEST_F(ParticleTest, EmitterFileErrorsHaveTheirClassAndText)
     };
     for (const auto& c : cases) {
         std::string got = failure(c.text);
-        if (std::string(c.expected) == "ResourceException")
+        std::string expected = c.expected;
+        if (expected == "ResourceException") {
             got = got.substr(0, got.find(':'));
-        EXPECT_EQ(got, c.expected) << c.text;
+        } else if (!expected.empty() && expected.find("Emitter t.emitter") == std::string::npos) {
+            // Every error leads with the file and the line of the bad
+            // command, the first line in each of these texts.
+            expected.insert(expected.find(": ") + 2, "emitter \"t.emitter\" line 1: ");
+        }
+        EXPECT_EQ(got, expected) << c.text;
     }
 }
 
