@@ -1,7 +1,15 @@
 #include "caseinfo.h"
 
+#include "casemap.h"
+#include "dvdialogs.h"
+#include "dvhelpers.h"
+#include "dvplayer.h"
+#include "selectcase.h"
+
+#include "actioncontrollers.h"
 #include "gameapp.h"
 #include "helpers.h"
+#include "spritecontroller.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
@@ -31,7 +39,7 @@ const int32_t CASE_COUNT = 16;
 class CaseListReader {
 public:
     CaseListReader(const TVK::String& text, const TVK::String& fileName, TVK::List<CaseBook*>& books)
-        : m_reader(text), m_sFileName(fileName), m_books(books), m_pBook(nullptr)
+        : m_reader(text, fileName), m_sFileName(fileName), m_books(books), m_pBook(nullptr)
     {
     }
 
@@ -65,8 +73,8 @@ private:
                    m_reader.getTextLine(), problem.c_str());
     }
 
-    // A short line fails as the original reader did, by its first missing
-    // token, with the file and line added.
+    // A short line fails by its first missing token, as the list's index
+    // error names it, with the file and line added.
     void needTokens(int32_t count, const char* what) const
     {
         const int32_t have = m_reader.getTokens().size();
@@ -123,8 +131,15 @@ private:
         // The shelf and the profile index their case lists by this number.
         if (id < 1 || id > CASE_COUNT)
             fail(TVK::String::format("case number %d is outside 1 to %d", id, CASE_COUNT));
-        m_pBook = addCaseBook(m_books, id, integerAt(2, "case"), integerAt(3, "case"), integerAt(4, "case"),
-                              integerAt(5, "case"));
+        const int32_t left = integerAt(2, "case");
+        const int32_t top = integerAt(3, "case");
+        const int32_t right = integerAt(4, "case");
+        const int32_t bottom = integerAt(5, "case");
+        // The rectangle is the book's click area and the size of its title
+        // pictures.
+        if (left == right || top == bottom)
+            fail(TVK::String::format("the book of case %d has an empty rectangle", id));
+        m_pBook = addCaseBook(m_books, id, left, top, right, bottom);
     }
 
     void readTitle()
@@ -185,5 +200,317 @@ void loadCaseList(TVK::List<CaseBook*>& books)
     GameApp* pApp = GameApp::getApp();
     TVK_ASSERT(pApp);
     TVK::SmartPtr<TVK::Resource> resource = pApp->getResource(CASE_LIST_NAME);
-    readCaseList(resource->asString(), CASE_LIST_NAME, books);
+    readCaseList(resource->asText(CASE_LIST_NAME), CASE_LIST_NAME, books);
+}
+
+// ---- The case book page
+
+namespace {
+
+const int32_t SCREEN_WIDTH = 800;
+const int32_t SCREEN_HEIGHT = 600;
+const int32_t KEY_ESCAPE = 27;
+
+// The pages of "case_book_6", relative to its top-left corner.
+const Rect LEFT_PAGE(98, 94, 393, 466, false);
+const Rect RIGHT_PAGE(406, 97, 681, 476, false);
+// The title stands this far above the left page's centre.
+const int32_t TITLE_RAISE = 120;
+const int32_t TEXT_LINES = 10;
+const int32_t TIME_LIMIT_LINES = 2;
+const int32_t TIME_LIMIT_Y = 343;
+// The description is fitted into this box from this size down.
+const int32_t DESCRIPTION_X = 416;
+const int32_t DESCRIPTION_Y = 150;
+const int32_t DESCRIPTION_WIDTH = 280;
+const int32_t DESCRIPTION_HEIGHT = 180;
+const int32_t DESCRIPTION_FONT_SIZE = 20;
+const char* const DESCRIPTION_FONT = "garamond.ttf";
+
+const int32_t PAGE_DEPTH = 2;
+const int32_t STAMP_DEPTH = 3;
+const Point HAT_SPOT(124.0f, 85.0f);
+const Point HAT_STAMP(131.0f, 84.0f);
+const Point SIGNATURE(47.0f, -150.0f);
+const Point BEST_SCORE(129.0f, 350.0f);
+const Point BEST_TIME(129.0f, 330.0f);
+
+// The page's sprites fade in once the book has opened far enough.
+const float FADE_IN_DELAY = 0.5f;
+const float FADE_IN_SECONDS = 0.3f;
+const float FADE_OUT_SECONDS = 0.3f;
+const float RESULT_FADE_SECONDS = 0.5f;
+// After a solved case the old results fade out, then the new ones in.
+const float OLD_RESULTS_DELAY = 2.0f;
+const float NEW_RESULTS_AFTER_OLD = 2.5f;
+const float NEW_RESULTS_DELAY = 2.0f;
+// Long enough for any signature to be written out.
+const float SIGNATURE_DONE = 1000.0f;
+
+DravonikPlayer* currentPlayer()
+{
+    TVK_ASSERT(g_pCurrentPlayer);
+    return g_pCurrentPlayer;
+}
+
+TVK::SmartPtr<CustomButton> addButton(GameMode* mode, int32_t id, const char* normal, const char* pushed,
+                                      const char* highlight, const char* disabled, int32_t x, int32_t y)
+{
+    TVK::SmartPtr<CustomButton> button(new CustomButton(id, normal, pushed, highlight, disabled));
+    button->setPosition(x, y);
+    button->setDepth(PAGE_DEPTH);
+    mode->addMouseSprite(TVK::SmartPtr<Sprite>(button.get()));
+    return button;
+}
+
+void fadeIn(const TVK::SmartPtr<Sprite>& sprite, float delay, float seconds)
+{
+    sprite->setOpacity(0.0f);
+    sprite->addController(new SCDelayController(delay, new SCLinearFade(0.0f, 1.0f, seconds)));
+}
+
+}  // namespace
+
+CaseInfo::CaseInfo(CaseBook* record, SelectCase* shelf, int32_t shelfMessage)
+    : GameMode(GameApp::MODE_SEE_THROUGH),
+      m_pCaseBook(record),
+      m_bMapStarted(false),
+      m_eState(STATE_IDLE),
+      m_pShelf(shelf),
+      m_nShelfMessage(shelfMessage)
+{
+    TVK_ASSERT(record);
+}
+
+void CaseInfo::onBeginMode()
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    DravonikPlayer* player = currentPlayer();
+    getApp()->playSample(getSample("sfx_case_select"), 0, -1);
+
+    TVK::SmartPtr<Sprite> page(new Sprite("case_book_6", 0, 0, 0));
+    const int32_t originX = (SCREEN_WIDTH - page->getImage()->getWidth()) / 2;
+    const int32_t originY = (SCREEN_HEIGHT - page->getImage()->getHeight()) / 2;
+    page->setPosition(originX, originY);
+    addSprite(page);
+    addSprite(new Sprite("case_book_silhoutte", 0, 0, 1));
+
+    if (player->m_bCaseInProgress && player->m_nCurrentCase == m_pCaseBook->m_nId)
+        m_pStartButton = addButton(this, CMD_START, "btn_continuecase_normal", "btn_continuecase_normal",
+                                   "btn_continuecase_highlight", "btn_continuecase_normal", 446, 435);
+    else
+        m_pStartButton = addButton(this, CMD_START, "startcase_active", "startcase_pushed", "startcase_highlight",
+                                   "startcase_disabled", 466, 435);
+    addButton(this, CMD_CLOSE, "close_active", "close_pushed", "close_highlight", "close_active", 616, 102);
+
+    TVK::SmartPtr<Label> title(
+        new Label(m_pCaseBook->m_sTitle.c_str(), 0, 0, PAGE_DEPTH, LEFT_PAGE.getWidth(), false));
+    title->setLineCount(TEXT_LINES);
+    title->setStyle("Dravonik::BookCaseTitle");
+    title->setPosition(originX + (LEFT_PAGE.left + LEFT_PAGE.right) / 2 - title->getWidth() / 2,
+                       originY + (LEFT_PAGE.top + LEFT_PAGE.bottom) / 2 - title->getHeight() / 2 - TITLE_RAISE);
+    addSprite(TVK::SmartPtr<Sprite>(title.get()));
+
+    TVK::SmartPtr<Label> description(
+        new Label(m_pCaseBook->m_sDescription.c_str(), 0, 0, PAGE_DEPTH, RIGHT_PAGE.getWidth(), false));
+    description->setLineCount(TEXT_LINES);
+    description->setFont(fitFontToRect(m_pCaseBook->m_sDescription.c_str(),
+                                       Rect(0, 0, DESCRIPTION_WIDTH, DESCRIPTION_HEIGHT, false),
+                                       DESCRIPTION_FONT_SIZE, DESCRIPTION_FONT));
+    description->setTextColor(Color(0, 0, 0, 255));
+    description->setPosition(DESCRIPTION_X, DESCRIPTION_Y);
+    addSprite(TVK::SmartPtr<Sprite>(description.get()));
+
+    const TVK::String limit = formatTableText(getString("TimeLimitFmt"), "d", m_pCaseBook->m_nTimeLimit / 60);
+    TVK::SmartPtr<Label> timeLimit(new Label(limit.c_str(), 0, 0, PAGE_DEPTH, RIGHT_PAGE.getWidth(), false));
+    timeLimit->setLineCount(TIME_LIMIT_LINES);
+    timeLimit->setStyle("Dravonik::BookCaseTime");
+    timeLimit->setPosition(originX + RIGHT_PAGE.left, originY + TIME_LIMIT_Y);
+    addSprite(TVK::SmartPtr<Sprite>(timeLimit.get()));
+
+    m_bMapStarted = false;
+    m_eState = STATE_IDLE;
+    addSprite(new Sprite("book_casesolved_hatspot", HAT_SPOT, PAGE_DEPTH));
+    if (player->m_lHatFound.at(m_pCaseBook->m_nId - 1)) {
+        m_pHatStamp = new Sprite("book_casesolved_hat", HAT_STAMP, STAMP_DEPTH);
+        addSprite(m_pHatStamp);
+    }
+    if (wasSolved()) {
+        addSignature();
+        m_pSignature->update(SIGNATURE_DONE);
+        showBestResults(false, 0.0f);
+    }
+
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = getSprites();
+    for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
+        fadeIn(n->value, FADE_IN_DELAY, FADE_IN_SECONDS);
+
+    m_pBook = new AnimSprite(app->getAnimation("case_book.anim"), 0, 0, 0);
+    addSprite(TVK::SmartPtr<Sprite>(m_pBook.get()));
+    m_pBook->play("open", 0.0f, -1);
+}
+
+void CaseInfo::showBestResults(bool fade, float delay)
+{
+    TVK_TRACE();
+    DravonikPlayer* player = currentPlayer();
+    const int32_t index = m_pCaseBook->m_nId - 1;
+    const TVK::String score = TVK::String::formatNumber(player->m_nBestScore[index], getString("ThousandSep"));
+    const int32_t seconds = player->m_nBestTime[index];
+    m_pBestScoreLabel = new Label(formatTableText(getString("CI_BestScoreFmt"), "s", score.c_str()).c_str(),
+                                  BEST_SCORE, PAGE_DEPTH);
+    m_pBestTimeLabel = new Label(
+        formatTableText(getString("CI_BestTimeFmt"), "dd", seconds / 60, seconds % 60).c_str(), BEST_TIME,
+        PAGE_DEPTH);
+    for (const TVK::SmartPtr<Label>& label : {m_pBestScoreLabel, m_pBestTimeLabel}) {
+        label->setStyle("Dravonik::BookCaseTime");
+        addSprite(TVK::SmartPtr<Sprite>(label.get()));
+        if (fade)
+            fadeIn(TVK::SmartPtr<Sprite>(label.get()), delay, RESULT_FADE_SECONDS);
+    }
+}
+
+void CaseInfo::onBecomeTop()
+{
+    TVK_TRACE();
+    if (!m_bMapStarted)
+        return;
+    // Once per case started here.
+    m_bMapStarted = false;
+    if (!m_pCaseBook->m_bCompleted) {
+        endMode();
+        return;
+    }
+    GameApp* app = getApp();
+    DravonikPlayer* player = currentPlayer();
+    if (m_pShelf)
+        m_pShelf->onCustomMessage(m_nShelfMessage);
+    m_eState = STATE_SIGNING;
+    getApp()->playSample(getSample("vek148"), 0, -1);
+    if (m_pSignature)
+        removeSprite(TVK::SmartPtr<Sprite>(m_pSignature.get()));
+    addSignature();
+    m_pStartButton->setEnabled(false);
+    m_pStartButton->setVisible(false);
+
+    if (m_pCaseBook->m_nId < DravonikPlayer::CASE_COUNT)
+        player->m_lCaseUnlocked.set(m_pCaseBook->m_nId, true);
+    else
+        player->m_bLastCaseSolved = true;
+
+    float delay = NEW_RESULTS_DELAY;
+    if (m_pBestScoreLabel) {
+        for (const TVK::SmartPtr<Label>& label : {m_pBestScoreLabel, m_pBestTimeLabel}) {
+            label->addController(
+                new SCDelayController(OLD_RESULTS_DELAY, new SCLinearFade(1.0f, 0.0f, RESULT_FADE_SECONDS)));
+            label->addController(new SCRemoveWhenDone());
+        }
+        delay = NEW_RESULTS_AFTER_OLD;
+    }
+    showBestResults(true, delay);
+
+    if (g_pPlayerManager)
+        g_pPlayerManager->savePlayers();
+    // The profiles stay in memory: the next save point writes them.
+    try {
+        app->writeSettings();
+    } catch (const TVK::Exception& e) {
+        GameApp::log("G: ** Settings not saved ** %s\n", e.getMessage());
+    }
+}
+
+void CaseInfo::update(float dt)
+{
+    if (m_pBook)
+        m_pBook->update(dt);
+    if (m_eState == STATE_SIGNING && m_pSignature) {
+        m_pSignature->update(dt);
+        if (!m_pSignature->isPlaying()) {
+            m_pCaseBook->m_bCompleted = false;
+            if (m_pCaseBook->m_bHatFound) {
+                // A hat found in an earlier run is stamped already.
+                if (!m_pHatStamp) {
+                    m_pHatStamp = new Sprite("book_casesolved_hat", HAT_STAMP, STAMP_DEPTH);
+                    m_pHatStamp->setOpacity(0.0f);
+                    m_pHatStamp->addController(new SCLinearFade(0.0f, 1.0f, RESULT_FADE_SECONDS));
+                    addSprite(m_pHatStamp);
+                }
+                m_pCaseBook->m_bHatFound = false;
+            }
+            m_eState = STATE_SIGNED;
+        }
+    }
+    if (m_eState == STATE_CLOSING && m_pBook && !m_pBook->isPlaying())
+        endMode();
+}
+
+bool CaseInfo::onKeyUp(int key, int modifiers)
+{
+    if (key == KEY_ESCAPE) {
+        endMode();
+        return true;
+    }
+    return GameMode::onKeyUp(key, modifiers);
+}
+
+void CaseInfo::onCustomMessage(int id)
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    switch (id) {
+    case CMD_START:
+        if (m_eState != STATE_IDLE)
+            break;
+        if (isOtherCaseInProgress())
+            app->pushMode(new DVAbandonCase(this, CMD_START_NOW));
+        else
+            onCustomMessage(CMD_START_NOW);
+        break;
+    case CMD_START_NOW:
+        if (m_eState != STATE_IDLE)
+            break;
+        if (isOtherCaseInProgress())
+            currentPlayer()->resetCase();
+        m_pCaseBook->m_bCompleted = false;
+        m_pCaseBook->m_bHatFound = false;
+        m_bMapStarted = true;
+        app->pushMode(new CaseMap(m_pCaseBook));
+        break;
+    case CMD_CLOSE: {
+        if (m_eState == STATE_CLOSING)
+            break;
+        m_pBook->play("close", 0.0f, -1);
+        getApp()->playSample(getSample("sfx_case_select"), 0, -1);
+        m_eState = STATE_CLOSING;
+        const TVK::List<TVK::SmartPtr<Sprite>> sprites = getSprites();
+        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
+            n->value->addController(new SCLinearFade(1.0f, 0.0f, FADE_OUT_SECONDS));
+        // The book closes but stays in sight.
+        m_pBook->removeAllControllers();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CaseInfo::isOtherCaseInProgress() const
+{
+    const DravonikPlayer* player = currentPlayer();
+    return player->m_bCaseInProgress && player->m_nCurrentCase != m_pCaseBook->m_nId;
+}
+
+bool CaseInfo::wasSolved() const
+{
+    const DravonikPlayer* player = currentPlayer();
+    if (m_pCaseBook->m_nId < DravonikPlayer::CASE_COUNT)
+        return player->m_lCaseUnlocked.at(m_pCaseBook->m_nId);
+    return player->m_bLastCaseSolved;
+}
+
+void CaseInfo::addSignature()
+{
+    m_pSignature = new AnimSprite(getApp()->getAnimation("book_signature.anim"), SIGNATURE, STAMP_DEPTH);
+    addSprite(TVK::SmartPtr<Sprite>(m_pSignature.get()));
 }

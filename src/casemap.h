@@ -1,6 +1,12 @@
 #ifndef DRAVONIK_CASEMAP_H
 #define DRAVONIK_CASEMAP_H
 
+#include "clockmanager.h"
+#include "playmode.h"
+#include "uimanager.h"
+
+#include "animsprite.h"
+#include "point.h"
 #include "sprite.h"
 
 #include "tvk2/list.h"
@@ -8,6 +14,9 @@
 #include "tvk2/str.h"
 
 #include <cstdint>
+
+class CaseBook;
+class Label;
 
 // One suspect of the case. The city map owns the records for as long as the
 // case runs and shares them by plain pointer with every play screen and the
@@ -35,6 +44,180 @@ struct Suspect {
     TVK::String sDisplayName;
     // The caption the profile keeps for an implicated suspect.
     TVK::String sCaption;
+};
+
+// The game types of a place, as the case script's "enable" words give them.
+enum LocationType {
+    LOCATION_NONE = -1,  // a map place no step has activated yet
+    LOCATION_EVIDENCE = 0,
+    LOCATION_COMPARE = 1,
+    LOCATION_SUSPECTS = 2,
+    LOCATION_PUZZLE = 3,
+    LOCATION_C11_SHEET = 4,
+    LOCATION_SILHOUETTE = 5,
+    LOCATION_SHOOTING = 6,
+    LOCATION_CUTSCENE = 8
+};
+
+// One place of the city map, or one activation of a place inside a step (an
+// "enable" line): the same record serves both. A map place owns its sprite;
+// an activation has none and names its place by m_sName. A step copies an
+// activation's type, scene, puzzle, description and cut-scene into the place
+// when it offers or launches it.
+struct Location {
+    Location();
+
+    TVK::String m_sName;
+    bool m_bEnabled;
+    TVK::String m_sDescription;
+    int32_t m_nGameType;
+    TVK::String m_sScene;
+    TVK::String m_sPuzzle;
+    TVK::SmartPtr<AnimSprite> m_pSprite;
+    // The top centre of the place's label.
+    Point m_labelPos;
+    // The script placed the label: it is not centred on the anchor.
+    bool m_bLabelPosSet;
+    TVK::String m_sCutscene;
+};
+
+// One step of a case script. It owns its activations.
+struct CaseStep {
+    CaseStep();
+    ~CaseStep();
+
+    // False ("skipmap"): the activations are launched one per turn without
+    // the map.
+    bool m_bShowMap;
+    // Played first; "" for none.
+    TVK::String m_sCutscene;
+    TVK::List<Location*> m_lActivations;
+
+private:
+    CaseStep(const CaseStep&) = delete;
+    CaseStep& operator=(const CaseStep&) = delete;
+};
+
+// The city map: the play mode of one case, pushed by the case book page and
+// kept under every scene, puzzle and cut-scene of the case until the case is
+// solved, lost on time or left. Each time it is top again it runs the case
+// script's step machine: it resumes the place being played, ends the case,
+// or takes the next step and offers its places on the map or launches them.
+// The case's position lives in the current profile, so that a case can be
+// left and continued. It owns the places, the steps not yet taken and the
+// case's suspects, which the scenes borrow; the case record is the shelf's.
+class CaseMap : public PlayMode {
+public:
+    // Screen layout: the map lies right of MAP_LEFT; labels stay between
+    // LABEL_LEFT and LABEL_RIGHT.
+    enum {
+        MAP_LEFT = 175,
+        LABEL_LEFT = 180,
+        LABEL_RIGHT = 795,
+        OVERLAY_COUNT = 22,
+        TIP_MAP = 1,
+        TIP_HAT = 7
+    };
+    static const float SKY_SPEED;  // pixels per second, leftward
+
+    // record: borrowed, must outlive the map. Sets the current case number.
+    explicit CaseMap(CaseBook* record);
+    ~CaseMap() override;
+
+    // Starts or continues the case and builds the map.
+    void onBeginMode() override;
+    // The step machine.
+    void onBecomeTop() override;
+    // Places and sky only: the clock stands still on the map.
+    void update(float dt) override;
+    bool onMouseMove(int x, int y) override;
+    // A click on an offered place launches it behind a fade.
+    bool onMouseButtonUp(int button, int x, int y) override;
+    // Closing the window during a case keeps it as leaving it would: every
+    // play mode above saves its step, the map its position, and the
+    // profiles go into the settings written next.
+    void onSaveSettings() override;
+    // The case's position into the current profile: clock, hat flags, steps
+    // left, implicated suspects, offered places, score and hints.
+    void saveState() override;
+    // The reverse, after the script was read.
+    void restoreState() override;
+
+    // ---- The case script (casemap_script.cpp)
+    // Reads "case%02d.txt" of the case number into the places, steps and
+    // suspects. A damaged line throws an exception naming the file, the line
+    // and the problem; the lists keep what was read before it.
+    void loadCaseScript(int caseNumber);
+    // The same from a text; fileName only names it in errors.
+    void readCaseScript(const TVK::String& text, const TVK::String& fileName);
+    // The first place of that name, compared lower-cased; null when none.
+    Location* findLocation(const TVK::String& name) const;
+    // Both take ownership.
+    void appendStep(CaseStep* step);
+    void appendSuspect(Suspect* suspect);
+
+    // ---- The map screen (casemap_screen.cpp)
+    // A new place, hidden, with its animated sprite at (x + MAP_LEFT, y).
+    Location* createLocation(const TVK::String& name, int x, int y);
+    // Shows or hides the place and rebuilds every label.
+    void setLocationEnabled(Location* location, bool enabled);
+    void refreshLocationLabels();
+    TVK::SmartPtr<Label> createLocationLabel(const TVK::String& text);
+    // Centred on x when asked; kept between LABEL_LEFT and LABEL_RIGHT, the
+    // left edge winning.
+    void placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y, bool centred);
+    // The first offered place whose sprite holds the point.
+    Location* locationAt(int x, int y) const;
+    int countEnabledLocations() const;
+
+    // ---- Steps and launches
+    // Remembers the place in the profile and brings in the mode of its game
+    // type, behind a fade-to-black when asked. A type without a mode class
+    // throws FatalErrorException "Unknown game type %d\n".
+    void launchLocation(Location* location, bool fade);
+    // The movie name + ".swf", or a message that it is missing.
+    void playCutscene(const TVK::String& name);
+    void rebuildImplicatedList();
+
+    CaseBook* getCaseBook() const { return m_pCaseBook; }
+    const TVK::List<Location*>& getLocations() const { return m_lLocations; }
+    const TVK::List<CaseStep*>& getSteps() const { return m_lSteps; }
+    const TVK::List<Suspect*>& getCaseSuspects() const { return m_lCaseSuspects; }
+    const TVK::List<int32_t>& getImplicated() const { return m_lImplicated; }
+    const TVK::List<TVK::SmartPtr<Label>>& getLabels() const { return m_lLabels; }
+    bool isAwaitingLocations() const { return m_bAwaitingLocations; }
+    float getSkyX() const { return m_fSkyX; }
+    TVK::SmartPtr<Sprite> getSky(int index) const { return m_pSky[index]; }
+
+private:
+    CaseMap(const CaseMap&) = delete;
+    CaseMap& operator=(const CaseMap&) = delete;
+
+    // The fixed pictures of the map (background, frame, sky, river and the
+    // place overlays).
+    void buildMapScreen();
+    // One pass of the machine after the resume checks: case end or the next
+    // step. Answers true when the next step should be taken at once.
+    bool takeNextStep();
+    void solveCase();
+    void loseCase();
+    // Ends the map now when it is top, else as soon as it is top again.
+    void finishCase();
+    // Copies what an activation brings into its map place.
+    Location* applyActivation(const Location* activation);
+
+    CaseBook* m_pCaseBook;
+    TVK::List<Location*> m_lLocations;
+    TVK::List<CaseStep*> m_lSteps;
+    // Not m_lSuspects: the play mode's borrowed row of the same records.
+    TVK::List<Suspect*> m_lCaseSuspects;
+    TVK::List<int32_t> m_lImplicated;
+    bool m_bAwaitingLocations;
+    bool m_bRestored;
+    bool m_bEndWhenTop;
+    TVK::List<TVK::SmartPtr<Label>> m_lLabels;
+    TVK::SmartPtr<Sprite> m_pSky[2];
+    float m_fSkyX;
 };
 
 #endif

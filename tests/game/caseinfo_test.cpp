@@ -1,5 +1,7 @@
 #include "caseinfo.h"
 
+#include "gamefixture.h"
+
 #include "tvk2/error.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,7 @@ TEST(CaseListTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"hints 3\n", "line 1: \"hints\" line before the first \"case\" line"},
         {"case 17 0 0 10 10\n", "line 1: case number 17 is outside 1 to 16"},
         {"case 0 0 0 10 10\n", "line 1: case number 0 is outside 1 to 16"},
+        {"case 2 10 0 10 10\n", "line 1: the book of case 2 has an empty rectangle"},
         {"case one 0 0 10 10\n", "line 1: \"case\": expected a whole number, found \"one\""},
         {"case 1 0 0 10 1O\n", "line 1: \"case\": expected a whole number, found \"1O\""},
         {book + "title true left 2 Harbour\n", "line 2: \"title\": expected a number, found \"left\""},
@@ -86,6 +89,24 @@ TEST(CaseListTest, BadLinesNameTheFileTheLineAndTheProblem)
             EXPECT_EQ(std::string(e.getMessage()), std::string("case list \"cases.txt\" ") + c.message);
         }
     }
+}
+
+using CaseListFileTest = GameTest;
+
+// A NUL used to end the list where it stood, so the cases after it were
+// silently missing from the shelf.
+TEST_F(CaseListFileTest, ANulByteInTheListIsRefusedNamingTheFileAndTheLine)
+{
+    app.addFile("cases.txt", std::string("case 1 0 0 10 10\nti\0tle true 1 2 Harbour\ncase 2 0 0 10 10\n", 58));
+    TVK::List<CaseBook*> books;
+    try {
+        loadCaseList(books);
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::BadStreamFormatException& e) {
+        EXPECT_STREQ(e.getMessage(), "\"cases.txt\" line 2: NUL byte at offset 19, not a text file");
+    }
+    EXPECT_EQ(books.size(), 0);
+    books.deleteAll();
 }
 
 } // namespace

@@ -1,0 +1,191 @@
+// The city map's screen: its fixed pictures, the places with their labels,
+// the scrolling sky and the clicks on the places.
+#include "casemap.h"
+
+#include "actioncontrollers.h"
+#include "animsprite.h"
+#include "gameapp.h"
+#include "image.h"
+#include "label.h"
+#include "sprite.h"
+
+#include "tvk2/error.h"
+
+namespace {
+
+// Depths of the map's layers.
+const int32_t SKY_DEPTH = 1;
+const int32_t BACKGROUND_DEPTH = 6;
+const int32_t RIVER_DEPTH = 7;
+const int32_t OVERLAY_DEPTH = 8;
+const int32_t PLACE_DEPTH = 9;
+const int32_t FRAME_DEPTH = 10;
+const int32_t LABEL_DEPTH = 11;
+
+// A label sits this far under its place's sprite, on a backing this much
+// wider on each side and this opaque.
+const float LABEL_GAP = 10.0f;
+const int32_t LABEL_BORDER = 2;
+const int32_t LABEL_BACKING_ALPHA = 192;
+
+// A place with its own frames ("<place>b_01", ...) gets the full template.
+const char* const FULL_TEMPLATE = "map_location.template";
+const char* const MINIMAL_TEMPLATE = "map_location_minimal.template";
+
+}  // namespace
+
+const float CaseMap::SKY_SPEED = 6.0f;
+
+void CaseMap::buildMapScreen()
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    addSprite(new Sprite("map_background", MAP_LEFT, 0, BACKGROUND_DEPTH));
+    addSprite(new Sprite("map_frame", MAP_LEFT, 0, FRAME_DEPTH));
+    m_pSky[0] = new Sprite("sky_bg", MAP_LEFT, 0, SKY_DEPTH);
+    addSprite(m_pSky[0]);
+    m_pSky[1] = new Sprite("sky_bg", MAP_LEFT + m_pSky[0]->getImage()->getWidth(), 0, SKY_DEPTH);
+    addSprite(m_pSky[1]);
+    m_fSkyX = static_cast<float>(MAP_LEFT);
+
+    TVK::SmartPtr<AnimSprite> river(new AnimSprite(app->getAnimation("map_river.anim"), MAP_LEFT, 0, RIVER_DEPTH));
+    river->addController(new SCPlayAnimation(false));
+    addSprite(TVK::SmartPtr<Sprite>(river.get()));
+    for (int32_t i = 1; i <= OVERLAY_COUNT; ++i)
+        addSprite(new Sprite(TVK::String::format("map_location%da", i).c_str(), MAP_LEFT, 0, OVERLAY_DEPTH));
+}
+
+Location* CaseMap::createLocation(const TVK::String& name, int x, int y)
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    Location* location = new Location();
+    m_lLocations.append(location);
+    location->m_sName = name;
+    location->m_sDescription = name;
+
+    const char* templateName = app->hasImage(name + "b_01") ? FULL_TEMPLATE : MINIMAL_TEMPLATE;
+    TVK::List<TVK::String> params;
+    params.append(name);
+    TVK::SmartPtr<Animation> animation = app->getAnimationWithParams(templateName, name.c_str(), params);
+    location->m_pSprite = new AnimSprite(animation, x + MAP_LEFT, y, PLACE_DEPTH);
+    addSprite(TVK::SmartPtr<Sprite>(location->m_pSprite.get()));
+    location->m_pSprite->play("active", 0.0f, -1);
+    location->m_sScene = "";
+    location->m_nGameType = LOCATION_NONE;
+
+    const Rect bounds = location->m_pSprite->getBounds();
+    location->m_labelPos = Point(static_cast<float>((bounds.left + bounds.right) / 2),
+                                 static_cast<float>(bounds.bottom) + LABEL_GAP);
+    location->m_bLabelPosSet = false;
+    setLocationEnabled(location, false);
+    return location;
+}
+
+void CaseMap::setLocationEnabled(Location* location, bool enabled)
+{
+    TVK_TRACE();
+    TVK_ASSERT(location);
+    location->m_bEnabled = enabled;
+    if (location->m_pSprite)
+        location->m_pSprite->setVisible(enabled);
+    refreshLocationLabels();
+}
+
+void CaseMap::refreshLocationLabels()
+{
+    TVK_TRACE();
+    for (TVK::ListNode<TVK::SmartPtr<Label>>* n = m_lLabels.getHead(); n; n = n->next)
+        removeSprite(TVK::SmartPtr<Sprite>(n->value.get()));
+    m_lLabels.clear();
+    for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next) {
+        const Location* location = n->value;
+        if (!location->m_bEnabled)
+            continue;
+        TVK::SmartPtr<Label> label = createLocationLabel(location->m_sDescription);
+        placeLocationLabel(label, static_cast<int>(location->m_labelPos.x), static_cast<int>(location->m_labelPos.y),
+                           !location->m_bLabelPosSet);
+        m_lLabels.append(label);
+    }
+}
+
+TVK::SmartPtr<Label> CaseMap::createLocationLabel(const TVK::String& text)
+{
+    TVK_TRACE();
+    TVK::SmartPtr<Label> label(new Label(text.c_str(), 0, 0, LABEL_DEPTH));
+    addSprite(TVK::SmartPtr<Sprite>(label.get()));
+    label->setFont(getStyle("Dravonik::CurLocation"));
+    TVK::SmartPtr<Image> backing =
+        createImage(label->getWidth() + 2 * LABEL_BORDER, label->getHeight() + 2 * LABEL_BORDER, false);
+    backing->setHotspot(LABEL_BORDER, LABEL_BORDER);
+    backing->setAlpha(LABEL_BACKING_ALPHA);
+    label->setBackground(backing);
+    return label;
+}
+
+void CaseMap::placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y, bool centred)
+{
+    const int width = label->getWidth();
+    if (centred)
+        x -= width / 2;
+    if (x + width > LABEL_RIGHT)
+        x = LABEL_RIGHT - width;
+    if (x < LABEL_LEFT)
+        x = LABEL_LEFT;
+    label->setPosition(x, y);
+}
+
+Location* CaseMap::locationAt(int x, int y) const
+{
+    for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next) {
+        Location* location = n->value;
+        if (!location->m_bEnabled || !location->m_pSprite)
+            continue;
+        const Rect bounds = location->m_pSprite->getBounds();
+        if (bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom)
+            return location;
+    }
+    return nullptr;
+}
+
+int CaseMap::countEnabledLocations() const
+{
+    int count = 0;
+    for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
+        count += n->value->m_bEnabled ? 1 : 0;
+    return count;
+}
+
+void CaseMap::update(float dt)
+{
+    for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
+        if (n->value->m_pSprite)
+            n->value->m_pSprite->update(dt);
+    if (!m_pSky[0] || !m_pSky[0]->getImage())
+        return;
+    const float width = static_cast<float>(m_pSky[0]->getImage()->getWidth());
+    m_fSkyX -= SKY_SPEED * dt;
+    if (m_fSkyX < MAP_LEFT - width)
+        m_fSkyX += width;
+    m_pSky[0]->setPosition(m_fSkyX, m_pSky[0]->getPosition().y);
+    m_pSky[1]->setPosition(m_fSkyX + width, m_pSky[1]->getPosition().y);
+}
+
+bool CaseMap::onMouseMove(int, int)
+{
+    return true;
+}
+
+bool CaseMap::onMouseButtonUp(int, int x, int y)
+{
+    TVK_TRACE();
+    Location* location = locationAt(x, y);
+    if (!location)
+        return false;
+    getApp()->playSample(getSample("sfx_map_select"), 0, -1);
+    launchLocation(location, true);
+    setLocationEnabled(location, false);
+    if (countEnabledLocations() == 0)
+        m_bAwaitingLocations = false;
+    return true;
+}

@@ -1,0 +1,438 @@
+// The city map's step machine: case start and continuation, steps on and off
+// the map, the case end solved or lost, and the case's position in the
+// profile across a leave, a continue and a closed window.
+#include "casemap.h"
+
+#include "casefixture.h"
+
+#include "cutscenemode.h"
+#include "flashsprite.h"
+#include "justpuzzlemode.h"
+
+#include "dialogmode.h"
+#include "label.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const THREE_PLACES = "location harbour 120 340\nlocation bakery 300 200\nlocation townhall 430 110\n";
+
+class CaseMapTest : public CaseTest {
+protected:
+    CaseMap* startCase(const std::string& script, CaseBook* book = nullptr)
+    {
+        addScript(1, script);
+        return pushMap(book ? book : record(1));
+    }
+    // The profile as a case left earlier leaves it.
+    void leftEarlier(int32_t stepsLeft, float clock, const std::vector<int32_t>& open = {})
+    {
+        player->m_bCaseInProgress = true;
+        player->m_nCurrentCase = 1;
+        player->m_nStepsLeft = stepsLeft;
+        player->m_fCaseTimeLeft = clock;
+        player->m_lOpenLocations.clear();
+        for (int32_t index : open)
+            player->m_lOpenLocations.append(index);
+    }
+    // The text of the message on top, "" when another mode is on top.
+    std::string message()
+    {
+        DlgMessage* dialog = topAs<DlgMessage>();
+        if (!dialog)
+            return "";
+        for (const std::string& text : labelTexts(dialog))
+            if (text.find("not found") != std::string::npos)
+                return text;
+        return "?";
+    }
+    // The click on the place's sprite.
+    void click(CaseMap* map, const char* place)
+    {
+        const Rect bounds = map->findLocation(place)->m_pSprite->getBounds();
+        EXPECT_TRUE(map->onMouseButtonUp(1, bounds.left + 1, bounds.top + 1)) << place;
+    }
+    // The single puzzle of a step, once its step has shown it.
+    StepPuzzle* puzzleOnTop()
+    {
+        StepPuzzle* puzzle = framesUntilTop<StepPuzzle>();
+        EXPECT_NE(puzzle, nullptr);
+        return puzzle;
+    }
+};
+
+TEST_F(CaseMapTest, TheCaseEndKeepsTheBetterResultsAndTotalsTheBests)
+{
+    // A continued case whose script has no step left is solved at once.
+    const struct {
+        int32_t oldBest;
+        int32_t oldTime;
+        int32_t bestScore;
+        int32_t bestTime;
+    } cases[] = {
+        {500, 1500, 2400, 266},  // 1500 s allowed, 1234.7 left: 266 s
+        {3000, 200, 3000, 200},
+    };
+    for (const auto& c : cases) {
+        player->m_nBestScore[0] = c.oldBest;
+        player->m_nBestTime[0] = c.oldTime;
+        player->m_nBestScore[1] = 1000;
+        player->m_nScore = 2400;
+        leftEarlier(0, 1234.7f);
+        CaseBook* book = record(1);
+        startCase("location harbour 120 340\n", book);
+
+        EXPECT_EQ(app.getTopMode(), page);
+        EXPECT_EQ(player->m_nBestScore[0], c.bestScore);
+        EXPECT_EQ(player->m_nBestTime[0], c.bestTime);
+        EXPECT_EQ(player->m_nTotalScore, c.bestScore + 1000);
+        EXPECT_TRUE(book->m_bCompleted);
+        EXPECT_FALSE(player->m_bCaseInProgress);
+    }
+}
+
+// The profile's score is only as fresh as the last save; a case whose last
+// steps saved nothing took the score of another case.
+TEST_F(CaseMapTest, TheBestScoreIsTheLiveScore)
+{
+    player->m_nBestScore[0] = 500;
+    player->m_nScore = 9999;
+    startCase("location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n");
+    g_nScore = 1800;
+    puzzleOnTop()->complete();
+
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_EQ(player->m_nBestScore[0], 1800);
+    EXPECT_EQ(player->m_nTotalScore, 1800);
+    EXPECT_EQ(player->m_nScore, 1800);
+}
+
+TEST_F(CaseMapTest, NoTimeLeftLosesTheCaseAndAnyTimeLeftGoesOn)
+{
+    const struct {
+        float clock;
+        bool lost;
+    } cases[] = {{0.0f, true}, {-2.0f, true}, {0.1f, false}};
+    for (const auto& c : cases) {
+        leftEarlier(1, c.clock);
+        CaseBook* book = record(1);
+        CaseMap* map =
+            startCase("location harbour 120 340\nbegincasestep\nenable harbour cutscene c01_harbour\n", book);
+
+        EXPECT_EQ(app.getTopMode() == page, c.lost) << c.clock;
+        EXPECT_FALSE(book->m_bCompleted);
+        EXPECT_EQ(player->m_bCaseInProgress, !c.lost);
+        if (!c.lost) {
+            EXPECT_EQ(enabledNames(map), std::vector<std::string>{"harbour"});
+            map->endMode();
+        }
+    }
+}
+
+// Also the score and the hints: the map used to save neither, so a case
+// continued from the map started again with its first hints and whatever
+// score the profile held.
+TEST_F(CaseMapTest, ALeftCaseContinuesWithTheSamePlacesScoreHintsAndSuspects)
+{
+    CaseBook* book = record(1, 1500, 3);
+    CaseMap* map = startCase(std::string(THREE_PLACES) + "suspects butler maid\n"
+                                                         "begincasestep\ncutscene c01_intro\n"
+                                                         "enable harbour cutscene c01_harbour\n"
+                                                         "enable bakery cutscene c01_bakery\n"
+                                                         "enable townhall cutscene c01_townhall\n"
+                                                         "begincasestep skipmap\nenable harbour cutscene c01_end\n",
+                             book);
+    EXPECT_EQ(message(), "Cutscene c01_intro not found");
+    endTop<DlgMessage>();
+    click(map, "harbour");
+    endTop<DlgMessage>();
+    Suspect* maid = map->getCaseSuspects().at(1);
+    maid->bImplicated = true;
+    maid->sSpeech = "She lied";
+    map->rebuildImplicatedList();
+    g_nScore = 1234;
+    g_nHints = 1;
+    g_fCaseClock = 900.0f;
+    map->onCustomMessage(PlayMode::CMD_LEAVE);
+
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_TRUE(player->m_bCaseInProgress);
+    EXPECT_EQ(player->m_nStepsLeft, 2);
+    EXPECT_EQ(player->m_lOpenLocations.size(), 2);
+    EXPECT_EQ(player->m_lSuspectIdx.size(), 1);
+    EXPECT_EQ(player->m_lSuspectTexts.at(0), "She lied");
+    EXPECT_EQ(player->m_nScore, 1234);
+    EXPECT_EQ(player->m_nHints, 1);
+
+    g_nScore = 0;
+    g_nHints = 0;
+    map = pushMap(book);
+    // No intro again: the map is on top with exactly the two places.
+    EXPECT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(enabledNames(map), (std::vector<std::string>{"bakery", "townhall"}));
+    EXPECT_EQ(map->getLabels().size(), 2);
+    EXPECT_EQ(g_fCaseClock, 900.0f);
+    EXPECT_EQ(g_nScore, 1234);
+    EXPECT_EQ(map->getUi()->getScoreLabel()->getText(), "1,234");
+    EXPECT_EQ(g_nHints, 1);
+    maid = map->getCaseSuspects().at(1);
+    EXPECT_TRUE(maid->bImplicated);
+    EXPECT_EQ(maid->sCaption, "She lied");
+    EXPECT_EQ(maid->sSpeech, "She lied");
+    EXPECT_FALSE(map->getCaseSuspects().at(0)->bImplicated);
+
+    // The rest of the case plays as before.
+    click(map, "bakery");
+    endTop<DlgMessage>();
+    click(map, "townhall");
+    endTop<DlgMessage>();
+    EXPECT_EQ(message(), "Cutscene c01_end not found");
+    endTop<DlgMessage>();
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_TRUE(book->m_bCompleted);
+}
+
+TEST_F(CaseMapTest, ASkipMapStepPlaysItsCutSceneThenOnePlacePerTurn)
+{
+    CaseBook* book = record(1);
+    CaseMap* map = startCase("location harbour 120 340\nlocation bakery 300 200\n"
+                             "begincasestep skipmap\ncutscene c01_intro\nenable harbour cutscene c01_harbour\n"
+                             "enable bakery cutscene c01_bakery\n",
+                             book);
+    std::vector<std::string> shown;
+    while (topAs<DlgMessage>()) {
+        shown.push_back(message());
+        EXPECT_TRUE(enabledNames(map).empty());
+        endTop<DlgMessage>();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cutscene c01_intro not found", "Cutscene c01_harbour not found",
+                                               "Cutscene c01_bakery not found"}));
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_TRUE(book->m_bCompleted);
+}
+
+TEST_F(CaseMapTest, LeavingDuringASkipMapStepReplaysThePlaceThenTheStepFromItsStart)
+{
+    const std::string script = "location harbour 120 340\nlocation bakery 300 200\nbegincasestep skipmap\n"
+                               "enable harbour puzzle c01collar\nenable bakery cutscene c01_bakery\n";
+    CaseBook* book = record(1);
+    startCase(script, book);
+    puzzleOnTop();
+    // The puzzle's in-game menu leaves the case.
+    g_bQuitCase = true;
+    StepPuzzle::last->endMode();
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_EQ(player->m_sLocName, "harbour");
+    EXPECT_EQ(player->m_nStepsLeft, 1);
+
+    pushMap(book);
+    EXPECT_NE(topAs<JustPuzzleMode>(), nullptr);
+    puzzleOnTop()->complete();
+    // The step again from its first place.
+    EXPECT_EQ(topAs<JustPuzzleMode>()->getPuzzleId(), "c01collar");
+    puzzleOnTop()->complete();
+    EXPECT_EQ(message(), "Cutscene c01_bakery not found");
+    endTop<DlgMessage>();
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_TRUE(book->m_bCompleted);
+}
+
+// The last step's places were taken off the list when the map offered them:
+// the case used to end as solved after the first of them.
+TEST_F(CaseMapTest, TheCaseIsSolvedOnlyOnceNoPlaceIsLeftOnTheMap)
+{
+    CaseBook* book = record(1);
+    CaseMap* map = startCase("location harbour 120 340\nlocation bakery 300 200\nbegincasestep\n"
+                             "enable harbour cutscene c01_harbour\nenable bakery cutscene c01_bakery\n",
+                             book);
+    click(map, "harbour");
+    endTop<DlgMessage>();
+    EXPECT_EQ(app.getTopMode(), map);
+    EXPECT_FALSE(book->m_bCompleted);
+    EXPECT_EQ(enabledNames(map), std::vector<std::string>{"bakery"});
+    click(map, "bakery");
+    endTop<DlgMessage>();
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_TRUE(book->m_bCompleted);
+}
+
+// A puzzle out of time ends its step without completing it, and the map used
+// to resume the step: the puzzle ran out of time again, for ever.
+TEST_F(CaseMapTest, ASinglePuzzleOutOfTimeLosesTheCase)
+{
+    CaseBook* book = record(1);
+    startCase("location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n"
+              "begincasestep\nenable harbour cutscene c01_end\n",
+              book);
+    StepPuzzle* puzzle = puzzleOnTop();
+    g_fCaseClock = 0.0f;
+    puzzle->giveUp();
+
+    EXPECT_EQ(app.getTopMode(), page);
+    EXPECT_FALSE(book->m_bCompleted);
+    EXPECT_FALSE(player->m_bCaseInProgress);
+}
+
+TEST_F(CaseMapTest, APuzzleGivenUpWithTimeLeftIsPlayedAgain)
+{
+    startCase("location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n");
+    puzzleOnTop()->giveUp();
+    EXPECT_NE(topAs<JustPuzzleMode>(), nullptr);
+    EXPECT_NE(puzzleOnTop(), nullptr);
+}
+
+// A step with nothing to show or pick used to leave the map waiting for a
+// return to the top that nothing would bring.
+TEST_F(CaseMapTest, AStepWithNothingInItIsPassedOver)
+{
+    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nbegincasestep skipmap\n"
+                             "begincasestep\nenable harbour cutscene c01_harbour\n");
+    EXPECT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(enabledNames(map), std::vector<std::string>{"harbour"});
+    EXPECT_TRUE(map->getSteps().isEmpty());
+}
+
+TEST_F(CaseMapTest, ACutScenePlaceCompletesItsStepBeforeItPlays)
+{
+    addMovie("c01_harbour");
+    CaseMap* map = startCase("location harbour 120 340\nlocation bakery 300 200\nbegincasestep\n"
+                             "enable harbour cutscene c01_harbour\nenable bakery cutscene c01_bakery\n");
+    player->getMinigameState("GT_EVIDENCE::c01a")->m_lValues.append(4);
+    click(map, "harbour");
+    EXPECT_TRUE(player->m_bStepCompleted);
+    EXPECT_EQ(player->m_sLocName, "harbour");
+    ASSERT_NE(topAs<FlashCutsceneMode>(), nullptr);
+
+    // The movie ends by itself.
+    frames(20);
+    EXPECT_EQ(app.getTopMode(), map);
+    EXPECT_FALSE(player->hasMinigameState("GT_EVIDENCE::c01a"));
+    EXPECT_EQ(player->m_sLocName, "");
+    EXPECT_EQ(app.getMusicName(), "st_map_menu");
+}
+
+TEST_F(CaseMapTest, TheMapTipShowsOnceEvenUnderAPlaceLaunchedAtOnce)
+{
+    player->m_lTipShown.set(CaseMap::TIP_MAP, false);
+    CaseMap* map = startCase("location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n");
+    ASSERT_GE(app.getModeCount(), 3);
+    EXPECT_NE(dynamic_cast<JustPuzzleMode*>(app.getModeAt(0)), nullptr);
+    TipMode* tip = dynamic_cast<TipMode*>(app.getModeAt(1));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getText(), "The map.");
+    EXPECT_EQ(app.getModeAt(2), map);
+    EXPECT_TRUE(player->m_lTipShown.at(CaseMap::TIP_MAP));
+}
+
+// A script without steps ends the case while the first tip still stands
+// over the map: the map ends once it is top again.
+TEST_F(CaseMapTest, ACaseEndingUnderTheTipEndsWhenTheTipCloses)
+{
+    player->m_lTipShown.set(CaseMap::TIP_MAP, false);
+    CaseBook* book = record(1);
+    CaseMap* map = startCase("location harbour 120 340\n", book);
+    EXPECT_TRUE(book->m_bCompleted);
+    ASSERT_NE(topAs<TipMode>(), nullptr);
+    EXPECT_EQ(app.getModeAt(1), map);
+    endTop<TipMode>();
+    EXPECT_EQ(app.getTopMode(), page);
+}
+
+TEST_F(CaseMapTest, ContinuingCountsOnlyTheHatScenesStillAhead)
+{
+    const std::string script = std::string(THREE_PLACES) + "location docks 50 50\nbegincasestep\n"
+                                                           "enable harbour evidence s1\nenable bakery compare s2\n"
+                                                           "enable townhall puzzle c01collar\n"
+                                                           "begincasestep\nenable docks evidence_silhouette s3\n";
+    const struct {
+        int32_t stepsLeft;
+        std::vector<int32_t> open;
+        int32_t counted;
+    } cases[] = {
+        {2, {}, 3},      // nothing begun
+        {2, {1, 2}, 2},  // the harbour's scene played
+        {1, {}, 1},      // the first step done
+    };
+    for (const auto& c : cases) {
+        leftEarlier(c.stepsLeft, 1000.0f, c.open);
+        CaseMap* map = startCase(script);
+        EXPECT_EQ(g_nCountedScenes, c.counted) << c.stepsLeft << " " << c.open.size();
+        map->endMode();
+    }
+}
+
+// A position written for another version of the script, or damaged.
+TEST_F(CaseMapTest, APositionTheScriptCannotHoldIsLeftOut)
+{
+    leftEarlier(1, 1000.0f, {7, -1, 0});
+    player->m_sLocName = "nowhere";
+    player->m_lSuspectIdx.append(5);
+    player->m_lSuspectTexts.append("Gone");
+    CaseMap* map = startCase("location harbour 120 340\nsuspects butler\nbegincasestep\n"
+                             "enable harbour cutscene c01_harbour\n");
+    EXPECT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(enabledNames(map), std::vector<std::string>{"harbour"});
+    EXPECT_TRUE(map->getImplicated().isEmpty());
+    EXPECT_TRUE(logMentions("Can't find location nowhere"));
+}
+
+TEST_F(CaseMapTest, AnotherCasesPositionIsNotRestoredIntoThisOne)
+{
+    leftEarlier(0, 10.0f, {0});
+    player->m_nCurrentCase = 2;
+    player->m_nScore = 777;
+    CaseMap* map = startCase(std::string(THREE_PLACES) + "begincasestep\nenable bakery cutscene c01_bakery\n");
+    EXPECT_EQ(g_fCaseClock, 1500.0f);
+    EXPECT_EQ(g_nScore, 0);
+    EXPECT_EQ(enabledNames(map), std::vector<std::string>{"bakery"});
+    EXPECT_EQ(player->m_nCurrentCase, 1);
+}
+
+// The game ends while a puzzle of the case is on top: the case is kept as
+// leaving it would keep it, and the profiles reach the settings file.
+TEST_F(CaseMapTest, ClosingTheWindowDuringACaseKeepsItsProgress)
+{
+    CaseMap* map = startCase("location harbour 120 340\nlocation bakery 300 200\nbegincasestep\n"
+                             "enable harbour puzzle c01collar\nenable bakery cutscene c01_bakery\n");
+    click(map, "harbour");
+    puzzleOnTop();
+    g_nScore = 700;
+    g_nHints = 2;
+    g_fCaseClock = 800.0f;
+    app.quit(0);
+    app.saveSettings();
+
+    EXPECT_TRUE(player->m_bCaseInProgress);
+    app.clearSettings();
+    app.readSettingsFile(log.settingsPath().c_str());
+    PlayerManagerImpl<DravonikPlayer> stored;
+    stored.loadPlayers();
+    ASSERT_TRUE(stored.hasPlayer("ann"));
+    const DravonikPlayer* ann = static_cast<DravonikPlayer*>(stored.getPlayer("ann"));
+    EXPECT_TRUE(ann->m_bCaseInProgress);
+    EXPECT_EQ(ann->m_nCurrentCase, 1);
+    EXPECT_EQ(ann->m_sLocName, "harbour");
+    EXPECT_EQ(ann->m_nLocGameType, LOCATION_PUZZLE);
+    EXPECT_EQ(ann->m_sLocPuzzle, "c01collar");
+    EXPECT_EQ(ann->m_nStepsLeft, 1);
+    EXPECT_EQ(ann->m_lOpenLocations.size(), 1);
+    EXPECT_EQ(ann->m_fCaseTimeLeft, 800.0f);
+    EXPECT_EQ(ann->m_nScore, 700);
+    EXPECT_EQ(ann->m_nHints, 2);
+}
+
+TEST_F(CaseMapTest, ASceneTypeWithoutItsModeIsAnError)
+{
+    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nenable harbour evidence c01a Docks\n");
+    try {
+        click(map, "harbour");
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_STREQ(e.getMessage(), "Unknown game type 0\n");
+    }
+}
+
+}  // namespace
