@@ -11,6 +11,8 @@ packages=(
   libsdl1.2-dev libsdl-mixer1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   fonts-dejavu-core
+  librsvg2-dev libcairo2-dev libfreetype-dev libjpeg-dev libpng-dev libvorbis-dev libogg-dev
+  openclipart-svg fonts-ebgaramond fonts-open-sans
   xvfb xauth
 )
 [[ $# -gt 0 ]] && packages=("$@")

@@ -1,0 +1,410 @@
+// The generated packs, mounted in the start-up's order, hold everything the
+// game flow asks for by name: pictures (and the frames of their animations
+// and the pictures of their emitters), samples, music, fonts, the theme,
+// string keys, the case list, case 1's script and its movies. Each resource
+// is loaded through the engine's own readers, so a picture that does not
+// decode or a script the engine refuses fails here, not in front of a player.
+#include "animation.h"
+#include "audiodriver.h"
+#include "animsprite.h"
+#include "caseinfo.h"
+#include "casemap.h"
+#include "gameapp.h"
+#include "image.h"
+#include "movieformat.h"
+#include "particle.h"
+#include "probemode.h"
+#include "recordingvideo.h"
+#include "sdl_audio.h"
+#include "sdl_platform.h"
+#include "testplatform.h"
+#include "theme.h"
+
+#include "tvk2/list.h"
+#include "tvk2/resource.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string CONTENT = DRAVONIK_CONTENT_DIR;
+
+// The start-up's mount order: a name in an earlier provider hides the same
+// name in a later one.
+const char* const PACKS[] = {"common.dat", "audio.dat", "case_1.dat",  "case_2.dat",  "case_3.dat",  "case_4.dat",
+                             "map.dat",    "case_5.dat", "case_6.dat",  "case_7.dat",  "case_8.dat",  "case_9.dat",
+                             "case_10.dat", "case_11.dat", "case_12.dat", "case_13.dat", "case_14.dat", "case_15.dat",
+                             "case_16.dat", "cases.dat"};
+
+std::vector<std::string> expand(const std::string& prefix, std::initializer_list<const char*> suffixes)
+{
+    std::vector<std::string> names;
+    for (const char* s : suffixes)
+        names.push_back(prefix + s);
+    return names;
+}
+
+std::vector<std::string> numbered(const char* format, int first, int last)
+{
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i)
+        names.push_back(TVK::String::format(format, i).c_str());
+    return names;
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// Every picture the game flow names, by the stage that asks for it.
+std::vector<std::string> flowPictures()
+{
+    std::vector<std::string> p = {
+        // Start-up and main menu.
+        "icon", "cursor_default", "cursor_drag", "mainmenu", "mm_mask", "post1", "post2", "post3", "y-post",
+        "changeplayer_sign", "y-post_glow_effect_01", "y-post_glow_effect_02",
+        // Player dialogs.
+        "create_bg", "create_box", "cpd_btn_ok_greyedout", "changeplayer_bg", "arrow_up_normal", "arrow_up_pressed",
+        "arrow_down_normal", "arrow_down_pressed", "scrollbar_slider", "delete_bg",
+        // Options, credits, high scores, exit question, messages.
+        "options_bg", "bullet_normal", "bullet_pressed", "opt_fullscreen", "opt_windowed", "asitems_are_found",
+        "at_summary_screen", "evidence_dialog", "opt_dialog_note", "sound_volume", "sound_volume_filled",
+        "sound_music", "sound_music_filled", "sound_slider_thumb", "credits_red_bg", "credits_overlay",
+        "highscores_bg", "quit_bg", "blank_bg", "smallmenu_bg",
+        // Case shelf, tips and help.
+        "case_selection_screen_bg", "case_selection_pipe", "menu", "menu_dn", "menu_ov", "help", "help_dn",
+        "help_ov", "cs_tubes_locked", "cs_tubes_unlocked", "solved_ribbon", "ui_tip_bg", "help_book",
+        "close_active", "close_pushed", "close_highlight",
+        // Case book page.
+        "case_book_6", "case_book_silhoutte", "startcase_active", "startcase_pushed", "startcase_highlight",
+        "startcase_disabled", "btn_continuecase_normal", "btn_continuecase_highlight", "book_casesolved_hatspot",
+        "book_casesolved_hat", "abandoncase_bg",
+        // City map and the play screens' HUD.
+        "wallpaper", "outerframe_top", "outerframe_right", "outerframe_bottom", "levelback", "clock", "minute_hand",
+        "hour_hand", "number_bg", "number_frame_mask", "digit_colon", "hintpipe", "ui_hat_unfound", "ui_hat_found",
+        "hints", "hint_frame_mask", "hints_pipe", "hints_pipe_dn", "hints_pipe_ov", "map_background", "map_frame",
+        "sky_bg", "timesup_bg",
+        // Inside a scene: speech, summary, tips, lens, smoke.
+        "popup_window", "popup_window_lettermask", "summary_statline", "btn_continue_normal", "btn_continue_pressed",
+        "smoke_2", "cursor_mag_big", "ui_help_bg", "ui_help_arrow_1", "ui_help_arrow_2", "ui_hint_bg",
+        "ui_hint_magnifyglass"};
+    for (const char* set : {"btn_play_", "btn_options_", "btn_scores_", "btn_quit_", "mm_btn_changeplayer_",
+                            "cpd_btn_ok_", "cpd_btn_cancel_", "spd_btn_select_", "spd_btn_delete_",
+                            "spd_btn_cancel_", "spd_btn_createplayer_", "del_btn_delete_", "del_btn_cancel_",
+                            "opt_btn_ok_", "opt_btn_credits_", "cred_btn_ok_", "quit_btn_yes_", "quit_btn_no_",
+                            "igm_btn_continue_", "igm_btn_options_", "igm_btn_save_", "cs_btn_skip_", "btn_next_",
+                            "mag_small_", "mag_large_"})
+        append(p, expand(set, {"normal", "pressed", "high"}));
+    append(p, numbered("logo_sequence_%05d", 0, 59));
+    append(p, numbered("digit1_%d", 0, 9));
+    append(p, numbered("digit1_%da", 0, 9));
+    append(p, numbered("map_location%da", 1, 22));
+    append(p, expand("pzskip_bg_", {"normal", "disabled", "over", "pressed"}));
+    append(p, numbered("mm_smalltube%d", 0, 5));
+    // Optional at start-up, but a finished game shows them.
+    p.push_back("vantel");
+    p.push_back("3p_splash");
+    return p;
+}
+
+// Animation scripts with the sequences the code plays by name ("" for the
+// default sequence only).
+const struct {
+    const char* name;
+    const char* sequences[2];
+} ANIMATIONS[] = {
+    {"mm_couple.anim", {"", ""}},      {"mm_carriage.anim", {"", ""}},   {"clockgears.anim", {"", ""}},
+    {"map_river.anim", {"", ""}},      {"pipe_smoke.anim", {"", ""}},    {"book_signature.anim", {"", ""}},
+    {"case_book.anim", {"open", "close"}}, {"suspect.anim", {"find_glow", ""}}, {"puzzle_glow.anim", {"", ""}},
+    {"item_explosion.anim", {"", ""}},
+};
+
+const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter"};
+
+const char* const SAMPLES[] = {
+    "sfx_carriage",  "sfx_case_select", "sfx_map_select", "sfx_time_low",  "sfx_tip",         "sfx_pop_up_open",
+    "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
+    "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
+    "sfx_mini_game_won", "vek148", "vek149", "vek150"};
+
+const char* const MUSIC[] = {"st_main_menu", "st_map_menu"};
+
+const char* const FONT_STYLES[] = {
+    "Theme::Default",          "Theme::Button",          "Theme::DialogTitle",     "Dravonik::SkipFont",
+    "Dravonik::ScoreLabel",    "Dravonik::SpeechText",   "Dravonik::ClueList",     "Dravonik::CurLocation",
+    "Dravonik::InGameScore",   "Dravonik::AbandonCaseText", "Dravonik::BookCaseTitle", "Dravonik::BookCaseTime",
+    "Dravonik::BookTitle",     "Dravonik::HatsFoundText", "Dravonik::PlayerListbox", "Dravonik::HighScoreEntry",
+    "Dravonik::MenuPlayerName", "Dravonik::Evidence",    "Theme::SummaryModeStats", "Theme::SummaryMode",
+    "Summary::Portraits",      "Theme::HelpMode",        "Credits::Text",          "Credits::Title"};
+
+const char* const FONT_FILES[] = {"garamond.ttf", "garamondpremrpro-smbd.otf", "myriad.ttf"};
+
+std::vector<std::string> stringKeys()
+{
+    std::vector<std::string> k = {
+        "Caption", "ThousandSep", "PleaseInstallFlash", "SPD_DefaultPlayer", "CreditsText", "GOD_CantToggle",
+        "ACD_Message", "SkipPuzzleConfirm", "TimeLimitFmt", "CI_BestScoreFmt", "CI_BestTimeFmt", "TUBES_TEXT",
+        "InstructionsLocations", "SpeedBonus", "MM_CONGRATS_ONE_TRY", "MM_CONGRATS", "MM_SORRY", "MM_OK",
+        "SPD_SelectPlayer", "SPD_CreateNew", "SPD_Select", "SPD_Delete", "SPD_Cancel", "SPD_Up", "SPD_Down",
+        "SPD_BtnConfirmDelete", "SPD_BtnCancelDelete", "CPD_CreatePlayer", "CPD_EnterYourName", "CPD_OK",
+        "CPD_Cancel", "IGM_Title", "IGM_Restart", "IGM_Options", "IGM_Instructions", "IGM_Quit", "IGM_Continue",
+        "ECD_QueryExit0", "HELP_05", "HELP_07", "HELP_10", "HELP_11", "HELP_12", "HELP_13"};
+    append(k, numbered("TIP_%02d", 0, 55));
+    for (const char* stem : {"MM_GREAT_%d", "MM_NORMAL_%d", "MM_POOR_%d"})
+        append(k, numbered(stem, 0, 2));
+    for (const char* s : {"STATS", "EVIDENCE", "DIFFERENCE", "SUSPECTS", "TIME", "TIME_REMAINING", "NUMBER_MOVES",
+                          "HINTS_USED", "HINTS_FOUND", "ITEM_SCORE", "SCORE_BONUSES", "TOTAL_SCORE", "HAT_FOUND",
+                          "PORTRAITS"})
+        k.push_back(std::string("SUMMARY_") + s);
+    for (const char* type : {"GT_SELECTCASE", "GT_CASEMAP", "GT_EVIDENCE", "GT_COMPARE", "GT_SUSPECTS",
+                             "GT_SHOOTING", "GT_COMPAREPICTURE", "GT_ELIMINATION"}) {
+        k.push_back(std::string("HT_TITLE_") + type);
+        k.push_back(std::string("HT_") + type);
+    }
+    return k;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game's start-up in miniature: the SDL platform (images through
+// SDL_image, fonts through SDL_ttf, sound through SDL_mixer on SDL's dummy
+// audio), a recording video driver, and the packs mounted in order.
+class ContentApp : public GameApp {
+public:
+    explicit ContentApp(Journal* journal)
+    {
+        SDLPlatform* platform = new SDLPlatform();
+        platform->setVideoDriver(new RecordingVideoDriver(journal));
+        platform->setAudioDriver(new SDLAudioDriver());
+        setPlatform(platform);
+        initialize(800, 600, 0, TVK::SmartPtr<Image>());
+        for (const char* pack : PACKS)
+            addResourceFile((CONTENT + "/" + pack).c_str(), false);
+        addResourceFolder((CONTENT + "/cutscenes").c_str(), false);
+        addResourceFile((CONTENT + "/lang_en.dat").c_str(), false);
+        loadStrings("nontranslated.txt");
+        loadStrings("messages.txt");
+    }
+};
+
+class GeneratedContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_log = new TempLog();
+        s_journal = new Journal();
+        s_app = new ContentApp(s_journal);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        delete s_journal;
+        delete s_log;
+    }
+
+    static TempLog* s_log;
+    static Journal* s_journal;
+    static ContentApp* s_app;
+};
+
+TempLog* GeneratedContent::s_log = nullptr;
+Journal* GeneratedContent::s_journal = nullptr;
+ContentApp* GeneratedContent::s_app = nullptr;
+
+TEST_F(GeneratedContent, EveryPictureTheGameFlowNamesLoads)
+{
+    for (const std::string& name : flowPictures()) {
+        ASSERT_TRUE(s_app->hasImage(name.c_str())) << name;
+        TVK::SmartPtr<Image> picture = s_app->getImage(name.c_str());
+        ASSERT_TRUE(picture) << name;
+        EXPECT_GT(picture->getWidth(), 0) << name;
+    }
+}
+
+TEST_F(GeneratedContent, FullScreenLayersKeepTheScreensCanvas)
+{
+    // Layers are trimmed and placed by their ".spec"; sprites of them stand
+    // at the origin, so each must still measure the whole screen (or map).
+    const struct {
+        const char* name;
+        int width, height;
+    } layers[] = {{"mainmenu", 800, 600},         {"mm_mask", 800, 600},       {"post1", 800, 600},
+                  {"y-post", 800, 600},           {"logo_sequence_00059", 800, 600}, {"case_book_6", 800, 600},
+                  {"case_selection_pipe", 800, 600}, {"cs_tubes_locked", 800, 600}, {"levelback", 800, 600},
+                  {"map_background", 625, 600},   {"map_frame", 625, 600},     {"map_location1a", 625, 600},
+                  {"help_book", 800, 600},        {"popup_window", 800, 600}};
+    for (const auto& layer : layers) {
+        TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
+        EXPECT_EQ(picture->getWidth(), layer.width) << layer.name;
+        EXPECT_EQ(picture->getHeight(), layer.height) << layer.name;
+    }
+}
+
+TEST_F(GeneratedContent, EveryPackedPictureDecodes)
+{
+    // Beyond the named ones: frames, states and overlays a script loads.
+    int pictures = 0;
+    const TVK::List<TVK::String> names = s_app->listResourceNames();
+    for (const TVK::ListNode<TVK::String>* n = names.getHead(); n; n = n->next) {
+        const std::string file = n->value.c_str();
+        const size_t dot = file.rfind('.');
+        if (dot == std::string::npos || (file.substr(dot) != ".png" && file.substr(dot) != ".jpg"))
+            continue;
+        TVK::SmartPtr<Image> picture = s_app->getImage(file.substr(0, dot).c_str());
+        ASSERT_TRUE(picture && picture->getPictureWidth() > 0) << file;
+        s_app->purgeImage(file.substr(0, dot).c_str());
+        ++pictures;
+    }
+    EXPECT_GE(pictures, static_cast<int>(flowPictures().size()));
+}
+
+TEST_F(GeneratedContent, AnimationsLoadWithTheSequencesThatArePlayed)
+{
+    for (const auto& anim : ANIMATIONS) {
+        TVK::SmartPtr<Animation> animation = s_app->getAnimation(anim.name);
+        ASSERT_TRUE(animation) << anim.name;
+        const TVK::List<TVK::String> sequences = animation->getSequenceNames();
+        ASSERT_FALSE(sequences.isEmpty()) << anim.name;
+        for (const TVK::ListNode<TVK::String>* n = sequences.getHead(); n; n = n->next)
+            EXPECT_GT(animation->getFrameCount(n->value), 0) << anim.name << " " << n->value.c_str();
+        for (const char* sequence : anim.sequences)
+            if (*sequence)
+                EXPECT_TRUE(animation->hasSequence(sequence)) << anim.name << " has no " << sequence;
+    }
+}
+
+TEST_F(GeneratedContent, EmittersLoadWithTheirPictures)
+{
+    for (const char* name : EMITTERS) {
+        ParticleEmitter emitter(nullptr);
+        emitter.load(name);
+        SUCCEED() << name;
+    }
+}
+
+TEST_F(GeneratedContent, SamplesAndMusicDecode)
+{
+    ASSERT_TRUE(s_app->isAudioEnabled());
+    for (const char* name : SAMPLES) {
+        ASSERT_TRUE(s_app->hasSample(name)) << name;
+        EXPECT_TRUE(s_app->getSample(name)) << name;
+    }
+    for (const char* name : MUSIC) {
+        ASSERT_TRUE(s_app->hasMusic(name)) << name;
+        EXPECT_TRUE(s_app->getMusic(name)) << name;
+    }
+}
+
+TEST_F(GeneratedContent, TheThemeLoadsWithEveryStyleTheGameUses)
+{
+    for (const char* file : FONT_FILES)
+        EXPECT_TRUE(s_app->hasResource(file)) << file;
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("dravonik.theme");
+    for (const char* style : FONT_STYLES) {
+        ASSERT_TRUE(theme->hasFont(style)) << style;
+        EXPECT_TRUE(theme->getFont(style)) << style;
+    }
+    EXPECT_TRUE(theme->hasButtonStyle("PlayerListboxItem"));
+}
+
+TEST_F(GeneratedContent, EveryTextKeyHasAnEnglishText)
+{
+    for (const std::string& key : stringKeys()) {
+        ASSERT_TRUE(s_app->hasString(key.c_str())) << key;
+        const std::string text = s_app->getString(key.c_str());
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_NE(text, key) << key;
+    }
+    // Formats take exactly the arguments the code passes.
+    EXPECT_NE(std::string(s_app->getString("TimeLimitFmt")).find("%d"), std::string::npos);
+    EXPECT_NE(std::string(s_app->getString("CI_BestScoreFmt")).find("%s"), std::string::npos);
+    EXPECT_NE(std::string(s_app->getString("CI_BestTimeFmt")).find("%d:%02d"), std::string::npos);
+}
+
+TEST_F(GeneratedContent, TheCaseListHoldsSixteenPlayableBooks)
+{
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    ASSERT_EQ(books.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const CaseBook* book = books.at(i);
+        EXPECT_EQ(book->m_nId, i + 1);
+        EXPECT_GT(book->m_rect.right, book->m_rect.left);
+        EXPECT_GT(book->m_rect.bottom, book->m_rect.top);
+        EXPECT_FALSE(book->m_sDescription.isEmpty()) << i + 1;
+        EXPECT_GT(book->m_nTimeLimit, 0);
+        EXPECT_EQ(book->m_bUnlocked, i == 0);
+    }
+    books.deleteAll();
+    EXPECT_TRUE(s_app->hasResource("suspects01.txt"));
+}
+
+TEST_F(GeneratedContent, CaseOneReadsThroughTheCityMapAndEveryMovieIsThere)
+{
+    // The city map's own reader: every place gets its marker animation, and
+    // every cut-scene a step names is a movie beside the game (the player
+    // opens movies by path) with its first step label.
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    {
+        CaseMap map(books.at(0));
+        map.loadCaseScript(1);
+        ASSERT_FALSE(map.getLocations().isEmpty());
+        for (const TVK::ListNode<Location*>* n = map.getLocations().getHead(); n; n = n->next) {
+            const Location* place = n->value;
+            EXPECT_TRUE(s_app->hasImage(place->m_sName + "b_01")) << place->m_sName.c_str() << " has no marker";
+            ASSERT_TRUE(place->m_pSprite) << place->m_sName.c_str();
+            EXPECT_TRUE(place->m_pSprite->getAnimation()->hasSequence("active")) << place->m_sName.c_str();
+        }
+        std::vector<std::string> movies;
+        ASSERT_FALSE(map.getSteps().isEmpty());
+        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next) {
+            if (!n->value->m_sCutscene.isEmpty())
+                movies.push_back(n->value->m_sCutscene.c_str());
+            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
+                if (a->value->m_nGameType == LOCATION_CUTSCENE)
+                    movies.push_back(a->value->m_sCutscene.c_str());
+        }
+        // A case that ends with several places can be declared solved too
+        // early; the last step offers one.
+        EXPECT_EQ(map.getSteps().last()->m_lActivations.size(), 1);
+        for (const std::string& movie : movies) {
+            const std::string bytes = readFile(CONTENT + "/cutscenes/" + movie + ".swf");
+            ASSERT_FALSE(bytes.empty()) << movie;
+            TVK::SmartPtr<MovieFile> file = MovieFile::parse(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                             static_cast<int32_t>(bytes.size()), movie.c_str());
+            ASSERT_TRUE(file) << movie;
+            EXPECT_GE(file->findLabel("step_01"), 0) << movie;
+        }
+    }
+    books.deleteAll();
+}
+
+TEST_F(GeneratedContent, TheStartUpVideoHasPictureAndSound)
+{
+    const std::string path = CONTENT + "/cutscenes/morvia.avi";
+    AVFormatContext* format = nullptr;
+    ASSERT_EQ(avformat_open_input(&format, path.c_str(), nullptr, nullptr), 0) << path;
+    ASSERT_GE(avformat_find_stream_info(format, nullptr), 0);
+    EXPECT_GE(av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0), 0);
+    EXPECT_GE(av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0), 0);
+    avformat_close_input(&format);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The curated clip-art catalogue (content/clipart.txt) and its rendering
+// from Debian's openclipart-svg:
+//
+//   art NAME svg=PATH-UNDER-/usr/share/openclipart/svg size=CLASS tags=A,B
+//
+// Only public-domain openclipart drawings without text, logos or flags are
+// listed; the catalogue is the one place that names them.
+#ifndef CONTENTGEN_CLIPART_H
+#define CONTENTGEN_CLIPART_H
+
+#include "canvas.h"
+#include "manifest.h"
+
+#include <map>
+#include <string>
+
+class Catalogue {
+public:
+    // Reads the catalogue; a missing SVG file is an error naming its line.
+    void load(const std::string& path);
+    bool has(const std::string& name) const { return m_art.count(name) != 0; }
+    // The drawing fitted inside maxW x maxH (aspect kept), on a canvas of
+    // exactly the fitted size. Unknown names throw ManifestError.
+    Canvas render(const std::string& name, double maxW, double maxH) const;
+    // Width / height of the drawing.
+    double aspect(const std::string& name) const;
+
+private:
+    const Entry& entry(const std::string& name) const;
+    std::map<std::string, Entry> m_art;
+};
+
+#endif

@@ -1,0 +1,11 @@
+// Contact sheets for review: every picture of a pack folder, scaled into a
+// labelled cell on a checkerboard (which shows transparency), written as
+// "<folder>-NN.png" sheets of 1600 x 1200.
+#ifndef CONTENTGEN_CONTACTSHEET_H
+#define CONTENTGEN_CONTACTSHEET_H
+
+#include <string>
+
+int drawContactSheets(const std::string& packDir, const std::string& outDir);
+
+#endif

@@ -1,0 +1,162 @@
+// contentgen: makes the game's content from the text manifests in content/.
+//
+//   contentgen pack NAME CONTENT_DIR OUT_DIR   one pack's files into OUT_DIR
+//   contentgen sheet PACK_DIR OUT_DIR          contact sheets of its pictures
+//
+// For a pack, every file of CONTENT_DIR/NAME is either a manifest (".pics",
+// ".sounds", ".fonts", ".movies": one painter per line, named by the line's
+// kind) or copied as it is (themes, scripts, string tables). OUT_DIR is
+// emptied first, so a name dropped from a manifest leaves the pack.
+#include "contactsheet.h"
+#include "output.h"
+#include "text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// font NAME face=FACE: the face's file under the game's name for it.
+// copy NAME file=PATH: any file as it is (licence texts).
+void paintFont(Job& job, const Entry& e)
+{
+    job.out->writeFile(e.name, readBytes(fontPath(e.str("face"))));
+}
+
+void paintCopy(Job& job, const Entry& e)
+{
+    job.out->writeFile(e.name, readBytes(e.str("file")));
+}
+
+bool isManifest(const fs::path& path)
+{
+    const std::string ext = path.extension().string();
+    return ext == ".pics" || ext == ".sounds" || ext == ".fonts" || ext == ".movies";
+}
+
+int workerCount()
+{
+    if (const char* env = getenv("CONTENTGEN_JOBS"))
+        return std::max(1, atoi(env));
+    return std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+}
+
+int makePack(const std::string& name, const std::string& contentDir, const std::string& outDir)
+{
+    const fs::path source = fs::path(contentDir) / name;
+    fs::remove_all(outDir);
+    fs::create_directories(outDir);
+    // Packs the start-up needs but that hold nothing yet stay empty.
+    if (!fs::is_directory(source))
+        return 0;
+
+    Catalogue catalogue;
+    catalogue.load((fs::path(contentDir) / "clipart.txt").string());
+    PainterTable painters;
+    painters["font"] = paintFont;
+    painters["copy"] = paintCopy;
+    addWidgetPainters(painters);
+    addMenuPainters(painters);
+    addCasePainters(painters);
+    addMapPainters(painters);
+    addHudPainters(painters);
+    addSoundPainters(painters);
+    addVideoPainters(painters);
+
+    PackOutput out(outDir);
+    Job job{&out, &catalogue, contentDir};
+
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& f : fs::directory_iterator(source))
+        if (f.is_regular_file())
+            files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+
+    std::vector<Entry> entries;
+    for (const fs::path& file : files) {
+        if (!isManifest(file)) {
+            std::string lower = file.filename().string();
+            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+            out.writeFile(lower, readBytes(file.string()));
+            continue;
+        }
+        for (const Entry& e : readManifest(file.string())) {
+            if (!painters.count(e.kind))
+                e.fail("unknown kind \"" + e.kind + "\"");
+            entries.push_back(e);
+        }
+    }
+
+    // Entries write disjoint files, so their order across threads does not
+    // change the output.
+    std::atomic<size_t> nextEntry(0);
+    std::mutex failLock;
+    std::string failure;
+    auto work = [&]() {
+        for (;;) {
+            const size_t i = nextEntry++;
+            if (i >= entries.size())
+                return;
+            try {
+                painters[entries[i].kind](job, entries[i]);
+            } catch (const std::exception& ex) {
+                std::lock_guard<std::mutex> guard(failLock);
+                if (failure.empty())
+                    failure = entries[i].file + " line " + std::to_string(entries[i].line) + " (" + entries[i].kind +
+                              " " + entries[i].name + "): " + ex.what();
+                nextEntry = entries.size();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < workerCount(); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+    return 0;
+}
+
+int usage()
+{
+    fprintf(stderr,
+            "usage: contentgen pack NAME CONTENT_DIR OUT_DIR\n"
+            "       contentgen sheet PACK_DIR OUT_DIR\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 5 && std::string(argv[1]) == "pack")
+            return makePack(argv[2], argv[3], argv[4]);
+        if (argc == 4 && std::string(argv[1]) == "sheet")
+            return drawContactSheets(argv[2], argv[3]);
+        return usage();
+    } catch (const std::exception& e) {
+        fprintf(stderr, "contentgen: %s\n", e.what());
+        return 1;
+    }
+}

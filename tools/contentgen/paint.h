@@ -1,0 +1,55 @@
+// Materials and effects the painters share: noise, parchment, wood,
+// leather, brass, shadows, glows and grain. Everything takes its randomness
+// from a seed, so a picture is the same on every run.
+#ifndef CONTENTGEN_PAINT_H
+#define CONTENTGEN_PAINT_H
+
+#include "canvas.h"
+
+#include <functional>
+
+// Smooth value noise on a lattice of random values.
+class Noise {
+public:
+    explicit Noise(uint64_t seed);
+    double at(double x, double y) const;                    // 0..1
+    double fbm(double x, double y, int octaves) const;      // 0..1, octaves halve in weight
+
+private:
+    double lattice(int x, int y) const;
+    uint32_t m_perm[512];
+};
+
+// A canvas whose pixels come from a function of the pixel centre.
+Canvas makeTexture(int w, int h, const std::function<Rgba(double x, double y)>& colourAt);
+Canvas parchmentTexture(int w, int h, uint64_t seed, const Rgba& base);
+Canvas woodTexture(int w, int h, uint64_t seed, const Rgba& base, bool vertical);
+Canvas leatherTexture(int w, int h, uint64_t seed, const Rgba& base);
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Fills the current path with the texture placed at (x, y); keeps the path.
+void fillWithTexture(cairo_t* cr, const Canvas& texture, double x, double y);
+// Fills the current path with polished brass lit from the top left, between
+// y0 and y1; keeps the path.
+void fillBrass(cairo_t* cr, double y0, double y1, double brightness = 1.0);
+// Fills with gold that reads on dark grounds.
+void fillGold(cairo_t* cr, double y0, double y1);
+
+// Blurs all four channels with three box passes of the radius.
+void blur(Canvas& canvas, int radius);
+// A soft shadow of the canvas's shape: same size plus margin on each side.
+Canvas shadowOf(const Canvas& source, int radius, double opacity, int margin);
+// A canvas of the same size as source plus margin, holding source's shadow
+// offset by (dx, dy) and source itself on top.
+Canvas withShadow(const Canvas& source, int radius, double opacity, int dx, int dy, int margin);
+// Adds a soft coloured glow around the shape (for highlight states).
+Canvas withGlow(const Canvas& source, const Rgba& colour, int radius, double strength, int margin);
+
+void addGrain(Canvas& canvas, uint64_t seed, double amount);
+void vignette(Canvas& canvas, double strength, double inner = 0.55);
+// Per-pixel colour filters for button states.
+void adjust(Canvas& canvas, double brightness, double saturation, double alpha);
+// Warm grade that unifies clip art of different styles.
+void colourGrade(Canvas& canvas, double saturation, const Rgba& tint, double tintAmount, double brightness);
+
+#endif
