@@ -6,10 +6,12 @@
 #include "cutscenemode.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
+#include "evidencemode.h"
 #include "justpuzzlemode.h"
 #include "pzmode.h"
 #include "tipmode.h"
 
+#include "custombutton.h"
 #include "dialogmode.h"
 #include "flashsprite.h"  // the cut-scene mode holds its movie
 #include "gameapp.h"
@@ -294,6 +296,12 @@ void CaseMap::launchLocation(Location* location, bool fade)
         --g_nCountedScenes;
     PlayMode* mode = nullptr;
     switch (location->m_nGameType) {
+    case LOCATION_EVIDENCE:
+    case LOCATION_SILHOUETTE:
+        mode = new EvidenceMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
+                                location->m_sDescription.c_str(), false,
+                                location->m_nGameType == LOCATION_SILHOUETTE, countEnabledLocations());
+        break;
     case LOCATION_PUZZLE:
         mode = new JustPuzzleMode(location->m_sPuzzle.c_str());
         break;

@@ -1,6 +1,15 @@
 #include "puzzlelauncher.h"
 
+#include "clockmanager.h"
+#include "evidencemode.h"
+#include "pz-basket.h"
+#include "pz-bookbox.h"
 #include "suspendablemode.h"
+#include "uimanager.h"
+
+#include "custombutton.h"
+#include "label.h"
+#include "sprite.h"
 
 #include "tvk2/error.h"
 #include "tvk2/list.h"
@@ -47,7 +56,7 @@ PuzzleLaunch LAUNCHES[] = {
     {"c01collar", "PuzzleCollar", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c01box", "PuzzleBox", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c02_box", "EightPuzzle", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c02_basket", "PuzzleBasket", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c02_basket", "PuzzleBasket", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleBasket>},
     {"c03_script", "PuzzleScript", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c04_hanky", "PuzzleHandky", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c05_blowgun", "PuzzleBlowgun", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
@@ -69,7 +78,7 @@ PuzzleLaunch LAUNCHES[] = {
     {"c13_belmarin", "PuzzleBelmarin", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c13_bottles", "PuzzleBottles", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c14_cabinet", "PuzzleCabinet", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c14_bookbox", "PuzzleBookBox", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c14_bookbox", "PuzzleBookBox", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleBookBox>},
     {"c15_tree", "PuzzleTree", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c15_letter", "PuzzleLetter_15", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c15_arrows", "PuzzleArrows", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
@@ -78,9 +87,9 @@ PuzzleLaunch LAUNCHES[] = {
     {"c16_slider", "PuzzleSlider", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c16_kazmerelbomb", "PuzzleKazmerelBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c16_tableitems", "PuzzleTableItems", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, nullptr},
-    {"c12_parchment", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "12b", nullptr, nullptr},
-    {"c07quoba", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "07a", nullptr, nullptr},
+    {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, makeEvidenceScene<EvidenceMode>},
+    {"c12_parchment", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "12b", nullptr, makeEvidenceScene<EvidenceMode>},
+    {"c07quoba", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "07a", nullptr, makeEvidenceScene<EvidenceMode>},
     {"c03revolver", "ComparePicture", LAUNCH_PICTURE_SCENE, "c03revolver", nullptr, nullptr},
     {"c04_painting", "ComparePicture", LAUNCH_PICTURE_SCENE, "c04painting", nullptr, nullptr},
 };

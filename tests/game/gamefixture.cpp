@@ -29,11 +29,11 @@ GameTestApp::GameTestApp(Journal* journal, IAudioDriver* audio)
     addResourceProvider(m_pFiles, true);
 }
 
-void GameTestApp::startOnSdl()
+void GameTestApp::startOnSdl(IAudioDriver* audio)
 {
     SDLPlatform* platform = new SDLPlatform();
     platform->setVideoDriver(new RecordingVideoDriver(m_pJournal));
-    platform->setAudioDriver(new FakeAudioDriver(m_pJournal, true));
+    platform->setAudioDriver(audio ? audio : new FakeAudioDriver(m_pJournal, true));
     setPlatform(platform);
     initialize(800, 600, 0, TVK::SmartPtr<Image>());
 }
@@ -115,11 +115,11 @@ void GameTestApp::click(Sprite* sprite)
     clickAt((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
 }
 
-GameTest::GameTest(GamePlatform platform)
+GameTest::GameTest(GamePlatform platform, IAudioDriver* sdlAudio)
     : app(&journal, platform == GamePlatform::TestAudio ? new FakeAudioDriver(&journal, true) : nullptr)
 {
     if (platform == GamePlatform::Sdl)
-        app.startOnSdl();
+        app.startOnSdl(sdlAudio);
     else
         app.start();
 }

@@ -37,7 +37,8 @@ public:
     // audio: owned by the platform once started on the test platform.
     explicit GameTestApp(Journal* journal, IAudioDriver* audio = nullptr);
 
-    void startOnSdl();
+    // audio: owned by the platform; null for a journalling fake.
+    void startOnSdl(IAudioDriver* audio = nullptr);
 
     // A file in memory; a NUL past the end serves readers of text.
     void addFile(const std::string& name, const void* data, size_t size);
@@ -75,7 +76,8 @@ enum class GamePlatform {
 // A started GameTestApp with its log in a temporary folder.
 class GameTest : public ::testing::Test {
 protected:
-    explicit GameTest(GamePlatform platform = GamePlatform::Test);
+    // sdlAudio: the audio driver of an SDL start (see startOnSdl).
+    explicit GameTest(GamePlatform platform = GamePlatform::Test, IAudioDriver* sdlAudio = nullptr);
     // The test platform with the audio driver that makeAudio returns.
     explicit GameTest(const std::function<IAudioDriver*(Journal*)>& makeAudio);
 

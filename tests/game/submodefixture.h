@@ -100,7 +100,8 @@ public:
 
 class SubModeTest : public GameTest {
 protected:
-    SubModeTest() : GameTest(GamePlatform::Sdl)
+    // audio: the SDL platform's driver, owned by it; null for the fake.
+    explicit SubModeTest(IAudioDriver* audio = nullptr) : GameTest(GamePlatform::Sdl, audio)
     {
         for (const char* name :
              {"wallpaper", "menu", "menu_dn", "menu_ov", "help", "help_dn", "help_ov", "outerframe_top",
@@ -132,6 +133,13 @@ protected:
             for (const char* state : {"normal", "pressed", "high"})
                 app.cachePicture(std::string(prefix) + state, 60, 30);
         app.cachePicture("btn_back", 80, 30);
+        // The puzzle base's frame.
+        for (const char* name : {"hints_btnmask", "pz_btn_solvelater_normal", "pz_btn_solvelater_pressed",
+                                 "pz_btn_solvelater_high", "PzSkip_Bg_Normal", "PzSkip_Bg_Disabled", "PzSkip_Bg_Over",
+                                 "PzSkip_Bg_Pressed", "cursor_default", "cursor_drag", "cursor_magnifying"})
+            app.cachePicture(name, 60, 30, Color(200, 180, 140, 255), true);
+        for (int fill = 1; fill <= 7; ++fill)
+            app.cachePicture("skip_fill_" + std::to_string(fill), 60, 30, Color(90, 90, 90, 255), true);
         app.cachePicture("frm_back", 16, 16);
         std::string themeText;
         for (const char* state : {"normal", "pushed", "highlight", "disabled"})
@@ -145,6 +153,10 @@ protected:
         app.setTheme(theme);
 
         player.m_nCurrentCase = 3;
+        // The puzzles' first-time tips stay out of the way unless a test
+        // asks for one.
+        for (int tip = 14; tip <= 46; ++tip)
+            player.m_lTipShown.set(tip, true);
         g_pCurrentPlayer = &player;
         g_nCurrentCase = 3;
         g_fCaseClock = 900.0f;
