@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, makes a release build in build/release and starts
-# the program.
+# Installs what is missing, makes a release build in build/release (the game,
+# its generated packs and the tools) and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,11 +9,15 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDRAVONIK_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 
-# Until the game exists: the engine's demo. Without a display it runs under
-# a virtual one and saves its last frame instead.
-demo=build/release/tools/demo/dravonik-demo
+# The game lives beside its packs and its "cutscenes" folder.
+game=build/release/bin/dravonik
 if [[ -n "${DISPLAY:-}" || -n "${SDL_VIDEODRIVER:-}" ]]; then
-  exec "$demo" "$@"
+  exec "$game" "$@"
 fi
-echo "No display: running the demo under Xvfb for 90 frames."
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$demo" --frames 90 --screenshot build/release/demo.png "$@"
+# Without a display nobody can play: the automatic player walks the game
+# through every screen in a window on a virtual display and saves a picture
+# of each.
+screens=build/release/screens
+echo "No display: the automatic player tours the game under Xvfb; pictures in $screens."
+exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  build/release/tools/autoplay/dravonik-autoplay --window tour "$screens"

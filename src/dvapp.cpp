@@ -1,5 +1,20 @@
 #include "dvapp.h"
 
+#include "dvmenus.h"
+#include "mainmenu.h"
+#include "splashmode.h"
+
+#include "videosprite.h"
+
+#include "editbox.h"
+#include "image.h"
+#include "sdl_audio.h"
+#include "sdl_d3d7video.h"
+#include "sdl_platform.h"
+#include "slider.h"
+#include "splashscreen.h"
+#include "theme.h"
+
 #include "tvk2/error.h"
 
 const float DravonikApp::LOGO_SECONDS = 3.0f;
@@ -18,6 +33,11 @@ const char* const RESOURCE_PACKS[] = {
 const char* const RESOURCE_FOLDERS[] = {"../resources/cutscenes", "cutscenes"};
 const char* const LANGUAGE_PACK = "lang_en.dat";
 const char* const STRING_TABLES[] = {"nontranslated.txt", "messages.txt"};
+const char* const CURSORS[] = {"cursor_default", "cursor_drag"};
+// Shown first, each only when the packs hold it.
+const char* const LOGOS[] = {"vantel", "3p_splash"};
+// The caller's string must live as long as the mode.
+const char* const STARTUP_VIDEO = "morvia.avi";
 
 }
 
@@ -29,6 +49,60 @@ DravonikApp::DravonikApp() : GameApp()
 DravonikApp::~DravonikApp()
 {
     TVK_TRACE();
+}
+
+void DravonikApp::init()
+{
+    TVK_TRACE();
+    log("P: >oIA\n");
+    log("P: PP %s (%d) [%s]\n", "RC", 1, "");
+    loadSettings();
+    log("P: CFG OK\n");
+    mountResources();
+
+    SDLPlatform* platform = new SDLPlatform();
+    // The application owns the platform from here, so nothing leaks when a
+    // driver fails to start.
+    setPlatform(platform);
+    platform->setVideoDriver(new D3D7VideoDriver());
+    SDLAudioDriver* audio = new SDLAudioDriver();
+    audio->setBufferSize(AUDIO_BUFFER_SAMPLES);
+    audio->setFrequency(AUDIO_FREQUENCY);
+    platform->setAudioDriver(audio);
+
+    const TVK::SmartPtr<Image> icon = loadImage("icon", 0);
+    initialize(SCREEN_WIDTH, SCREEN_HEIGHT, -1, icon);
+    setCaption(getString("Caption"));
+
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("dravonik.theme");
+    setTheme(theme);
+    for (const char* cursor : CURSORS)
+        getImage(cursor)->setHotspot(CURSOR_HOTSPOT_X, CURSOR_HOTSPOT_Y);
+    showCursor(true);
+
+    // The menu begins now but hears that it is top only when the video and
+    // the logos above it have ended.
+    setActivationSuspended(true);
+    pushMode(new MainMenu());
+    setActivationSuspended(false);
+    stopAllSounds();
+    pushMode(new SplashMode(STARTUP_VIDEO));
+    stopAllSounds();
+    SplashScreen* logos = new SplashScreen();
+    for (const char* logo : LOGOS) {
+        if (hasImage(logo))
+            logos->addImageLogo(logo, LOGO_SECONDS, "");
+    }
+    pushMode(logos);
+    stopAllSounds();
+    log("P: <oIA\n");
+}
+
+void DravonikApp::showQuitConfirmation()
+{
+    TVK_TRACE();
+    pushMode(new DVExitConfirmMode());
 }
 
 void DravonikApp::mountResources()

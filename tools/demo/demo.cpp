@@ -1,4 +1,4 @@
-// A first look at the engine until the game exists: the 800 x 600 window
+// A look at the engine on its own: the 800 x 600 window
 // through the SDL platform and the software video driver, modes of sprites
 // under controllers, a flame animated by an ".anim" script with sparks from
 // an ".emitter" file (both texts and their pictures made here), a movie and

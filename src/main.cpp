@@ -1,0 +1,7 @@
+// The program dravonik.
+#include "dvmain.h"
+
+int main(int argc, char** argv)
+{
+    return dravonikEntry(argc, argv);
+}

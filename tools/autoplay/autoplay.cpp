@@ -1,0 +1,150 @@
+// dravonik-autoplay: plays the real game, headless, through its input path.
+//
+//   dravonik-autoplay [OPTIONS] tour DIR     every screen, one PNG each in DIR
+//   dravonik-autoplay [OPTIONS] case N       plays case N from the main menu
+//   dravonik-autoplay [OPTIONS] startup [T0] start-up to the main menu's first
+//                                            frame; prints the real time it
+//                                            took since T0 (CLOCK_MONOTONIC
+//                                            nanoseconds), else since main
+//
+// Options: --packs DIR (the packs' folder; default the build's), --window (a
+// real window instead of SDL's dummy driver), --keep (keep the data folder).
+//
+// A fresh profile lives in a temporary data folder. Time runs on a manual
+// clock: frames follow each other as fast as the machine allows. "case N"
+// first solves the cases before N that it needs to open N. Exit 0 when the
+// command reached its end; else 1, naming the screen the game stopped on.
+#include "autoplayer.h"
+#include "playsteps.h"
+#include "tour.h"
+
+#include "mainmenu.h"
+
+// Complete types for the screens' inline getters.
+#include "button.h"
+#include "editbox.h"
+#include "flashsprite.h"
+#include "slider.h"
+#include "videosprite.h"
+#include "selectplayer.h"
+
+#include "tvk2/error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <ctime>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | startup [T0]\n");
+    return 2;
+}
+
+int64_t monotonicNanos()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int runCase(Autoplayer& player, int32_t caseId)
+{
+    startToMainMenu(player, nullptr, "Player");
+    enterShelf(player, nullptr);
+    for (int32_t id = 1; id <= caseId; ++id) {
+        const CaseResult result = playCase(player, id, nullptr);
+        printf("case %d solved: score %d, time %d s, steps %d\n", id, result.score, result.seconds, result.steps);
+        fflush(stdout);
+    }
+    leaveShelf(player);
+    quitFromMainMenu(player, nullptr);
+    printf("autoplay: %.1f s of game time in %d frames\n", player.getGameSeconds(), player.getFrameCount());
+    return 0;
+}
+
+// The first frame drawn with the main menu on top, or under the new-profile
+// question it asks first; the logos and the video are clicked away.
+int runStartup(Autoplayer& player, int64_t startNanos)
+{
+    player.frame();
+    for (int32_t i = 0; i < 600 && !player.topAs<MainMenu>() && !player.topAs<CreatePlayerDialog>(); ++i)
+        player.clickAt(400, 300);
+    if (!player.topAs<MainMenu>() && !player.topAs<CreatePlayerDialog>())
+        throw AutoplayFailure("no main menu after the start-up");
+    player.frame();
+    const double ms = (monotonicNanos() - startNanos) / 1e6;
+    printf("startup %.3f ms, %d frames\n", ms, player.getFrameCount());
+    return 0;
+}
+
+void reportException(const TVK::Exception& e)
+{
+    fprintf(stderr, "M: ** EXC **\nM: Exception : %s '%s' at %s : %d\n", e.className(), e.getMessage(), e.getFile(),
+            e.getLine());
+    const TVK::TraceSnapshot& trace = e.getSnapshot();
+    for (int32_t i = 0; i < trace.getCount(); ++i)
+        fprintf(stderr, "M: %s [%s : %d]\n", trace.formatName(i), trace.getFile(i) ? trace.getFile(i) : "?",
+                trace.getLine(i));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int64_t startNanos = monotonicNanos();
+    Autoplayer::Options options;
+#ifdef DRAVONIK_CONTENT_DIR
+    options.packs = DRAVONIK_CONTENT_DIR;
+#endif
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--packs" && i + 1 < argc)
+            options.packs = argv[++i];
+        else if (arg == "--window")
+            options.window = true;
+        else if (arg == "--keep")
+            options.keepData = true;
+        else
+            return usage();
+    }
+    if (i >= argc || options.packs.empty())
+        return usage();
+    const std::string command = argv[i];
+    const char* argument = i + 1 < argc ? argv[i + 1] : nullptr;
+    if ((command == "tour" || command == "case") && !argument)
+        return usage();
+    const int32_t caseId = command == "case" ? atoi(argument) : 0;
+    if (command == "case" && (caseId < 1 || caseId > 16))
+        return usage();
+    if (command != "tour" && command != "case" && command != "startup")
+        return usage();
+
+    // The game works from the packs' folder: the pictures' folder is taken
+    // from where the command was given.
+    const std::string pictures = command == "tour" ? std::filesystem::absolute(argument).string() : "";
+    Autoplayer player(options);
+    try {
+        player.start();
+        if (command == "tour") {
+            runTour(player, pictures);
+            return 0;
+        }
+        if (command == "case")
+            return runCase(player, caseId);
+        return runStartup(player, argument ? strtoll(argument, nullptr, 10) : startNanos);
+    } catch (const TVK::Exception& e) {
+        reportException(e);
+        player.abandonGame();
+    } catch (const AutoplayFailure& e) {
+        fprintf(stderr, "autoplay: %s (after %.1f s of game time)\n", e.what(), player.getGameSeconds());
+    }
+    player.keepDataFolder();
+    fprintf(stderr, "autoplay: the game's log: %s\n", player.getLogPath().c_str());
+    return 1;
+}

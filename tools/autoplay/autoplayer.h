@@ -1,0 +1,135 @@
+#ifndef AUTOPLAY_AUTOPLAYER_H
+#define AUTOPLAY_AUTOPLAYER_H
+
+#include "dvapp.h"
+
+#include "gameapp.h"
+#include "gamemode.h"
+#include "platformevent.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+class Button;
+class ClockPlatform;
+class Sprite;
+
+// The game could not be driven on: what was awaited, and where the game was.
+class AutoplayFailure : public std::runtime_error {
+public:
+    explicit AutoplayFailure(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The real game, with its platform wrapped once its start-up has made it.
+class AutoplayApp : public DravonikApp {
+public:
+    void init() override;
+    ClockPlatform* getClock() const { return m_pClock; }
+
+private:
+    ClockPlatform* m_pClock = nullptr;  // owned by the application
+};
+
+// Runs the real DravonikApp on the real packs with a fresh profile in a
+// temporary data folder, frame by frame on a manual clock, and moves it only
+// through platform events: pointer moves, clicks and keys. It reads the modes
+// to know where to click. Headless (SDL's dummy drivers) unless a window is
+// asked for. Every wait is bounded: a game that stops moving is a failure
+// that names the screen it stopped on.
+class Autoplayer {
+public:
+    struct Options {
+        // Folder of the packs and the "cutscenes" folder.
+        std::string packs;
+        // A real window on the display instead of SDL's dummy video driver.
+        bool window = false;
+        // Leave the data folder (profile, settings, log) in place.
+        bool keepData = false;
+    };
+    // Frames a wait may run by default: two minutes of game time at 60 fps.
+    enum { DEFAULT_WAIT = 7200 };
+
+    explicit Autoplayer(const Options& options);
+    // Shuts the game down as its main would, then removes the data folder
+    // (kept after a failure, so that its log can be read).
+    ~Autoplayer();
+
+    // The data folder, the log and the game's start-up.
+    void start();
+    // After a failure: the data folder stays, and its log's path is told.
+    void keepDataFolder();
+    // After an exception out of the game: as the game's main does, the
+    // application is not deleted (its destructor may fail on the very state
+    // that threw); only its platform is shut down.
+    void abandonGame();
+    std::string getLogPath() const;
+
+    // ---- Frames and waiting
+    void frame();
+    void frames(int32_t count);
+    // Game time in seconds of manual clock, and frames run.
+    double getGameSeconds() const;
+    int32_t getFrameCount() const { return m_nFrames; }
+    void waitSeconds(float seconds);
+    void waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames = DEFAULT_WAIT);
+    GameMode* top() const;
+    template <class T>
+    T* topAs() const
+    {
+        return dynamic_cast<T*>(top());
+    }
+    template <class T>
+    T* waitForTop(int32_t maxFrames = DEFAULT_WAIT)
+    {
+        waitUntil([this] { return topAs<T>() != nullptr; }, "the screen " + className<T>(), maxFrames);
+        return topAs<T>();
+    }
+    bool isQuitting() const;
+
+    // ---- Input, all through the platform's event queue
+    void moveTo(int32_t x, int32_t y);
+    // Move, press and release, a frame each.
+    void clickAt(int32_t x, int32_t y, int32_t button = 1);
+    // The centre of the sprite's bounds.
+    void click(Sprite* sprite);
+    // The enabled, visible button of the top mode that sends the id.
+    void clickButton(int32_t id);
+    Button* findButton(GameMode* mode, int32_t id) const;
+    // Press and release; unicode is the character the press types.
+    void pressKey(int32_t key, int32_t unicode = 0);
+    void typeText(const std::string& text);
+
+    // ---- Screens
+    // The mode's class in lower case, with "-" and the variant when given.
+    static std::string screenName(const GameMode* mode, const std::string& variant = "");
+    static std::string className(const GameMode* mode);
+    template <class T>
+    static std::string className()
+    {
+        return demangle(typeid(T).name());
+    }
+    static std::string demangle(const char* name);
+    // The last frame drawn, as folder/name.png.
+    void saveScreen(const std::string& folder, const std::string& name);
+
+    AutoplayApp& getApp() { return *m_pApp; }
+
+private:
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
+
+    void post(const PlatformEvent& event);
+
+    Options m_options;
+    std::string m_sDataFolder;
+    AutoplayApp* m_pApp;
+    uint32_t m_nLast;
+    uint32_t m_nNext;
+    uint32_t m_nStartClock;
+    int32_t m_nFrames;
+};
+
+#endif

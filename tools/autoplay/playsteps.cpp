@@ -1,0 +1,222 @@
+#include "playsteps.h"
+
+#include "caseinfo.h"
+#include "casemap.h"
+#include "cutscenemode.h"
+#include "dvdialogs.h"
+#include "dvhelpers.h"
+#include "dvmenus.h"
+#include "dvplayer.h"
+#include "mainmenu.h"
+#include "selectcase.h"
+#include "splashmode.h"
+#include "tipmode.h"
+
+// Complete types for the screens' inline getters.
+#include "button.h"
+#include "editbox.h"
+#include "flashsprite.h"
+#include "slider.h"
+#include "videosprite.h"
+
+#include "dialogmode.h"
+#include "miscdialogs.h"
+#include "selectplayer.h"
+#include "splashscreen.h"
+
+#include <cstdio>
+
+namespace {
+
+const int32_t KEY_RETURN = 13;
+const int32_t KEY_ESCAPE = 27;
+// Pictures are taken once a screen has settled: fades and openings done.
+const float SETTLE_SECONDS = 1.0f;
+// A case screen that neither changes nor offers a move for this long has
+// stopped the game.
+const int32_t STUCK_FRAMES = 3600;
+
+void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant = "")
+{
+    if (!screens)
+        return;
+    GameMode* mode = player.top();
+    player.waitSeconds(SETTLE_SECONDS);
+    if (player.top() == mode)
+        screens->shoot(player, variant);
+}
+
+// Runs frames until the top is no longer the mode.
+void waitUntilGone(Autoplayer& player, GameMode* mode, const std::string& what)
+{
+    player.waitUntil([&] { return player.top() != mode; }, what);
+}
+
+void clickMapPlace(Autoplayer& player, CaseMap* map)
+{
+    for (TVK::ListNode<Location*>* n = map->getLocations().getHead(); n; n = n->next) {
+        Location* place = n->value;
+        if (place->m_bEnabled && place->m_pSprite && place->m_pSprite->isVisible()) {
+            player.click(place->m_pSprite.get());
+            return;
+        }
+    }
+    throw AutoplayFailure("the city map waits for a place but offers none");
+}
+
+}  // namespace
+
+bool Screens::shoot(Autoplayer& player, const std::string& variant)
+{
+    const std::string name = Autoplayer::screenName(player.top(), variant);
+    if (m_names.count(name))
+        return false;
+    player.saveScreen(m_sFolder, name);
+    m_names.insert(name);
+    printf("%-34s %s at %.1f s\n", (name + ".png").c_str(), Autoplayer::className(player.top()).c_str(),
+           player.getGameSeconds());
+    fflush(stdout);
+    return true;
+}
+
+bool dismissPopup(Autoplayer& player, Screens* screens)
+{
+    GameMode* top = player.top();
+    // Named now: the mode may be gone once it is answered.
+    const std::string what = "the end of " + Autoplayer::className(top);
+    if (dynamic_cast<TipMode*>(top)) {
+        settleAndShoot(player, screens);
+        player.clickButton(TipMode::BUTTON_ID);
+    } else if (dynamic_cast<DVAbortMessage*>(top)) {
+        throw AutoplayFailure("the game asks to end: DVAbortMessage");
+    } else if (dynamic_cast<CommonDialog*>(top)) {
+        settleAndShoot(player, screens, "message");
+        player.pressKey(KEY_RETURN, KEY_RETURN);
+    } else {
+        return false;
+    }
+    waitUntilGone(player, top, what);
+    return true;
+}
+
+void startToMainMenu(Autoplayer& player, Screens* screens, const std::string& profileName)
+{
+    player.frame();
+    // The logos, each skipped once it has shown.
+    while (SplashScreen* logos = player.topAs<SplashScreen>()) {
+        settleAndShoot(player, screens);
+        if (player.top() == logos)
+            player.clickAt(400, 300);
+        player.frame();
+    }
+    if (SplashMode* video = player.topAs<SplashMode>()) {
+        settleAndShoot(player, screens);
+        if (player.top() == video)
+            player.clickAt(400, 300);
+        waitUntilGone(player, video, "the end of the start-up video");
+    }
+    // A fresh profile: the menu asks for a name first.
+    if (CreatePlayerDialog* create = player.waitForTop<CreatePlayerDialog>()) {
+        player.waitSeconds(0.5f);
+        player.typeText(profileName);
+        settleAndShoot(player, screens);
+        player.pressKey(KEY_RETURN, KEY_RETURN);
+        waitUntilGone(player, create, "the new profile");
+    }
+    MainMenu* menu = player.waitForTop<MainMenu>();
+    player.waitUntil([&] { return !menu->getLogo(); }, "the end of the logo sequence");
+    settleAndShoot(player, screens);
+}
+
+void enterShelf(Autoplayer& player, Screens* screens)
+{
+    player.clickButton(MainMenu::CMD_PLAY);
+    player.waitUntil(
+        [&] { return player.topAs<SelectCase>() || player.topAs<TipMode>(); }, "the case shelf");
+    while (dismissPopup(player, screens)) {
+    }
+    player.waitForTop<SelectCase>();
+}
+
+CaseResult playCase(Autoplayer& player, int32_t caseId, Screens* screens)
+{
+    SelectCase* shelf = player.waitForTop<SelectCase>();
+    CaseBook* book = shelf->findBook(caseId);
+    if (!book)
+        throw AutoplayFailure("the shelf has no case " + std::to_string(caseId));
+    if (!book->m_bUnlocked)
+        throw AutoplayFailure("case " + std::to_string(caseId) + " is locked on the shelf");
+    player.clickAt((book->m_rect.left + book->m_rect.right) / 2, (book->m_rect.top + book->m_rect.bottom) / 2);
+    CaseInfo* page = player.waitForTop<CaseInfo>();
+    settleAndShoot(player, screens);
+    player.clickButton(CaseInfo::CMD_START);
+
+    CaseResult result;
+    std::string lastPlace;
+    GameMode* lastTop = nullptr;
+    int32_t still = 0;
+    for (;;) {
+        player.frame();
+        // A place launched from the map is remembered in the profile.
+        const std::string place = g_pCurrentPlayer ? g_pCurrentPlayer->m_sLocName.c_str() : "";
+        if (!place.empty() && place != lastPlace)
+            ++result.steps;
+        lastPlace = place;
+
+        GameMode* top = player.top();
+        still = top == lastTop ? still + 1 : 0;
+        lastTop = top;
+        if (still > STUCK_FRAMES)
+            throw AutoplayFailure("case " + std::to_string(caseId) + " stopped moving on the screen " +
+                                  Autoplayer::className(top));
+        if (top == page) {
+            if (page->getState() == CaseInfo::STATE_SIGNING || page->getState() == CaseInfo::STATE_SIGNED)
+                break;
+            continue;
+        }
+        if (dynamic_cast<SelectCase*>(top))
+            throw AutoplayFailure("case " + std::to_string(caseId) + " ended unsolved");
+        if (dismissPopup(player, screens)) {
+            still = 0;
+        } else if (dynamic_cast<FlashCutsceneMode*>(top)) {
+            settleAndShoot(player, screens);
+            if (player.top() == top)
+                player.clickButton(1);
+            still = 0;
+        } else if (CaseMap* map = dynamic_cast<CaseMap*>(top)) {
+            if (map->isAwaitingLocations()) {
+                settleAndShoot(player, screens);
+                clickMapPlace(player, map);
+                still = 0;
+            }
+        }
+    }
+
+    const int32_t index = caseId - 1;
+    result.score = g_pCurrentPlayer->m_nBestScore[index];
+    result.seconds = g_pCurrentPlayer->m_nBestTime[index];
+    player.waitUntil([&] { return page->getState() == CaseInfo::STATE_SIGNED; }, "the signature");
+    player.waitSeconds(SETTLE_SECONDS);
+    player.clickButton(CaseInfo::CMD_CLOSE);
+    waitUntilGone(player, page, "the case book to close");
+    player.waitForTop<SelectCase>();
+    return result;
+}
+
+void leaveShelf(Autoplayer& player)
+{
+    SelectCase* shelf = player.waitForTop<SelectCase>();
+    player.clickButton(SelectCase::CMD_MENU);
+    waitUntilGone(player, shelf, "the way back to the main menu");
+    player.waitForTop<MainMenu>();
+}
+
+void quitFromMainMenu(Autoplayer& player, Screens* screens)
+{
+    player.waitForTop<MainMenu>();
+    player.clickButton(MainMenu::CMD_QUIT);
+    player.waitForTop<DVExitConfirmMode>();
+    settleAndShoot(player, screens);
+    player.clickButton(ExitConfirmMode::CMD_CONFIRM);
+    player.waitUntil([&] { return player.isQuitting(); }, "the game to quit");
+}
