@@ -1,7 +1,8 @@
 // The generated packs, mounted in the start-up's order, hold everything the
 // game flow asks for by name: pictures (and the frames of their animations
 // and the pictures of their emitters), samples, music, fonts, the theme,
-// string keys, the case list, case 1's script and its movies. Each resource
+// string keys, the case list, case 1's script, its movies and its
+// hidden-object scenes, and the packing puzzles' pieces. Each resource
 // is loaded through the engine's own readers, so a picture that does not
 // decode or a script the engine refuses fails here, not in front of a player.
 #include "animation.h"
@@ -9,15 +10,21 @@
 #include "animsprite.h"
 #include "caseinfo.h"
 #include "casemap.h"
+#include "dvhelpers.h"
+#include "dvplayer.h"
+#include "evidencemode.h"
 #include "gameapp.h"
 #include "image.h"
 #include "movieformat.h"
 #include "particle.h"
 #include "probemode.h"
+#include "pz-basket.h"
+#include "pz-bookbox.h"
 #include "recordingvideo.h"
 #include "sdl_audio.h"
 #include "sdl_platform.h"
 #include "testplatform.h"
+#include "sprite.h"
 #include "theme.h"
 
 #include "tvk2/list.h"
@@ -29,8 +36,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +121,23 @@ std::vector<std::string> flowPictures()
     append(p, numbered("map_location%da", 1, 22));
     append(p, expand("pzskip_bg_", {"normal", "disabled", "over", "pressed"}));
     append(p, numbered("mm_smalltube%d", 0, 5));
+    // The hidden-object scene and the puzzles' frame.
+    append(p, numbered("evidence_frame%d", 1, 4));
+    append(p, numbered("skip_fill_%d", 1, 7));
+    append(p, expand("pz_btn_solvelater_", {"normal", "pressed", "high"}));
+    for (const char* name : {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask"})
+        p.push_back(name);
+    // The packing puzzles: boards, pieces and hints.
+    for (const char* name : {"c02_puzzle_bg", "c02_puzzle_basket", "c02_basket_hint", "c14_bookbox_bg",
+                             "c14_bookbox_hint"})
+        p.push_back(name);
+    append(p, numbered("c02_puzzle_rope%d", 1, PuzzleBasket::ROPE_COUNT));
+    append(p, numbered("c14_bookbox_books%d", 1, PuzzleBookBox::BOOK_COUNT));
+    // Case 1's people: the inspector speaks, the others stand in the
+    // suspects row and the summary.
+    p.push_back("inspectorPU");
+    for (const char* person : {"clerk", "baker", "alderman"})
+        append(p, expand(person, {"", "_sm", "_sh", "PU"}));
     // Optional at start-up, but a finished game shows them.
     p.push_back("vantel");
     p.push_back("3p_splash");
@@ -130,13 +156,14 @@ const struct {
     {"item_explosion.anim", {"", ""}},
 };
 
-const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter"};
+const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter", "puzzle_glow.emitter"};
 
 const char* const SAMPLES[] = {
     "sfx_carriage",  "sfx_case_select", "sfx_map_select", "sfx_time_low",  "sfx_tip",         "sfx_pop_up_open",
     "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
     "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
-    "sfx_mini_game_won", "vek148", "vek149", "vek150"};
+    "sfx_mini_game_won", "sfx_special_found", "sfx_puzzle_solved_sting", "sfx_puzzle_piece_pickup",
+    "sfx_puzzle_piece_place", "vek148", "vek149", "vek150"};
 
 const char* const MUSIC[] = {"st_main_menu", "st_map_menu"};
 
@@ -172,6 +199,9 @@ std::vector<std::string> stringKeys()
         k.push_back(std::string("HT_TITLE_") + type);
         k.push_back(std::string("HT_") + type);
     }
+    for (const char* puzzle : {"c02_basket", "c14_bookbox"})
+        for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
+            k.push_back(std::string(stem) + puzzle);
     return k;
 }
 
@@ -236,10 +266,12 @@ TEST_F(GeneratedContent, EveryPictureTheGameFlowNamesLoads)
     }
 }
 
-TEST_F(GeneratedContent, FullScreenLayersKeepTheScreensCanvas)
+TEST_F(GeneratedContent, TrimmedLayersKeepTheirCanvas)
 {
     // Layers are trimmed and placed by their ".spec"; sprites of them stand
-    // at the origin, so each must still measure the whole screen (or map).
+    // at the origin, so each must still measure the whole screen (or map,
+    // scene frame, puzzle board), and the lens its 100 x 100 (the scene puts
+    // its hot spot at the centre).
     const struct {
         const char* name;
         int width, height;
@@ -247,7 +279,9 @@ TEST_F(GeneratedContent, FullScreenLayersKeepTheScreensCanvas)
                   {"y-post", 800, 600},           {"logo_sequence_00059", 800, 600}, {"case_book_6", 800, 600},
                   {"case_selection_pipe", 800, 600}, {"cs_tubes_locked", 800, 600}, {"levelback", 800, 600},
                   {"map_background", 625, 600},   {"map_frame", 625, 600},     {"map_location1a", 625, 600},
-                  {"help_book", 800, 600},        {"popup_window", 800, 600}};
+                  {"help_book", 800, 600},        {"popup_window", 800, 600},
+                  {"cursor_mag_big", 100, 100},   {"evidence_frame1", 1212, 1180},
+                  {"inspectorPU", 800, 600},      {"c02_puzzle_basket", 625, 600}};
     for (const auto& layer : layers) {
         TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
         EXPECT_EQ(picture->getWidth(), layer.width) << layer.name;
@@ -405,6 +439,125 @@ TEST_F(GeneratedContent, TheStartUpVideoHasPictureAndSound)
     EXPECT_GE(av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0), 0);
     EXPECT_GE(av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0), 0);
     avformat_close_input(&format);
+}
+
+// Opaque share of the rectangle r of a picture's canvas (alpha above 128).
+double coverage(Image* picture, const Rect& r)
+{
+    const Rect area = picture->getPictureRect();
+    int opaque = 0, total = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            ++total;
+            if (x >= area.left && x < area.right && y >= area.top && y < area.bottom &&
+                picture->getPixel(x - area.left, y - area.top).alpha > 128)
+                ++opaque;
+        }
+    return total ? static_cast<double>(opaque) / total : 0.0;
+}
+
+TEST_F(GeneratedContent, PackingPiecesAreDrawnOverTheShapesThePuzzlesTest)
+{
+    // A piece whose picture and collision shape differ cannot be packed by
+    // eye: each rectangle must be covered, and nothing drawn outside them.
+    const struct {
+        const char* format;
+        int count;
+        std::function<TVK::List<Rect>(int32_t)> shape;
+    } puzzles[] = {{"c02_puzzle_rope%d", PuzzleBasket::ROPE_COUNT, PuzzleBasket::ropeShape},
+                   {"c14_bookbox_books%d", PuzzleBookBox::BOOK_COUNT, PuzzleBookBox::bookShape}};
+    for (const auto& puzzle : puzzles) {
+        for (int i = 0; i < puzzle.count; ++i) {
+            const std::string name = TVK::String::format(puzzle.format, i + 1).c_str();
+            TVK::SmartPtr<Image> picture = s_app->getImage(name.c_str());
+            picture->lock();
+            const TVK::List<Rect> shape = puzzle.shape(i);
+            Rect bounds = shape.first();
+            for (const TVK::ListNode<Rect>* n = shape.getHead(); n; n = n->next) {
+                const Rect& raw = n->value;
+                const Rect r(std::min(raw.left, raw.right), std::min(raw.top, raw.bottom), std::max(raw.left, raw.right),
+                             std::max(raw.top, raw.bottom));
+                EXPECT_GT(coverage(picture.get(), r), 0.85) << name << " rect " << r.left << "," << r.top;
+                bounds.include(r);
+            }
+            // Everything opaque lies inside the shape's bounds.
+            const Rect area = picture->getPictureRect();
+            EXPECT_GE(area.left, bounds.left) << name;
+            EXPECT_GE(area.top, bounds.top) << name;
+            EXPECT_LE(area.right, bounds.right) << name;
+            EXPECT_LE(area.bottom, bounds.bottom) << name;
+            picture->unlock();
+        }
+    }
+}
+
+TEST_F(GeneratedContent, CaseOnesScenesReadThroughTheScenesOwnReader)
+{
+    // Every searched place of case 1 names a scene whose script the scene's
+    // reader accepts, whose objects are trimmed pictures lying inside the
+    // room and clear of each other, and whose speakers, suspects and
+    // puzzles have their pictures and texts.
+    DravonikPlayer player;
+    player.m_nCurrentCase = 1;
+    g_pCurrentPlayer = &player;
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    std::set<std::string> scenes;
+    {
+        CaseMap map(books.at(0));
+        map.loadCaseScript(1);
+        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
+            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
+                if (a->value->m_nGameType == LOCATION_EVIDENCE || a->value->m_nGameType == LOCATION_SILHOUETTE)
+                    scenes.insert(std::string(a->value->m_sScene.c_str()) +
+                                  (a->value->m_nGameType == LOCATION_SILHOUETTE ? "+" : ""));
+    }
+    books.deleteAll();
+    ASSERT_GE(scenes.size(), 3u);
+    for (const std::string& entry : scenes) {
+        const bool silhouette = entry.back() == '+';
+        const std::string scene = silhouette ? entry.substr(0, entry.size() - 1) : entry;
+        const std::string file = "evidence" + scene + ".txt";
+        ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+        const std::string text = s_app->getResource(file.c_str())->asText(file.c_str()).c_str();
+        std::unique_ptr<EvidenceMode> mode(new EvidenceMode(scene.c_str(), "", "", false, silhouette, 2));
+        mode->readScript(TVK::String(text.c_str()), TVK::String(file.c_str()));
+
+        TVK::SmartPtr<Image> room = s_app->getImage((scene + "_bg").c_str());
+        ASSERT_TRUE(room) << scene;
+        std::vector<Rect> areas;
+        for (const TVK::ListNode<Evidence*>* n = mode->getAllEvidence().getHead(); n; n = n->next) {
+            const Evidence* object = n->value;
+            const std::string name = object->sImage.c_str();
+            ASSERT_TRUE(s_app->hasImage((name + "_f").c_str())) << name;
+            const Rect canvas = object->pSprite->getImage()->getCanvasRect();
+            EXPECT_EQ(canvas.getWidth(), room->getWidth()) << name;
+            EXPECT_EQ(canvas.getHeight(), room->getHeight()) << name;
+            const Rect& r = object->rcArea;
+            EXPECT_GE(r.getWidth(), 16) << name;
+            EXPECT_GE(r.getHeight(), 16) << name;
+            for (const Rect& other : areas)
+                EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
+                             other.top < r.bottom)
+                    << name << " overlaps another object";
+            areas.push_back(r);
+        }
+        for (const TVK::ListNode<EvidenceTag*>* n = mode->getTags().getHead(); n; n = n->next) {
+            const EvidenceTag* tag = n->value;
+            if (!tag->sPuzzle.isEmpty()) {
+                EXPECT_TRUE(s_app->hasString(("HINT_PUZZLE_" + tag->sPuzzle).c_str())) << tag->sPuzzle.c_str();
+            }
+            for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next)
+                EXPECT_TRUE(s_app->hasImage(k->value->sName + "_sm")) << k->value->sName.c_str();
+        }
+        // Every speech page names a speaker with a portrait.
+        for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 1)) {
+            const size_t start = text.find_last_of(" \n%", at) + 1;
+            const std::string speaker = text.substr(start, at - start);
+            EXPECT_TRUE(s_app->hasImage((speaker + "PU").c_str())) << scene << ": " << speaker;
+        }
+    }
+    g_pCurrentPlayer = nullptr;
 }
 
 }  // namespace

@@ -62,6 +62,42 @@ void checker(cairo_t* cr, double x, double y, double w, double h)
         }
 }
 
+// A hidden-object room as the player first sees it: "<scene>_bg" with
+// every object's "_p" picture at its ".spec" place, at screen size.
+void drawScenePreview(const fs::path& packDir, const std::string& scene, const std::string& outPath)
+{
+    cairo_surface_t* bg = loadJpeg((packDir / (scene + "_bg.jpg")).string());
+    if (!bg)
+        return;
+    const int w = cairo_image_surface_get_width(bg), h = cairo_image_surface_get_height(bg);
+    Canvas page(w / 2, h / 2);
+    cairo_t* cr = page.cr();
+    cairo_scale(cr, 0.5, 0.5);
+    cairo_set_source_surface(cr, bg, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(bg);
+    std::vector<fs::path> parts;
+    for (const fs::directory_entry& f : fs::directory_iterator(packDir)) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind(scene + "_", 0) == 0 && name.size() > 6 && name.substr(name.size() - 6) == "_p.png")
+            parts.push_back(f.path());
+    }
+    std::sort(parts.begin(), parts.end());
+    for (const fs::path& part : parts) {
+        std::ifstream spec(part.parent_path() / (part.stem().string() + ".spec"));
+        std::string word;
+        int cw, ch, x = 0, y = 0;
+        spec >> word >> cw >> ch >> x >> y;
+        cairo_surface_t* s = cairo_image_surface_create_from_png(part.string().c_str());
+        cairo_set_source_surface(cr, s, x, y);
+        cairo_paint(cr);
+        cairo_surface_destroy(s);
+    }
+    const std::vector<uint8_t> bytes = encodePngBytes(page);
+    std::ofstream out(outPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 int drawContactSheets(const std::string& packDir, const std::string& outDir)
@@ -117,6 +153,13 @@ int drawContactSheets(const std::string& packDir, const std::string& outDir)
         const std::vector<uint8_t> bytes = encodePngBytes(page);
         std::ofstream out(outDir + "/" + base + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    for (const fs::directory_entry& f : fs::directory_iterator(packDir)) {
+        const std::string name = f.path().filename().string();
+        if (name.rfind("evidence", 0) == 0 && f.path().extension() == ".txt") {
+            const std::string scene = f.path().stem().string().substr(8);
+            drawScenePreview(packDir, scene, outDir + "/" + base + "-scene-" + scene + ".png");
+        }
     }
     printf("%s: %zu pictures on %d sheets\n", base.c_str(), pictures.size(), sheet);
     return 0;

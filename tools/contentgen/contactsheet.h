@@ -1,6 +1,7 @@
 // Contact sheets for review: every picture of a pack folder, scaled into a
 // labelled cell on a checkerboard (which shows transparency), written as
-// "<folder>-NN.png" sheets of 1600 x 1200.
+// "<folder>-NN.png" sheets of 1600 x 1200, and each hidden-object room as
+// the player sees it, "<folder>-scene-<scene>.png".
 #ifndef CONTENTGEN_CONTACTSHEET_H
 #define CONTENTGEN_CONTACTSHEET_H
 

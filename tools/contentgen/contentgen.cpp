@@ -5,7 +5,8 @@
 //
 // For a pack, every file of CONTENT_DIR/NAME is either a manifest (".pics",
 // ".sounds", ".fonts", ".movies": one painter per line, named by the line's
-// kind) or copied as it is (themes, scripts, string tables). OUT_DIR is
+// kind), a scene manifest (".scene": one room, its objects and its script)
+// or copied as it is (themes, scripts, string tables). OUT_DIR is
 // emptied first, so a name dropped from a manifest leaves the pack.
 #include "contactsheet.h"
 #include "output.h"
@@ -80,6 +81,10 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addHudPainters(painters);
     addSoundPainters(painters);
     addVideoPainters(painters);
+    addScenePainters(painters);
+    addPackingPainters(painters);
+    addRoomPainters(painters);
+    addPortraitPainters(painters);
 
     PackOutput out(outDir);
     Job job{&out, &catalogue, contentDir};
@@ -92,6 +97,16 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
 
     std::vector<Entry> entries;
     for (const fs::path& file : files) {
+        // A scene manifest is painted whole by one job: its lines depend on
+        // each other.
+        if (file.extension() == ".scene") {
+            Entry scene;
+            scene.file = file.string();
+            scene.kind = "scene";
+            scene.name = file.stem().string();
+            entries.push_back(scene);
+            continue;
+        }
         if (!isManifest(file)) {
             std::string lower = file.filename().string();
             std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);

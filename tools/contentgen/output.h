@@ -59,6 +59,10 @@ void addMapPainters(PainterTable& table);
 void addHudPainters(PainterTable& table);
 void addSoundPainters(PainterTable& table);
 void addVideoPainters(PainterTable& table);
+void addScenePainters(PainterTable& table);
+void addPackingPainters(PainterTable& table);
+void addRoomPainters(PainterTable& table);
+void addPortraitPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.
 std::string frameSuffix(const std::string& prefix, int number);

@@ -1,0 +1,353 @@
+// The hidden-object scene composer: one ".scene" manifest makes the room
+// picture, every object's pictures and the scene's script
+// "evidence<scene>.txt", so names and places cannot drift apart.
+//
+//   room SCENE preset=study|harbour|bakery seed=N [silhouette]
+//   speech start|end text="speaker|words"
+//   group NAME [plural=P] [speech=S] [sequential=PARENT] [puzzle=ID]
+//              [puzzlespeech=S] [suspect=NAME]
+//   find IMAGE art=ART x=X y=Y h=H [rot=DEG] [points=N] [glow]
+//   pipes IMAGE x=X y=Y h=H                 the hint pipe (drawn, not clip art)
+//   hat IMAGE art=ART x=X y=Y h=H           the case's hat
+//   prop ART x=X y=Y h=H [rot=DEG] [front]  clutter
+//   pile LABEL arts=A,B,.. x=X y=Y w=W h=LO:HI count=N [rows=R] [front]
+//
+// (x, y) is the bottom centre of a drawing on the room's canvas (twice the
+// screen); h its height. Clutter is baked into the room picture; "front"
+// clutter is drawn over the objects, which therefore lose those pixels from
+// their "_p" (as it lies) picture, while "_f" is the whole object. The build
+// fails when an object shows less than half of itself, when its hit
+// rectangle is under 16 screen pixels, when it reaches down under the
+// suspects row, when two objects overlap, when clutter
+// repeats a findable's drawing, or when a list name does not fit its column.
+#include "output.h"
+#include "paint.h"
+#include "room.h"
+#include "text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const int SHADOW_MARGIN = 12;
+const double MIN_VISIBLE = 0.5;
+const int MIN_HIT = 32;
+// The suspects row stands over the room's bottom (screen y 529 on); what
+// lies there could not be seen or clicked.
+const int SUSPECT_ROW_TOP = (529 - 17) * 2;
+const double LABEL_WIDTH = 150, LABEL_MIN_SIZE = 14;
+// Silhouettes are drawn at half size in the left panel.
+const int SILHOUETTE_W = 260, SILHOUETTE_H = 200;
+
+struct Placed {
+    Canvas canvas;
+    int x, y;
+};
+
+struct Findable {
+    std::string image, art, kind;
+    int points = 100;
+    bool glow = false;
+    std::unique_ptr<Placed> placed;
+};
+
+struct Group {
+    const Entry* line;
+    std::vector<Findable*> items;
+};
+
+Canvas rotated(Canvas source, double degrees)
+{
+    if (degrees == 0)
+        return source;
+    const double a = degrees * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const int w = int(std::ceil(source.width() * c + source.height() * s)) + 2;
+    const int h = int(std::ceil(source.width() * s + source.height() * c)) + 2;
+    Canvas out(w, h);
+    cairo_t* cr = out.cr();
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_rotate(cr, a);
+    cairo_set_source_surface(cr, source.surface(), -source.width() / 2.0, -source.height() / 2.0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    return out;
+}
+
+// A briar pipe lying on its side, bowl to the left.
+Canvas drawPipe(int h)
+{
+    const int w = h * 3;
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, h * 0.75, h * 0.55);
+    cairo_curve_to(cr, w * 0.5, h * 0.75, w * 0.75, h * 0.5, w - 4, h * 0.2);
+    cairo_set_line_width(cr, h * 0.13);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgb(cr, 0.12, 0.07, 0.04);
+    cairo_stroke(cr);
+    cairo_move_to(cr, h * 0.1, h * 0.08);
+    cairo_line_to(cr, h * 0.85, h * 0.08);
+    cairo_curve_to(cr, h * 0.9, h * 0.7, h * 0.7, h * 0.98, h * 0.48, h * 0.98);
+    cairo_curve_to(cr, h * 0.25, h * 0.98, h * 0.05, h * 0.7, h * 0.1, h * 0.08);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, h, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.18, 0.08);
+    cairo_pattern_add_color_stop_rgb(p, 0.4, 0.62, 0.34, 0.14);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.28, 0.14, 0.06);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgb(cr, 0.15, 0.08, 0.03);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.3);
+    cairo_arc(cr, h * 0.475, h * 0.08 / 0.3, h * 0.35, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.08, 0.04, 0.02);
+    cairo_fill(cr);
+    return c;
+}
+
+// A drawing placed with its bottom centre at (x, y), shadowed and graded.
+Placed place(Canvas art, const Entry& e, double rot)
+{
+    Canvas turned = rotated(std::move(art), rot);
+    Canvas shadowed = withShadow(turned, 6, 0.5, 7, 5, SHADOW_MARGIN);
+    const int x = int(std::lround(e.num("x") - turned.width() / 2.0)) - SHADOW_MARGIN;
+    const int y = int(std::lround(e.num("y") - turned.height())) - SHADOW_MARGIN;
+    gradeItem(shadowed, x, y);
+    return Placed{std::move(shadowed), x, y};
+}
+
+// The drawing h pixels high, measured by its opaque pixels rather than its
+// page, which some drawings leave mostly empty.
+Canvas renderArt(const Job& job, const std::string& art, double h)
+{
+    Canvas first = job.art->render(art, h * 2.2, h);
+    int x, y, w, ht;
+    if (!first.opaqueBounds(8, &x, &y, &w, &ht))
+        return first;
+    const double grow = std::min(4.0, double(first.height()) / ht);
+    Canvas fitted = grow > 1.05 ? job.art->render(art, h * 2.2 * grow, h * grow) : std::move(first);
+    if (!fitted.opaqueBounds(8, &x, &y, &w, &ht))
+        return fitted;
+    return fitted.crop(x, y, w, ht);
+}
+
+// Sum of alpha, and the opaque bounds, of a canvas.
+double alphaSum(const Canvas& c)
+{
+    double sum = 0;
+    const_cast<Canvas&>(c).forEachPixel([&](int, int, uint32_t& p) { sum += p >> 24; });
+    return sum;
+}
+
+std::string quoteFree(const Entry& e, const std::string& text)
+{
+    if (text.find('#') != std::string::npos)
+        e.fail("a scene text cannot hold \"#\"");
+    return text;
+}
+
+void paintScene(Job& job, const Entry& sceneFile)
+{
+    const std::vector<Entry> lines = readManifest(sceneFile.file);
+    if (lines.empty() || lines[0].kind != "room")
+        sceneFile.fail("a scene manifest starts with a \"room\" line");
+    const Entry& room = lines[0];
+    const std::string id = room.name;
+    const bool silhouette = std::find(room.words.begin(), room.words.end(), "silhouette") != room.words.end();
+    const uint64_t seed = Rng::seedOf(id) + room.integer("seed", 0);
+
+    // Objects first, so that the clutter can be checked against them.
+    std::vector<Group> groups;
+    std::vector<std::unique_ptr<Findable>> findables;
+    std::set<std::string> findArts;
+    std::string startSpeech, endSpeech;
+    for (const Entry& e : lines) {
+        if (e.kind == "group") {
+            groups.push_back(Group{&e, {}});
+        } else if (e.kind == "find" || e.kind == "pipes" || e.kind == "hat") {
+            std::unique_ptr<Findable> f(new Findable());
+            f->image = e.name;
+            f->kind = e.kind;
+            f->points = e.integer("points", 100);
+            f->glow = std::find(e.words.begin(), e.words.end(), "glow") != e.words.end();
+            f->art = e.kind == "pipes" ? "pipe" : e.str("art");
+            if (!findArts.insert(f->art).second)
+                e.fail("the drawing \"" + f->art + "\" is found twice in one scene");
+            const double h = e.num("h");
+            f->placed.reset(
+                new Placed(place(e.kind == "pipes" ? drawPipe(int(h)) : renderArt(job, f->art, h), e, e.num("rot", 0))));
+            if (e.kind == "find") {
+                if (groups.empty())
+                    e.fail("\"find\" before any \"group\"");
+                groups.back().items.push_back(f.get());
+            }
+            findables.push_back(std::move(f));
+        } else if (e.kind == "speech") {
+            (e.name == "start" ? startSpeech : endSpeech) = quoteFree(e, e.str("text"));
+        } else if (e.kind != "room" && e.kind != "prop" && e.kind != "pile") {
+            e.fail("unknown scene line \"" + e.kind + "\"");
+        }
+    }
+
+    // The room and its clutter, back to front.
+    Canvas background = paintRoom(room.str("preset"), seed);
+    lightRoom(background);
+    Canvas front(ROOM_W, ROOM_H);
+    Rng rng(seed);
+    for (const Entry& e : lines) {
+        if (e.kind != "prop" && e.kind != "pile")
+            continue;
+        const bool inFront = std::find(e.words.begin(), e.words.end(), "front") != e.words.end();
+        std::vector<std::pair<std::string, Entry>> items;
+        if (e.kind == "prop") {
+            items.push_back({e.name, e});
+        } else {
+            const std::vector<std::string> arts = e.list("arts");
+            std::istringstream range(e.str("h"));
+            double lo = 0, hi = 0;
+            char sep;
+            if (!(range >> lo >> sep >> hi))
+                e.fail("h must be LOW:HIGH");
+            const int count = e.integer("count"), rows = e.integer("rows", 1);
+            const double w = e.num("w");
+            for (int row = 0; row < rows; ++row)
+                for (int k = 0; k < count; ++k) {
+                    Entry item = e;
+                    const double slot = w / count;
+                    item.values["x"] = std::to_string(e.num("x") + slot * (k + 0.5) + rng.range(-slot * 0.3, slot * 0.3) +
+                                                      (row % 2) * slot * 0.5);
+                    // Later rows stand nearer the viewer.
+                    item.values["y"] = std::to_string(e.num("y") + row * e.num("rowstep", 26));
+                    item.values["h"] = std::to_string(rng.range(lo, hi));
+                    item.values["rot"] = std::to_string(rng.chance(0.3) ? rng.range(-12, 12) : 0.0);
+                    items.push_back({arts[rng.between(0, int(arts.size()) - 1)], item});
+                }
+        }
+        for (auto& item : items) {
+            if (findArts.count(item.first))
+                e.fail("clutter \"" + item.first + "\" looks like a findable of this scene");
+            Placed p = place(renderArt(job, item.first, item.second.num("h")), item.second, item.second.num("rot", 0));
+            (inFront ? front : background).draw(p.canvas, p.x, p.y);
+        }
+    }
+    background.draw(front, 0, 0);
+    addGrain(background, seed, 0.025);
+    vignette(background, 0.45, 0.6);
+    job.out->writePicture(id + "_bg", background, PictureFormat{true, 86, false});
+
+    // Each object whole and as it lies under the front clutter.
+    const std::vector<uint8_t> frontPixels = front.rgba();
+    std::vector<std::pair<std::array<int, 4>, std::string>> hits;
+    for (const auto& f : findables) {
+        Canvas whole(ROOM_W, ROOM_H);
+        whole.draw(f->placed->canvas, f->placed->x, f->placed->y);
+        if (f->placed->x < 0 || f->placed->y < 0 || f->placed->x + f->placed->canvas.width() > ROOM_W ||
+            f->placed->y + f->placed->canvas.height() > ROOM_H)
+            sceneFile.fail("\"" + f->image + "\" reaches outside the room");
+        std::vector<uint8_t> lying = whole.rgba();
+        for (size_t i = 3; i < lying.size(); i += 4)
+            lying[i] = uint8_t(lying[i] * (255 - frontPixels[i]) / 255);
+        Canvas lyingCanvas(ROOM_W, ROOM_H);
+        lyingCanvas.setRgba(lying);
+        const double visible = alphaSum(lyingCanvas) / std::max(1.0, alphaSum(whole));
+        if (visible < MIN_VISIBLE)
+            sceneFile.fail("\"" + f->image + "\" shows only " + std::to_string(int(visible * 100)) + " % of itself");
+        int x, y, w, h;
+        if (!lyingCanvas.opaqueBounds(0, &x, &y, &w, &h) || w < MIN_HIT || h < MIN_HIT)
+            sceneFile.fail("\"" + f->image + "\" is too small to find");
+        if (y + h > SUSPECT_ROW_TOP)
+            sceneFile.fail("\"" + f->image + "\" lies under the suspects row");
+        for (const auto& hit : hits) {
+            const std::array<int, 4>& other = hit.first;
+            if (x < other[2] && other[0] < x + w && y < other[3] && other[1] < y + h)
+                sceneFile.fail("\"" + f->image + "\" overlaps \"" + hit.second + "\"");
+        }
+        hits.push_back({{x, y, x + w, y + h}, f->image});
+        PictureFormat trimmed;
+        trimmed.trim = true;
+        job.out->writePicture(f->image + "_1_f", whole, trimmed);
+        job.out->writePicture(f->image + "_1_p", lyingCanvas, trimmed);
+    }
+
+    // The list's names must fit their column at a readable size.
+    Canvas probe(8, 8);
+    TextStyle label;
+    label.face = "sans";
+    label.size = LABEL_MIN_SIZE;
+    for (const Group& g : groups)
+        if (textWidth(probe.cr(), label, g.line->name) > LABEL_WIDTH)
+            g.line->fail("the name \"" + g.line->name + "\" does not fit the list");
+
+    // The script, from the same lines.
+    std::ostringstream s;
+    s << "# " << id << ": written by contentgen from " << std::filesystem::path(sceneFile.file).filename().string()
+      << "\nbackground " << id << "_bg\n";
+    if (!startSpeech.empty())
+        s << "startspeech " << startSpeech << "\n";
+    int k = 0;
+    for (const Group& g : groups) {
+        const Entry& e = *g.line;
+        if (g.items.empty())
+            e.fail("a group without objects");
+        const bool sequential = e.has("sequential");
+        if (sequential)
+            s << "sequentialevidence " << e.str("sequential") << "%" << e.name << "\n";
+        else
+            s << "evidence " << e.name << "\n";
+        if (e.has("plural"))
+            s << "plural " << quoteFree(e, e.str("plural")) << "\n";
+        if (e.has("speech"))
+            s << "speech " << quoteFree(e, e.str("speech")) << "\n";
+        for (const Findable* f : g.items)
+            s << (sequential ? "sequentialitem " : "item ") << f->points << " " << f->image
+              << (f->glow ? " AddGlow" : "") << "\n";
+        if (e.has("suspect"))
+            s << "suspect " << e.str("suspect") << "\n";
+        if (e.has("puzzle"))
+            s << "puzzle " << e.str("puzzle") << " " << quoteFree(e, e.str("puzzlespeech", "")) << "\n";
+        ++k;
+        if (silhouette) {
+            const std::string name = id + "_sil" + std::to_string(k);
+            Canvas art = renderArt(job, g.items[0]->art, SILHOUETTE_H - 20);
+            Canvas shape(SILHOUETTE_W, SILHOUETTE_H);
+            const double scale = std::min(1.0, (SILHOUETTE_W - 20.0) / art.width());
+            const double ox = (SILHOUETTE_W - art.width() * scale) / 2, oy = (SILHOUETTE_H - art.height() * scale) / 2;
+            cairo_t* cr = shape.cr();
+            cairo_translate(cr, ox, oy);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_rgba(cr, 0.95, 0.85, 0.6, 0.9);
+            for (int dx = -2; dx <= 2; dx += 4)
+                cairo_mask_surface(cr, art.surface(), dx, dx);
+            cairo_set_source_rgba(cr, 0.16, 0.1, 0.05, 1);
+            cairo_mask_surface(cr, art.surface(), 0, 0);
+            job.out->writePicture(name, shape);
+            s << "silhouette " << name << "\n";
+        }
+    }
+    for (const auto& f : findables) {
+        if (f->kind == "pipes")
+            s << "pipes " << f->image << "\n";
+        else if (f->kind == "hat")
+            s << "deerstalkerhat " << f->image << "\n";
+    }
+    if (!endSpeech.empty())
+        s << "endspeech " << endSpeech << "\n";
+    job.out->writeText("evidence" + id + ".txt", s.str());
+}
+
+}  // namespace
+
+void addRoomPainters(PainterTable& table)
+{
+    table["scene"] = paintScene;
+}
