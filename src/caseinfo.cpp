@@ -4,6 +4,7 @@
 #include "dvdialogs.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
+#include "scriptlinereader.h"
 #include "selectcase.h"
 
 #include "actioncontrollers.h"
@@ -13,9 +14,6 @@
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
-#include "tvk2/tokenfilereader.h"
-
-#include <cstdlib>
 
 // The case list, a token file ("#" comments, blank-separated tokens, the
 // keyword compared lower-cased, lines with other keywords ignored). Each line
@@ -39,7 +37,7 @@ const int32_t CASE_COUNT = 16;
 class CaseListReader {
 public:
     CaseListReader(const TVK::String& text, const TVK::String& fileName, TVK::List<CaseBook*>& books)
-        : m_reader(text, fileName), m_sFileName(fileName), m_books(books), m_pBook(nullptr)
+        : m_reader(text, fileName, "case list"), m_books(books), m_pBook(nullptr)
     {
     }
 
@@ -60,65 +58,18 @@ public:
             else if (keyword == "description")
                 book(keyword)->m_sDescription = m_reader.getLine().mid(keyword.length()).trim();
             else if (keyword == "timelimitsec")
-                book(keyword)->m_nTimeLimit = integerAt(1, keyword);
+                book(keyword)->m_nTimeLimit = m_reader.integerAt(1, keyword);
             else if (keyword == "hints")
-                book(keyword)->m_nStartHints = integerAt(1, keyword);
+                book(keyword)->m_nStartHints = m_reader.integerAt(1, keyword);
         }
     }
 
 private:
-    [[noreturn]] void fail(const TVK::String& problem) const
-    {
-        TVK_THROWF(TVK::FatalErrorException, "case list \"%s\" line %d: %s", m_sFileName.c_str(),
-                   m_reader.getTextLine(), problem.c_str());
-    }
-
-    // A short line fails by its first missing token, as the list's index
-    // error names it, with the file and line added.
-    void needTokens(int32_t count, const char* what) const
-    {
-        const int32_t have = m_reader.getTokens().size();
-        if (have < count)
-            fail(TVK::String::format("\"%s\" needs %s: List index out of range : %d (have %d)",
-                                     m_reader.getTokens().at(0).c_str(), what, have, have));
-    }
-
     CaseBook* book(const TVK::String& keyword) const
     {
         if (!m_pBook)
-            fail(TVK::String::format("\"%s\" line before the first \"case\" line", keyword.c_str()));
+            m_reader.fail(TVK::String::format("\"%s\" line before the first \"case\" line", keyword.c_str()));
         return m_pBook;
-    }
-
-    TVK::String token(int32_t i, const TVK::String& keyword) const
-    {
-        if (i >= m_reader.getTokens().size())
-            fail(TVK::String::format("\"%s\" needs a number", keyword.c_str()));
-        return m_reader.getTokens().at(i);
-    }
-
-    int32_t integerAt(int32_t i, const TVK::String& keyword) const
-    {
-        const TVK::String text = token(i, keyword);
-        const char* p = text.c_str();
-        if (*p == '-' || *p == '+')
-            ++p;
-        bool digits = *p != '\0';
-        for (; *p; ++p)
-            digits = digits && *p >= '0' && *p <= '9';
-        if (!digits)
-            fail(TVK::String::format("\"%s\": expected a whole number, found \"%s\"", keyword.c_str(), text.c_str()));
-        return parseDecimal(text.c_str());
-    }
-
-    float floatAt(int32_t i, const TVK::String& keyword) const
-    {
-        const TVK::String text = token(i, keyword);
-        char* end = nullptr;
-        strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0')
-            fail(TVK::String::format("\"%s\": expected a number, found \"%s\"", keyword.c_str(), text.c_str()));
-        return parseFloat(text);
     }
 
     static TVK::String lineBreaks(const TVK::String& text) { return text.replaceAll("\\n", "\n"); }
@@ -126,19 +77,19 @@ private:
     void readCase()
     {
         TVK_TRACE();
-        needTokens(6, "a number and four edges");
-        const int32_t id = integerAt(1, "case");
+        m_reader.needTokens(6, "a number and four edges");
+        const int32_t id = m_reader.integerAt(1, "case");
         // The shelf and the profile index their case lists by this number.
         if (id < 1 || id > CASE_COUNT)
-            fail(TVK::String::format("case number %d is outside 1 to %d", id, CASE_COUNT));
-        const int32_t left = integerAt(2, "case");
-        const int32_t top = integerAt(3, "case");
-        const int32_t right = integerAt(4, "case");
-        const int32_t bottom = integerAt(5, "case");
+            m_reader.fail(TVK::String::format("case number %d is outside 1 to %d", id, CASE_COUNT));
+        const int32_t left = m_reader.integerAt(2, "case");
+        const int32_t top = m_reader.integerAt(3, "case");
+        const int32_t right = m_reader.integerAt(4, "case");
+        const int32_t bottom = m_reader.integerAt(5, "case");
         // The rectangle is the book's click area and the size of its title
         // pictures.
         if (left == right || top == bottom)
-            fail(TVK::String::format("the book of case %d has an empty rectangle", id));
+            m_reader.fail(TVK::String::format("the book of case %d has an empty rectangle", id));
         m_pBook = addCaseBook(m_books, id, left, top, right, bottom);
     }
 
@@ -146,15 +97,14 @@ private:
     {
         TVK_TRACE();
         CaseBook* record = book("title");
-        needTokens(4, "a flag and a position");
+        m_reader.needTokens(4, "a flag and a position");
         record->m_bUnlocked = m_reader.getTokens().at(1).trim() == "true";
-        record->m_titlePos = Point(floatAt(2, "title"), floatAt(3, "title"));
+        record->m_titlePos = Point(m_reader.floatAt(2, "title"), m_reader.floatAt(3, "title"));
         record->m_sTitle = lineBreaks(m_reader.getRest(4).trim());
         record->m_sBookText = record->m_sTitle;
     }
 
-    TVK::TokenFileReader m_reader;
-    TVK::String m_sFileName;
+    ScriptLineReader m_reader;
     TVK::List<CaseBook*>& m_books;
     CaseBook* m_pBook;  // the book of the last "case" line
 };

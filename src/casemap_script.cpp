@@ -2,15 +2,13 @@
 #include "casemap.h"
 
 #include "dvhelpers.h"
+#include "scriptlinereader.h"
 
 #include "gameapp.h"
 #include "helpers.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
-#include "tvk2/tokenfilereader.h"
-
-#include <cstdlib>
 
 // A case script, "case%02d.txt": a token file ("#" comments, blank-separated
 // tokens, the keyword compared lower-cased, lines with other keywords
@@ -47,7 +45,7 @@ const TypeWord TYPE_WORDS[] = {
 class CaseScriptReader {
 public:
     CaseScriptReader(CaseMap* map, const TVK::String& text, const TVK::String& fileName)
-        : m_pMap(map), m_reader(text, fileName), m_sFileName(fileName), m_pStep(nullptr)
+        : m_pMap(map), m_reader(text, fileName, "case script"), m_pStep(nullptr)
     {
     }
 
@@ -76,61 +74,14 @@ public:
     }
 
 private:
-    TVK::String where() const
-    {
-        return TVK::String::format("case script \"%s\" line %d: ", m_sFileName.c_str(), m_reader.getTextLine());
-    }
-
-    [[noreturn]] void fail(const TVK::String& problem) const
-    {
-        TVK_THROW(TVK::FatalErrorException, where() + problem);
-    }
-
-    // A short line fails by its first missing token, as the list's index
-    // error names it.
-    void needTokens(int32_t count, const char* what) const
-    {
-        const int32_t have = m_reader.getTokens().size();
-        if (have < count)
-            fail(TVK::String::format("\"%s\" needs %s: List index out of range : %d (have %d)",
-                                     m_reader.getTokens().at(0).c_str(), what, have, have));
-    }
-
-    TVK::String token(int32_t i) const { return m_reader.getTokens().at(i); }
-
-    int32_t integerAt(int32_t i) const
-    {
-        const TVK::String text = token(i);
-        const char* p = text.c_str();
-        if (*p == '-' || *p == '+')
-            ++p;
-        bool digits = *p != '\0';
-        for (; *p; ++p)
-            digits = digits && *p >= '0' && *p <= '9';
-        if (!digits)
-            fail(TVK::String::format("\"%s\": expected a whole number, found \"%s\"", token(0).c_str(),
-                                     text.c_str()));
-        return parseDecimal(text.c_str());
-    }
-
-    float floatAt(int32_t i) const
-    {
-        const TVK::String text = token(i);
-        char* end = nullptr;
-        strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0')
-            fail(TVK::String::format("\"%s\": expected a number, found \"%s\"", token(0).c_str(), text.c_str()));
-        return parseFloat(text);
-    }
-
     // The place a line names; a place no "location" line above declares
     // would leave the step machine nothing to show or launch.
     Location* place(int32_t i) const
     {
-        Location* location = m_pMap->findLocation(token(i));
+        Location* location = m_pMap->findLocation(m_reader.token(i));
         if (!location)
-            fail(TVK::String::format("Can't find location %s: no \"location\" line above declares it",
-                                     token(i).c_str()));
+            m_reader.fail(TVK::String::format("Can't find location %s: no \"location\" line above declares it",
+                                              m_reader.token(i).c_str()));
         return location;
     }
 
@@ -138,26 +89,26 @@ private:
     {
         if (!m_pStep)
             TVK_THROW(TVK::AssertFailException,
-                      where() + TVK::String::format("\"%s\" before the first \"begincasestep\" line (pStep)",
-                                                    token(0).c_str()));
+                      m_reader.where() + TVK::String::format("\"%s\" before the first \"begincasestep\" line (pStep)",
+                                                             m_reader.token(0).c_str()));
         return m_pStep;
     }
 
     void readLocation()
     {
         TVK_TRACE();
-        needTokens(4, "a name and a position");
+        m_reader.needTokens(4, "a name and a position");
         // Steps and the profile find places by name.
-        if (m_pMap->findLocation(token(1)))
-            fail(TVK::String::format("the place \"%s\" is declared twice", token(1).c_str()));
-        m_pMap->createLocation(token(1), integerAt(2), integerAt(3));
+        if (m_pMap->findLocation(m_reader.token(1)))
+            m_reader.fail(TVK::String::format("the place \"%s\" is declared twice", m_reader.token(1).c_str()));
+        m_pMap->createLocation(m_reader.token(1), m_reader.integerAt(2), m_reader.integerAt(3));
     }
 
     void readStep()
     {
         TVK_TRACE();
         CaseStep* step = new CaseStep();
-        if (m_reader.getTokens().size() > 1 && token(1).toLower() == "skipmap")
+        if (m_reader.getTokens().size() > 1 && m_reader.token(1).toLower() == "skipmap")
             step->m_bShowMap = false;
         m_pMap->appendStep(step);
         m_pStep = step;
@@ -167,26 +118,26 @@ private:
     {
         TVK_TRACE();
         CaseStep* current = step();
-        needTokens(2, "a movie name");
-        current->m_sCutscene = token(1);
+        m_reader.needTokens(2, "a movie name");
+        current->m_sCutscene = m_reader.token(1);
     }
 
     void readEnable()
     {
         TVK_TRACE();
         CaseStep* current = step();
-        needTokens(4, "a place, a type and an argument");
+        m_reader.needTokens(4, "a place, a type and an argument");
         Location* mapPlace = place(1);
-        const TVK::String word = token(2).toLower();
+        const TVK::String word = m_reader.token(2).toLower();
         const TypeWord* type = nullptr;
         for (const TypeWord& candidate : TYPE_WORDS)
             if (word == candidate.word)
                 type = &candidate;
         if (!type)
-            fail(TVK::String::format("Unknown game type %s", word.c_str()));
+            m_reader.fail(TVK::String::format("Unknown game type %s", word.c_str()));
 
         Location* activation = new Location();
-        activation->m_sName = token(1);
+        activation->m_sName = m_reader.token(1);
         activation->m_sDescription = mapPlace->m_sDescription;
         activation->m_labelPos = mapPlace->m_labelPos;
         activation->m_bEnabled = true;
@@ -195,13 +146,13 @@ private:
         if (type->counted)
             ++g_nCountedScenes;
         if (type->type == LOCATION_CUTSCENE) {
-            activation->m_sCutscene = token(3);
+            activation->m_sCutscene = m_reader.token(3);
             return;
         }
         if (type->type == LOCATION_PUZZLE)
-            activation->m_sPuzzle = token(3);
+            activation->m_sPuzzle = m_reader.token(3);
         else
-            activation->m_sScene = token(3);
+            activation->m_sScene = m_reader.token(3);
         activation->m_sDescription = m_reader.getRest(4);
         mapPlace->m_sDescription = activation->m_sDescription;
     }
@@ -211,16 +162,16 @@ private:
         TVK_TRACE();
         CaseStep* current = step();
         if (current->m_lActivations.isEmpty())
-            fail("\"locationdesc\" without an \"enable\" line before it in its step");
+            m_reader.fail("\"locationdesc\" without an \"enable\" line before it in its step");
         current->m_lActivations.last()->m_sDescription = m_reader.getRest(1);
     }
 
     void readLabelPosition()
     {
         TVK_TRACE();
-        needTokens(4, "a place and a position");
+        m_reader.needTokens(4, "a place and a position");
         Location* mapPlace = place(1);
-        mapPlace->m_labelPos = Point(floatAt(2), floatAt(3));
+        mapPlace->m_labelPos = Point(m_reader.floatAt(2), m_reader.floatAt(3));
         mapPlace->m_bLabelPosSet = true;
     }
 
@@ -228,12 +179,11 @@ private:
     {
         TVK_TRACE();
         for (int32_t i = 1; i < m_reader.getTokens().size(); ++i)
-            m_pMap->appendSuspect(new Suspect(token(i)));
+            m_pMap->appendSuspect(new Suspect(m_reader.token(i)));
     }
 
     CaseMap* m_pMap;
-    TVK::TokenFileReader m_reader;
-    TVK::String m_sFileName;
+    ScriptLineReader m_reader;
     CaseStep* m_pStep;  // the step of the last "begincasestep" line
 };
 

@@ -4,6 +4,7 @@
 #include "casemap.h"
 #include "dvhelpers.h"
 #include "magglass.h"
+#include "scriptlinereader.h"
 
 #include "font.h"
 #include "gameapp.h"
@@ -14,7 +15,6 @@
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
-#include "tvk2/tokenfilereader.h"
 
 // A scene script, "evidence%s.txt": a token file ("#" comments, blank-
 // separated tokens, the key compared lower-cased, lines with other keys
@@ -71,7 +71,7 @@ const int32_t MOST_OBJECTS = 256;
 class EvidenceScriptReader {
 public:
     EvidenceScriptReader(EvidenceMode* scene, const TVK::String& text, const TVK::String& fileName)
-        : m_pScene(scene), m_reader(text, fileName), m_sFileName(fileName), m_pTag(nullptr)
+        : m_pScene(scene), m_reader(text, fileName, "scene script"), m_pTag(nullptr)
     {
     }
 
@@ -81,7 +81,7 @@ public:
         while (m_reader.nextLine()) {
             if (m_reader.getTokens().size() == 0)
                 continue;
-            readLine(token(0).toLower());
+            readLine(m_reader.token(0).toLower());
         }
     }
 
@@ -159,24 +159,15 @@ private:
 
     // ---- Errors and tokens
 
-    [[noreturn]] void fail(const TVK::String& problem) const
-    {
-        TVK_THROW(TVK::FatalErrorException, TVK::String::format("scene script \"%s\" line %d: ", m_sFileName.c_str(),
-                                                                m_reader.getTextLine()) +
-                                                problem);
-    }
-
-    TVK::String token(int32_t i) const { return m_reader.getTokens().at(i); }
-
     // Token i, or a failure naming what the key needs there, in the words of
     // the list's index error.
     TVK::String word(int32_t i, const char* what) const
     {
         const int32_t have = m_reader.getTokens().size();
         if (have <= i)
-            fail(TVK::String::format("\"%s\" needs %s: List index out of range : %d (have %d)", token(0).c_str(),
-                                     what, i, have));
-        return token(i);
+            m_reader.fail(TVK::String::format("\"%s\" needs %s: List index out of range : %d (have %d)",
+                                              m_reader.token(0).c_str(), what, i, have));
+        return m_reader.token(i);
     }
 
     TVK::String restNamed(int32_t i, const char* what) const
@@ -187,32 +178,23 @@ private:
 
     int32_t integer(int32_t i, const char* what) const
     {
-        const TVK::String text = word(i, what);
-        const char* p = text.c_str();
-        if (*p == '-' || *p == '+')
-            ++p;
-        bool digits = *p != '\0';
-        for (; *p; ++p)
-            digits = digits && *p >= '0' && *p <= '9';
-        if (!digits)
-            fail(TVK::String::format("\"%s\": expected a whole number for %s, found \"%s\"", token(0).c_str(), what,
-                                     text.c_str()));
-        return parseDecimal(text.c_str());
+        word(i, what);
+        return m_reader.integerAt(i, TVK::String(), what);
     }
 
     // The line after its key, as written.
     TVK::String rawRest() const
     {
         const TVK::String line = m_reader.getLine().trim();
-        const int32_t keyLength = token(0).length();
+        const int32_t keyLength = m_reader.token(0).length();
         return line.length() > keyLength ? line.mid(keyLength).trim() : TVK::String();
     }
 
     EvidenceTag* currentTag() const
     {
         if (!m_pTag)
-            fail(TVK::String::format("\"%s\" needs a group named by an \"evidence\" line before it (pEvTag)",
-                                     token(0).c_str()));
+            m_reader.fail(TVK::String::format("\"%s\" needs a group named by an \"evidence\" line before it (pEvTag)",
+                                              m_reader.token(0).c_str()));
         return m_pTag;
     }
 
@@ -266,12 +248,13 @@ private:
     Evidence* makeObject(EvidenceTag* tag, int32_t points, const TVK::String& image, int32_t kind)
     {
         if (m_pScene->m_lAllEvidence.size() >= MOST_OBJECTS)
-            fail(TVK::String::format("\"%s\": a scene holds at most %d objects", token(0).c_str(), MOST_OBJECTS));
+            m_reader.fail(TVK::String::format("\"%s\": a scene holds at most %d objects", m_reader.token(0).c_str(),
+                                              MOST_OBJECTS));
         GameApp* app = m_pScene->getApp();
         const TVK::String first = image + "_1";
         if (!app->hasImage(first + "_p") && !app->hasImage(first + "_f"))
-            fail(TVK::String::format("\"%s\": no picture \"%s_p\" or \"%s_f\" (nTotalImgs > 0)", token(0).c_str(),
-                                     first.c_str(), first.c_str()));
+            m_reader.fail(TVK::String::format("\"%s\": no picture \"%s_p\" or \"%s_f\" (nTotalImgs > 0)",
+                                              m_reader.token(0).c_str(), first.c_str(), first.c_str()));
         return m_pScene->createEvidence(tag, points, image.c_str(), kind);
     }
 
@@ -282,7 +265,7 @@ private:
         const TVK::String image = word(1, "a picture");
         GameApp* app = m_pScene->getApp();
         if (!app->hasImage(image))
-            fail(TVK::String::format("\"background\": no picture \"%s\"", image.c_str()));
+            m_reader.fail(TVK::String::format("\"background\": no picture \"%s\"", image.c_str()));
         if (m_pScene->m_pBackground) {
             if (m_pScene->m_pLens)
                 m_pScene->m_pLens->removeSprite(m_pScene->m_pBackground);
@@ -301,7 +284,7 @@ private:
     {
         const TVK::String name = word(1, "an animation");
         if (!m_pScene->getApp()->hasResource(name))
-            fail(TVK::String::format("\"animation\": no animation \"%s\"", name.c_str()));
+            m_reader.fail(TVK::String::format("\"animation\": no animation \"%s\"", name.c_str()));
         m_pScene->playSceneAnimation(name.c_str());
     }
 
@@ -322,15 +305,17 @@ private:
     {
         const TVK::List<TVK::String> parts = restNamed(1, "a parent and a child name").split("%");
         if (parts.size() > 2)
-            fail(TVK::String::format("\"sequentialevidence\": expected <parent>%%<child>, found %d names "
-                                     "(lObjectData.size() == 2)",
-                                     parts.size()));
+            m_reader.fail(
+                TVK::String::format("\"sequentialevidence\": expected <parent>%%<child>, found %d names "
+                                    "(lObjectData.size() == 2)",
+                                    parts.size()));
         const TVK::String parent = parts.first().trim();
         const TVK::String child = parts.last().trim();
         if (!m_pScene->findTag(parent) && !sequentialNameExists(parent))
-            fail(TVK::String::format("\"sequentialevidence\": no group \"%s\" before it "
-                                     "(sequentialEvidenceTagExists(sParentName) || evidenceTagExists(sParentName))",
-                                     parent.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"sequentialevidence\": no group \"%s\" before it "
+                                    "(sequentialEvidenceTagExists(sParentName) || evidenceTagExists(sParentName))",
+                                    parent.c_str()));
         // A child of its parent's name is a group of its own: taking the
         // parent out of the list would leave the scene without an end.
         EvidenceTag* tag = child.toLower() == parent.toLower() ? nullptr : m_pScene->findTag(child);
@@ -348,13 +333,15 @@ private:
     {
         EvidenceTag* tag = currentTag();
         if (!sequential && !isListed(tag))
-            fail(TVK::String::format("\"item\": the group \"%s\" waits for its parent; its objects are "
-                                     "\"sequentialitem\" lines (evidenceTagExists(pEvTag->sName))",
-                                     tag->sName.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"item\": the group \"%s\" waits for its parent; its objects are "
+                                    "\"sequentialitem\" lines (evidenceTagExists(pEvTag->sName))",
+                                    tag->sName.c_str()));
         if (sequential && !findSequential(tag))
-            fail(TVK::String::format("\"sequentialitem\": the group \"%s\" is not a \"sequentialevidence\" group "
-                                     "(sequentialEvidenceTagExists(pEvTag->sName))",
-                                     tag->sName.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"sequentialitem\": the group \"%s\" is not a \"sequentialevidence\" group "
+                                    "(sequentialEvidenceTagExists(pEvTag->sName))",
+                                    tag->sName.c_str()));
         const int32_t points = integer(1, "points and a picture");
         Evidence* pEv = makeObject(tag, points, word(2, "points and a picture"), EvidenceTag::KIND_NORMAL);
         // Each suspect already named counts this clue too, whichever line
@@ -364,7 +351,7 @@ private:
             ++n->value->nCluesTotal;
         }
         if (m_reader.getTokens().size() >= 4) {
-            const TVK::String tail = token(3);
+            const TVK::String tail = m_reader.token(3);
             if (tail.toLower() == "endmapspeech") {
                 pEv->sSpeech = m_reader.getRest(4);
                 pEv->bEndMapSpeech = true;
@@ -429,7 +416,7 @@ private:
     {
         EvidenceTag* tag = currentTag();
         if (tag->sPuzzleSpeech.isEmpty())
-            fail("\"puzzlespeechsprite\": the group's puzzle has no speech (pEvTag->sPuzzleSpeech != \"\")");
+            m_reader.fail("\"puzzlespeechsprite\": the group's puzzle has no speech (pEvTag->sPuzzleSpeech != \"\")");
         tag->sPuzzleSprite = word(1, "a picture");
     }
 
@@ -465,16 +452,18 @@ private:
         MultiEvidenceSpeech* pEvidence = findOrMakeSpeech(word(1, "two speech names"));
         MultiEvidenceSpeech* pEvidenceLinked = findOrMakeSpeech(word(2, "two speech names"));
         if (pEvidence->sSpeech.isEmpty())
-            fail(TVK::String::format("\"evidencespeechlink\": \"%s\" has no text (pEvidence->sSpeech != \"\")",
-                                     pEvidence->sName.c_str()));
+            m_reader.fail(TVK::String::format("\"evidencespeechlink\": \"%s\" has no text (pEvidence->sSpeech != \"\")",
+                                              pEvidence->sName.c_str()));
         if (pEvidenceLinked->sSpeech.isEmpty())
-            fail(TVK::String::format("\"evidencespeechlink\": \"%s\" has no text "
-                                     "(pEvidenceLinked->sSpeech != \"\")",
-                                     pEvidenceLinked->sName.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"evidencespeechlink\": \"%s\" has no text "
+                                    "(pEvidenceLinked->sSpeech != \"\")",
+                                    pEvidenceLinked->sName.c_str()));
         if (pEvidenceLinked->lTags.size() != 0)
-            fail(TVK::String::format("\"evidencespeechlink\": \"%s\" already has groups "
-                                     "(pEvidenceLinked->lTags.size() == 0)",
-                                     pEvidenceLinked->sName.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"evidencespeechlink\": \"%s\" already has groups "
+                                    "(pEvidenceLinked->lTags.size() == 0)",
+                                    pEvidenceLinked->sName.c_str()));
         pEvidence->pLinked = pEvidenceLinked;
     }
 
@@ -491,9 +480,10 @@ private:
         PuzzleReference* pPuzzle = m_pScene->getPuzzleReference(word(1, "a puzzle id and a picture").c_str());
         const TVK::String picture = word(2, "a puzzle id and a picture");
         if (pPuzzle->sPuzzleSpeech.isEmpty())
-            fail(TVK::String::format("\"finalpuzzlespeech\": the final puzzle \"%s\" has no speech "
-                                     "(pPuzzle->sPuzzleSpeech != \"\")",
-                                     pPuzzle->sName.c_str()));
+            m_reader.fail(
+                TVK::String::format("\"finalpuzzlespeech\": the final puzzle \"%s\" has no speech "
+                                    "(pPuzzle->sPuzzleSpeech != \"\")",
+                                    pPuzzle->sName.c_str()));
         pPuzzle->sPuzzleSprite = picture;
     }
 
@@ -504,8 +494,7 @@ private:
     }
 
     EvidenceMode* m_pScene;
-    TVK::TokenFileReader m_reader;
-    TVK::String m_sFileName;
+    ScriptLineReader m_reader;
     EvidenceTag* m_pTag;
 };
 

@@ -1,0 +1,69 @@
+#include "scriptlinereader.h"
+
+#include "helpers.h"
+
+#include "tvk2/error.h"
+
+#include <cstdlib>
+
+ScriptLineReader::ScriptLineReader(const TVK::String& text, const TVK::String& fileName, const char* kind)
+    : TVK::TokenFileReader(text, fileName), m_sFileName(fileName), m_sKind(kind)
+{
+}
+
+TVK::String ScriptLineReader::where() const
+{
+    return TVK::String::format("%s \"%s\" line %d: ", m_sKind, m_sFileName.c_str(), getTextLine());
+}
+
+void ScriptLineReader::fail(const TVK::String& problem) const
+{
+    TVK_THROW(TVK::FatalErrorException, where() + problem);
+}
+
+void ScriptLineReader::needTokens(int32_t count, const char* what) const
+{
+    const int32_t have = getTokens().size();
+    if (have < count)
+        fail(TVK::String::format("\"%s\" needs %s: List index out of range : %d (have %d)", token(0).c_str(), what,
+                                 have, have));
+}
+
+int32_t ScriptLineReader::integerAt(int32_t i, const TVK::String& keyword, const char* what) const
+{
+    const TVK::String text = numberToken(i, keyword);
+    const char* p = text.c_str();
+    if (*p == '-' || *p == '+')
+        ++p;
+    bool digits = *p != '\0';
+    for (; *p; ++p)
+        digits = digits && *p >= '0' && *p <= '9';
+    if (!digits) {
+        const TVK::String purpose = what ? TVK::String::format(" for %s", what) : TVK::String();
+        fail(TVK::String::format("\"%s\": expected a whole number%s, found \"%s\"", keywordOr(keyword).c_str(),
+                                 purpose.c_str(), text.c_str()));
+    }
+    return parseDecimal(text.c_str());
+}
+
+float ScriptLineReader::floatAt(int32_t i, const TVK::String& keyword) const
+{
+    const TVK::String text = numberToken(i, keyword);
+    char* end = nullptr;
+    strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0')
+        fail(TVK::String::format("\"%s\": expected a number, found \"%s\"", keywordOr(keyword).c_str(), text.c_str()));
+    return parseFloat(text);
+}
+
+TVK::String ScriptLineReader::numberToken(int32_t i, const TVK::String& keyword) const
+{
+    if (i >= getTokens().size())
+        fail(TVK::String::format("\"%s\" needs a number", keywordOr(keyword).c_str()));
+    return token(i);
+}
+
+TVK::String ScriptLineReader::keywordOr(const TVK::String& keyword) const
+{
+    return keyword.isEmpty() ? token(0) : keyword;
+}
