@@ -209,6 +209,16 @@ void Autoplayer::clickAt(int32_t x, int32_t y, int32_t button)
     frame();
 }
 
+void Autoplayer::dragAt(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
+{
+    moveTo(fromX, fromY);
+    post(pointerEvent(PlatformEvent::BUTTON_DOWN, fromX, fromY, LEFT_BUTTON));
+    frame();
+    moveTo(toX, toY);
+    post(pointerEvent(PlatformEvent::BUTTON_UP, toX, toY, LEFT_BUTTON));
+    frame();
+}
+
 void Autoplayer::click(Sprite* sprite)
 {
     const Rect bounds = sprite->getBounds();

@@ -93,6 +93,8 @@ public:
     void moveTo(int32_t x, int32_t y);
     // Move, press and release, a frame each.
     void clickAt(int32_t x, int32_t y, int32_t button = 1);
+    // Move, press, move and release, a frame each.
+    void dragAt(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
     // The centre of the sprite's bounds.
     void click(Sprite* sprite);
     // The enabled, visible button of the top mode that sends the id.

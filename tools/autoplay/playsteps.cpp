@@ -1,5 +1,7 @@
 #include "playsteps.h"
 
+#include "playscenes.h"
+
 #include "caseinfo.h"
 #include "casemap.h"
 #include "cutscenemode.h"
@@ -7,9 +9,14 @@
 #include "dvhelpers.h"
 #include "dvmenus.h"
 #include "dvplayer.h"
+#include "evidencemode.h"
+#include "helptipmode.h"
 #include "mainmenu.h"
+#include "pz-basket.h"
 #include "selectcase.h"
 #include "splashmode.h"
+#include "summarymode.h"
+#include "talkmodes.h"
 #include "tipmode.h"
 
 // Complete types for the screens' inline getters.
@@ -44,6 +51,20 @@ void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& var
     player.waitSeconds(SETTLE_SECONDS);
     if (player.top() == mode)
         screens->shoot(player, variant);
+}
+
+// Clicks the speech's button until its last page has turned.
+void clickThroughSpeech(Autoplayer& player, SpeechPopup* speech)
+{
+    player.waitUntil(
+        [&] {
+            if (player.top() != speech)
+                return true;
+            if (Button* next = player.findButton(speech, SpeechPopup::BUTTON_ID))
+                player.click(next);
+            return false;
+        },
+        "the end of the speech");
 }
 
 // Runs frames until the top is no longer the mode.
@@ -84,9 +105,23 @@ bool dismissPopup(Autoplayer& player, Screens* screens)
     GameMode* top = player.top();
     // Named now: the mode may be gone once it is answered.
     const std::string what = "the end of " + Autoplayer::className(top);
-    if (dynamic_cast<TipMode*>(top)) {
+    if (HelpTipMode* help = dynamic_cast<HelpTipMode*>(top)) {
+        // Each arrow points at the target it waits for; that click goes on
+        // to the scene below.
+        settleAndShoot(player, screens);
+        for (const TVK::ListNode<Point>* n = help->getArrowPoints().getHead(); n && player.top() == help; n = n->next)
+            player.clickAt(static_cast<int32_t>(n->value.x), static_cast<int32_t>(n->value.y));
+    } else if (dynamic_cast<TipMode*>(top)) {
         settleAndShoot(player, screens);
         player.clickButton(TipMode::BUTTON_ID);
+    } else if (SpeechPopup* speech = dynamic_cast<SpeechPopup*>(top)) {
+        settleAndShoot(player, screens);
+        clickThroughSpeech(player, speech);
+    } else if (dynamic_cast<TalkModeBase*>(top)) {
+        // Any left click turns its page.
+        settleAndShoot(player, screens);
+        while (player.top() == top)
+            player.clickAt(400, 300);
     } else if (dynamic_cast<DVAbortMessage*>(top)) {
         throw AutoplayFailure("the game asks to end: DVAbortMessage");
     } else if (dynamic_cast<CommonDialog*>(top)) {
@@ -147,11 +182,17 @@ CaseResult playCase(Autoplayer& player, int32_t caseId, Screens* screens)
     if (!book->m_bUnlocked)
         throw AutoplayFailure("case " + std::to_string(caseId) + " is locked on the shelf");
     player.clickAt((book->m_rect.left + book->m_rect.right) / 2, (book->m_rect.top + book->m_rect.bottom) / 2);
+    return playCaseFromPage(player, caseId, screens);
+}
+
+CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens)
+{
     CaseInfo* page = player.waitForTop<CaseInfo>();
     settleAndShoot(player, screens);
     player.clickButton(CaseInfo::CMD_START);
 
     CaseResult result;
+    SceneChoices choices;
     std::string lastPlace;
     GameMode* lastTop = nullptr;
     int32_t still = 0;
@@ -164,6 +205,7 @@ CaseResult playCase(Autoplayer& player, int32_t caseId, Screens* screens)
         lastPlace = place;
 
         GameMode* top = player.top();
+        const bool arrived = top != lastTop;
         still = top == lastTop ? still + 1 : 0;
         lastTop = top;
         if (still > STUCK_FRAMES)
@@ -182,6 +224,15 @@ CaseResult playCase(Autoplayer& player, int32_t caseId, Screens* screens)
             settleAndShoot(player, screens);
             if (player.top() == top)
                 player.clickButton(1);
+            still = 0;
+        } else if (EvidenceMode* scene = dynamic_cast<EvidenceMode*>(top)) {
+            if (playEvidenceMove(player, scene, arrived, screens, choices))
+                still = 0;
+        } else if (PackingPuzzle* puzzle = dynamic_cast<PackingPuzzle*>(top)) {
+            solvePackingPuzzle(player, puzzle, screens, choices);
+            still = 0;
+        } else if (SummaryMode* summary = dynamic_cast<SummaryMode*>(top)) {
+            closeSummary(player, summary, screens);
             still = 0;
         } else if (CaseMap* map = dynamic_cast<CaseMap*>(top)) {
             if (map->isAwaitingLocations()) {

@@ -41,6 +41,9 @@ void enterShelf(Autoplayer& player, Screens* screens);
 // until the page signs the case, then closes the page. A case that cannot be
 // opened, is lost or stops moving throws AutoplayFailure.
 CaseResult playCase(Autoplayer& player, int32_t caseId, Screens* screens);
+// The same from the case's page on top (the main menu's play button opens
+// the page of a case in progress).
+CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens);
 // From the shelf back to the main menu.
 void leaveShelf(Autoplayer& player);
 // The quit button and the exit question's yes, until the game quits.

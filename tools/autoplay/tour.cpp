@@ -138,6 +138,18 @@ void runTour(Autoplayer& player, const std::string& folder)
     enterShelf(player, &screens);
     visit<SelectCase>(player, screens);
     caseScreens(player, screens);
+    // The case played through: its scenes, puzzle and summaries. The case
+    // left from its map is still in progress: play opens its page.
+    player.clickButton(MainMenu::CMD_PLAY);
+    player.waitUntil([&] { return player.topAs<SelectCase>() || player.topAs<CaseInfo>() || player.topAs<TipMode>(); },
+                     "the case shelf or the case's page");
+    while (dismissPopup(player, &screens)) {
+    }
+    if (player.topAs<CaseInfo>())
+        playCaseFromPage(player, 1, &screens);
+    else
+        playCase(player, 1, &screens);
+    leaveShelf(player);
     quitFromMainMenu(player, &screens);
     printf("tour: %d screens in %.1f s of game time\n", screens.count(), player.getGameSeconds());
 }

@@ -1,0 +1,31 @@
+#ifndef AUTOPLAY_PLAYSCENES_H
+#define AUTOPLAY_PLAYSCENES_H
+
+#include "playsteps.h"
+
+class EvidenceMode;
+class PackingPuzzle;
+class SummaryMode;
+
+// What a case's play does once only: one hint spent, one puzzle put aside
+// and resumed.
+struct SceneChoices {
+    bool hintUsed = false;
+    bool puzzlePutAside = false;
+};
+
+// One move on the hidden-object scene on top: its picture once it settles,
+// the HUD hint once, else a left click on the centre of a findable object.
+// arrived: the scene has just come (back) on top, so clicks wait out its
+// input guard. False when nothing is left to click (the scene is ending).
+bool playEvidenceMove(Autoplayer& player, EvidenceMode* scene, bool arrived, Screens* screens,
+                      SceneChoices& choices);
+// Drags every piece of the basket or the book box on top to its solution
+// and waits for the sting to complete it; a puzzle that may be put aside is
+// put aside once first (the scene's object resumes it). Returns early when
+// something else comes on top; the next call goes on from there.
+void solvePackingPuzzle(Autoplayer& player, PackingPuzzle* puzzle, Screens* screens, SceneChoices& choices);
+// The summary after a scene: its picture, then Continue.
+void closeSummary(Autoplayer& player, SummaryMode* summary, Screens* screens);
+
+#endif
