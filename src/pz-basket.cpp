@@ -254,6 +254,17 @@ void PackingPuzzle::moveShape(int32_t piece, int32_t dx, int32_t dy)
     m_lBounds.set(piece, moved(m_lBounds.at(piece), dx, dy));
 }
 
+TVK::List<Rect> PackingPuzzle::shapeFromTable(const int32_t (*rects)[4], const int32_t* counts, int32_t piece)
+{
+    int32_t first = 0;
+    for (int32_t i = 0; i < piece; ++i)
+        first += counts[i];
+    TVK::List<Rect> shape;
+    for (int32_t i = first; i < first + counts[piece]; ++i)
+        shape.append(Rect(rects[i][0], rects[i][1], rects[i][2], rects[i][3]));
+    return shape;
+}
+
 // ---- PuzzleBasket
 
 PuzzleBasket::PuzzleBasket(bool* doneFlag, const char* id) : PackingPuzzle(doneFlag, id, BASKET_SETUP)
@@ -263,13 +274,7 @@ PuzzleBasket::PuzzleBasket(bool* doneFlag, const char* id) : PackingPuzzle(doneF
 TVK::List<Rect> PuzzleBasket::ropeShape(int32_t rope)
 {
     TVK_ASSERT(rope >= 0 && rope < ROPE_COUNT);
-    int32_t first = 0;
-    for (int32_t i = 0; i < rope; ++i)
-        first += ROPE_RECT_COUNTS[i];
-    TVK::List<Rect> shape;
-    for (int32_t i = first; i < first + ROPE_RECT_COUNTS[rope]; ++i)
-        shape.append(Rect(ROPE_RECTS[i][0], ROPE_RECTS[i][1], ROPE_RECTS[i][2], ROPE_RECTS[i][3]));
-    return shape;
+    return shapeFromTable(ROPE_RECTS, ROPE_RECT_COUNTS, rope);
 }
 
 void PuzzleBasket::buildBoard()

@@ -81,6 +81,9 @@ protected:
     void movePiece(int32_t piece, int32_t x, int32_t y);
     // Moves only the shape and bounds by (dx, dy).
     void moveShape(int32_t piece, int32_t dx, int32_t dy);
+    // Piece i's rectangles from a table that lists every piece's in turn,
+    // counts[i] of them for piece i.
+    static TVK::List<Rect> shapeFromTable(const int32_t (*rects)[4], const int32_t* counts, int32_t piece);
 
     Setup m_setup;
     TVK::List<TVK::SmartPtr<Sprite>> m_lPieces;

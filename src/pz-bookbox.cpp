@@ -42,13 +42,7 @@ PuzzleBookBox::PuzzleBookBox(bool* doneFlag, const char* id) : PackingPuzzle(don
 TVK::List<Rect> PuzzleBookBox::bookShape(int32_t group)
 {
     TVK_ASSERT(group >= 0 && group < BOOK_COUNT);
-    int32_t first = 0;
-    for (int32_t i = 0; i < group; ++i)
-        first += BOOK_RECT_COUNTS[i];
-    TVK::List<Rect> shape;
-    for (int32_t i = first; i < first + BOOK_RECT_COUNTS[group]; ++i)
-        shape.append(Rect(BOOK_RECTS[i][0], BOOK_RECTS[i][1], BOOK_RECTS[i][2], BOOK_RECTS[i][3]));
-    return shape;
+    return shapeFromTable(BOOK_RECTS, BOOK_RECT_COUNTS, group);
 }
 
 void PuzzleBookBox::buildBoard()

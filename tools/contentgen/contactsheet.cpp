@@ -84,10 +84,10 @@ void drawScenePreview(const fs::path& packDir, const std::string& scene, const s
     }
     std::sort(parts.begin(), parts.end());
     for (const fs::path& part : parts) {
-        std::ifstream spec(part.parent_path() / (part.stem().string() + ".spec"));
+        std::ifstream placement(part.parent_path() / (part.stem().string() + ".spec"));
         std::string word;
         int cw, ch, x = 0, y = 0;
-        spec >> word >> cw >> ch >> x >> y;
+        placement >> word >> cw >> ch >> x >> y;
         cairo_surface_t* s = cairo_image_surface_create_from_png(part.string().c_str());
         cairo_set_source_surface(cr, s, x, y);
         cairo_paint(cr);
