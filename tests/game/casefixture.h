@@ -36,20 +36,6 @@ const float CASE_FRAME = 0.03125f;
 // The puzzle id whose launcher row the tests' puzzle stands in for.
 const char* const STEP_PUZZLE = "c01collar";
 
-// An audio driver that keeps every sample it was asked to play.
-class CaseAudio : public FakeAudioDriver {
-public:
-    explicit CaseAudio(Journal* journal) : FakeAudioDriver(journal, true) {}
-
-    int32_t playSample(const TVK::SmartPtr<Sample>& sample, bool loop, int32_t channel) override
-    {
-        played.push_back(sample.get());
-        return FakeAudioDriver::playSample(sample, loop, channel);
-    }
-
-    std::vector<Sample*> played;
-};
-
 // A single puzzle as the launcher makes one: it is solved (the step
 // completes) or given up (as a time-out does) on the test's word.
 class StepPuzzle : public GameMode, public SuspendableMode {
@@ -83,7 +69,7 @@ protected:
     {
         SDLPlatform* platform = new SDLPlatform();
         platform->setVideoDriver(new RecordingVideoDriver(&journal));
-        audio = new CaseAudio(&journal);
+        audio = new RecordingAudioDriver(&journal);
         platform->setAudioDriver(audio);
         app.setPlatform(platform);
         app.initialize(800, 600, 0, TVK::SmartPtr<Image>());
@@ -224,7 +210,7 @@ protected:
     TempLog log;
     Journal journal;
     GameTestApp app;
-    CaseAudio* audio = nullptr;  // owned by the platform
+    RecordingAudioDriver* audio = nullptr;  // owned by the platform
     PlayerManagerImpl<DravonikPlayer>* players = nullptr;
     DravonikPlayer* player = nullptr;  // owned by players
     TVK::List<CaseBook*> books;
@@ -314,11 +300,7 @@ private:
         // The default button and frame style of the message dialogs.
         picture("btn_back", 80, 30);
         picture("frm_back", 16, 16);
-        std::string themeText;
-        for (const char* state : {"normal", "pushed", "highlight", "disabled"})
-            themeText += std::string("buttonimage ") + state + " btn_back\n";
-        for (const char* part : {"top", "bottom", "left", "right", "ul", "ur", "ll", "lr", "back"})
-            themeText += std::string("frame ") + part + " frm_back\n";
+        const std::string themeText = defaultDialogThemeText();
         app.addFile("case.theme", themeText);
         TVK::SmartPtr<Theme> theme(new Theme());
         theme->load("case.theme");

@@ -350,11 +350,7 @@ TEST_F(MenuTest, ARefusedDisplaySwitchIsReportedAndTheChoiceShowsTheRealState)
     // The message is a theme dialog: a framed table with a theme button.
     app.cachePicture("btn_back", 80, 30);
     app.cachePicture("frm_back", 16, 16);
-    std::string themeText;
-    for (const char* state : {"normal", "pushed", "highlight", "disabled"})
-        themeText += std::string("buttonimage ") + state + " btn_back\n";
-    for (const char* part : {"top", "bottom", "left", "right", "ul", "ur", "ll", "lr", "back"})
-        themeText += std::string("frame ") + part + " frm_back\n";
+    const std::string themeText = defaultDialogThemeText();
     app.addFile("menus.theme", themeText);
     TVK::SmartPtr<Theme> theme(new Theme());
     theme->load("menus.theme");

@@ -157,3 +157,13 @@ int pointSize(const TVK::SmartPtr<Font>& font)
     SDLTrueTypeFont* trueType = dynamic_cast<SDLTrueTypeFont*>(font.get());
     return trueType ? trueType->getPointSize() : -1;
 }
+
+std::string defaultDialogThemeText()
+{
+    std::string text;
+    for (const char* state : {"normal", "pushed", "highlight", "disabled"})
+        text += std::string("buttonimage ") + state + " btn_back\n";
+    for (const char* part : {"top", "bottom", "left", "right", "ul", "ur", "ll", "lr", "back"})
+        text += std::string("frame ") + part + " frm_back\n";
+    return text;
+}

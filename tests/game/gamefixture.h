@@ -111,4 +111,8 @@ std::vector<Sprite*> spritesShowing(GameMode* mode, const TVK::SmartPtr<Image>& 
 // The point size of a TrueType font, -1 for any other.
 int pointSize(const TVK::SmartPtr<Font>& font);
 
+// A theme file whose default button shows "btn_back" in every state and whose
+// default frame is "frm_back" in every part: what the stock message dialogs need.
+std::string defaultDialogThemeText();
+
 #endif

@@ -27,20 +27,6 @@
 // 1/32 s is exact in binary, so whole numbers of frames add up exactly.
 const float SCENE_FRAME = 0.03125f;
 
-// An audio driver that keeps every sample it was asked to play.
-class SampleRecorder : public FakeAudioDriver {
-public:
-    explicit SampleRecorder(Journal* journal) : FakeAudioDriver(journal, true) {}
-
-    int32_t playSample(const TVK::SmartPtr<Sample>& sample, bool loop, int32_t channel) override
-    {
-        played.push_back(sample.get());
-        return FakeAudioDriver::playSample(sample, loop, channel);
-    }
-
-    std::vector<Sample*> played;
-};
-
 // A scene as the scene subclasses make one, opening its insides to the tests.
 class PlayScene : public PlayMode {
 public:
@@ -62,7 +48,7 @@ protected:
         // SDL for the TrueType font of the tip windows.
         SDLPlatform* platform = new SDLPlatform();
         platform->setVideoDriver(new RecordingVideoDriver(&journal));
-        audio = new SampleRecorder(&journal);
+        audio = new RecordingAudioDriver(&journal);
         platform->setAudioDriver(audio);
         app.setPlatform(platform);
         app.initialize(800, 600, 0, TVK::SmartPtr<Image>());
@@ -138,7 +124,7 @@ protected:
     TempLog log;
     Journal journal;
     GameTestApp app;
-    SampleRecorder* audio = nullptr;  // owned by the platform
+    RecordingAudioDriver* audio = nullptr;  // owned by the platform
     DravonikPlayer player;
 };
 

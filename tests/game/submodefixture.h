@@ -141,11 +141,7 @@ protected:
         for (int fill = 1; fill <= 7; ++fill)
             app.cachePicture("skip_fill_" + std::to_string(fill), 60, 30, Color(90, 90, 90, 255), true);
         app.cachePicture("frm_back", 16, 16);
-        std::string themeText;
-        for (const char* state : {"normal", "pushed", "highlight", "disabled"})
-            themeText += std::string("buttonimage ") + state + " btn_back\n";
-        for (const char* part : {"top", "bottom", "left", "right", "ul", "ur", "ll", "lr", "back"})
-            themeText += std::string("frame ") + part + " frm_back\n";
+        const std::string themeText = defaultDialogThemeText();
         app.addFile("submodes.theme", themeText);
         TVK::SmartPtr<Theme> theme(new Theme());
         theme->load("submodes.theme");

@@ -5,6 +5,7 @@
 #include "dummyaudio.h"
 
 #include <string>
+#include <vector>
 
 class Journal;
 
@@ -48,6 +49,20 @@ private:
     float m_fMusicVolume;
     ResourceLoaderImpl<Sample, DummySample> m_sampleLoader;
     ResourceLoaderImpl<Music, DummyMusic> m_musicLoader;
+};
+
+// A fake driver that also keeps every sample it was asked to play, in order.
+class RecordingAudioDriver : public FakeAudioDriver {
+public:
+    explicit RecordingAudioDriver(Journal* journal) : FakeAudioDriver(journal, true) {}
+
+    int32_t playSample(const TVK::SmartPtr<Sample>& sample, bool loop, int32_t channel) override
+    {
+        played.push_back(sample.get());
+        return FakeAudioDriver::playSample(sample, loop, channel);
+    }
+
+    std::vector<Sample*> played;
 };
 
 #endif
