@@ -8,8 +8,10 @@
 #include "selectcase.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "gameapp.h"
 #include "helpers.h"
+#include "keycodes.h"
 #include "spritecontroller.h"
 
 #include "tvk2/error.h"
@@ -159,7 +161,6 @@ namespace {
 
 const int32_t SCREEN_WIDTH = 800;
 const int32_t SCREEN_HEIGHT = 600;
-const int32_t KEY_ESCAPE = 27;
 
 // The pages of "case_book_6", relative to its top-left corner.
 const Rect LEFT_PAGE(98, 94, 393, 466, false);
@@ -397,7 +398,7 @@ void CaseInfo::update(float dt)
 
 bool CaseInfo::onKeyUp(int key, int modifiers)
 {
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         endMode();
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "actioncontrollers.h"
 #include "animsprite.h"
+#include "audiodriver.h"
 #include "gameapp.h"
 #include "image.h"
 #include "label.h"

@@ -1,6 +1,7 @@
 #include "credits.h"
 
 #include "custombutton.h"
+#include "font.h"
 #include "gameapp.h"
 #include "image.h"
 #include "label.h"
@@ -40,10 +41,10 @@ void DVCreditsMode::onBeginMode()
     addGreyOverlay();
 
     TVK::SmartPtr<Image> background = loadImage("credits_red_bg");
-    background->alignHotspot(0x24);
+    background->alignHotspot(Font::ALIGN_CENTER);
     addSprite(TVK::SmartPtr<Sprite>(new Sprite(background, 400, 300, DEPTH_BACKGROUND)));
     TVK::SmartPtr<Image> overlay = loadImage("credits_overlay");
-    overlay->alignHotspot(0x24);
+    overlay->alignHotspot(Font::ALIGN_CENTER);
     addSprite(TVK::SmartPtr<Sprite>(new Sprite(overlay, 400, 300, DEPTH_OVERLAY)));
 
     TVK::SmartPtr<Sprite> ok(new CustomButton(ID_OK, "cred_btn_ok_normal", "cred_btn_ok_pressed",

@@ -5,6 +5,7 @@
 #include "custombutton.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "uitable.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
 const int32_t CODE_OK = 1;
 const int32_t CODE_CANCEL = 2;
 const char* const TEXT_STYLE = "Dravonik::AbandonCaseText";
@@ -61,7 +60,7 @@ void DVDlgOutOfTime::onBeginMode()
 bool DVDlgOutOfTime::onKeyUp(int key, int)
 {
     TVK_TRACE();
-    if (key == KEY_RETURN || key == KEY_ESCAPE)
+    if (key == Key::RETURN || key == Key::ESCAPE)
         onCustomMessage(CODE_OK);
     return true;
 }
@@ -120,9 +119,9 @@ void DVConfirmDialog::addBackgroundAndButtons()
 bool DVConfirmDialog::onKeyUp(int key, int)
 {
     TVK_TRACE();
-    if (key == KEY_RETURN)
+    if (key == Key::RETURN)
         onCustomMessage(CODE_OK);
-    else if (key == KEY_ESCAPE)
+    else if (key == Key::ESCAPE)
         onCustomMessage(CODE_CANCEL);
     return true;
 }

@@ -219,7 +219,7 @@ void addCentredPicture(GameMode* mode, const char* imageName, int32_t x, int32_t
     TVK_TRACE();
     TVK_ASSERT(mode);
     TVK::SmartPtr<Image> image = mode->loadImage(imageName);
-    image->alignHotspot(0x24);
+    image->alignHotspot(Font::ALIGN_CENTER);
     mode->addSprite(TVK::SmartPtr<Sprite>(new Sprite(image, x, y, 0)));
 }
 

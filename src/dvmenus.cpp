@@ -1,5 +1,6 @@
 #include "dvmenus.h"
 
+#include "audiodriver.h"
 #include "credits.h"
 #include "custombutton.h"
 #include "dialogmode.h"

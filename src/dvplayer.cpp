@@ -3,135 +3,6 @@
 #include "tvk2/error.h"
 #include "tvk2/objectstream.h"
 
-#include <memory>
-#include <unordered_set>
-#include <vector>
-
-namespace {
-
-const int32_t HASH_TAG = 0x02687348;  // "Hsh", version 2
-const int32_t LIST_TAG = 0x0174734C;  // "Lst", version 1
-
-// Everything read while the step-state table comes in. The streamer forgets
-// every object on the way out, so that a later record of the same pass (the
-// player store reads all profiles in one) cannot refer back to a state that
-// this profile owns or has deleted. States not kept are deleted.
-struct TableRead {
-    // A node of the old table layout: one key and its state.
-    struct Node {
-        TVK::String key;
-        MinigameState* value = nullptr;
-    };
-
-    explicit TableRead(TVK::ObjectStreamer& s) : streamer(s) {}
-    ~TableRead()
-    {
-        for (const std::unique_ptr<Node>& node : nodes)
-            streamer.forgetLoaded(node.get());
-        for (MinigameState* state : states) {
-            streamer.forgetLoaded(state);
-            if (!kept.count(state))
-                delete state;
-        }
-    }
-    TableRead(const TableRead&) = delete;
-    TableRead& operator=(const TableRead&) = delete;
-
-    TVK::ObjectStreamer& streamer;
-    std::vector<MinigameState*> states;
-    std::unordered_set<MinigameState*> kept;
-    std::vector<std::unique_ptr<Node>> nodes;
-};
-
-void readListHeader(TVK::ObjectStreamer& streamer, int32_t& count)
-{
-    TVK_TRACE();
-    int32_t tag = 0;
-    streamer.readInt(tag);
-    if ((tag & 0xFFFFFF) != (LIST_TAG & 0xFFFFFF))
-        TVK_THROW(TVK::BadStreamFormatException, "List::persistFrom : bad stream format\n");
-    if ((tag >> 24) != 1)
-        TVK_THROW(TVK::BadStreamFormatException, "List::persistFrom : unknown format version\n");
-    count = 0;
-    streamer.readInt(count);
-    if (count < 0 || streamer.endOfData())
-        TVK_THROWF(TVK::BadStreamFormatException, "List::persistFrom : bad element count %d\n", count);
-}
-
-void checkElement(TVK::ObjectStreamer& streamer, int32_t i, int32_t count)
-{
-    if (streamer.endOfData())
-        TVK_THROWF(TVK::BadStreamFormatException, "List::persistFrom : data ends in element %d of %d\n", i,
-                   count);
-}
-
-// One object reference to a state: null, one read before, or a new one that
-// the read record then owns.
-MinigameState* readStateRef(TVK::ObjectStreamer& streamer, TableRead& read)
-{
-    TVK_TRACE();
-    uint8_t marker = 0;
-    streamer.readByte(marker);
-    if (marker == TVK::ObjectStreamer::REF_NULL)
-        return nullptr;
-    uint32_t id = 0;
-    streamer.readPointerId(id);
-    if (marker != TVK::ObjectStreamer::REF_NEW)
-        return streamer.getLoaded<MinigameState>(id);
-    std::unique_ptr<MinigameState> made(new MinigameState());
-    made->persistFrom(streamer);
-    read.states.push_back(made.get());
-    streamer.markLoaded(id, made.release());
-    return read.states.back();
-}
-
-// The older table layout: int32 bucket count, then per bucket byte 0 and a
-// "Lst" of object references to nodes (the key's "Str", then the state's
-// reference). Pairs come out as the table would list them: buckets from the
-// last to the first.
-void readVersion1(TVK::ObjectStreamer& streamer, TableRead& read, std::vector<TableRead::Node*>& pairs)
-{
-    TVK_TRACE();
-    int32_t buckets = 0;
-    streamer.readInt(buckets);
-    const int32_t leastBucketBytes = 9;  // marker + empty "Lst" record
-    const int32_t left = streamer.bytesLeft();
-    if (buckets < 1 || streamer.endOfData() || (left >= 0 && buckets > left / leastBucketBytes))
-        TVK_THROWF(TVK::BadStreamFormatException, "Hash::persistFrom : bad bucket count %d\n", buckets);
-    std::vector<std::vector<TableRead::Node*>> lists(buckets);
-    for (int32_t b = 0; b < buckets; ++b) {
-        uint8_t marker = 0;
-        streamer.readByte(marker);
-        int32_t count = 0;
-        readListHeader(streamer, count);
-        for (int32_t i = 0; i < count; ++i) {
-            uint8_t ref = 0;
-            streamer.readByte(ref);
-            if (ref == TVK::ObjectStreamer::REF_NULL)
-                TVK_THROW(TVK::BadStreamFormatException, "Hash::persistFrom : null entry\n");
-            uint32_t id = 0;
-            streamer.readPointerId(id);
-            if (ref != TVK::ObjectStreamer::REF_NEW) {
-                // A node met twice is still one pair.
-                streamer.getLoaded<TableRead::Node>(id);
-                checkElement(streamer, i, count);
-                continue;
-            }
-            read.nodes.emplace_back(new TableRead::Node());
-            TableRead::Node* node = read.nodes.back().get();
-            streamer.readString(node->key);
-            node->value = readStateRef(streamer, read);
-            streamer.markLoaded(id, node);
-            lists[b].push_back(node);
-            checkElement(streamer, i, count);
-        }
-    }
-    for (auto it = lists.rbegin(); it != lists.rend(); ++it)
-        pairs.insert(pairs.end(), it->begin(), it->end());
-}
-
-} // namespace
-
 MinigameState::MinigameState() : m_nSeed(0)
 {
 }
@@ -307,7 +178,8 @@ void DravonikPlayer::persistFrom(TVK::ObjectStreamer& streamer)
     streamer.readString(m_sPendingPuzzle);
     uint8_t marker = 0;
     streamer.readByte(marker);
-    readMinigameStates(streamer);
+    // Keys are looked up lower-cased, so they are filed that way.
+    m_hMinigameStates.persistOwnedFrom(streamer, [](const TVK::String& key) { return key.toLower(); });
     TVK::readEmbedded(streamer, m_lCaseUnlocked);
     TVK::readEmbedded(streamer, m_lHatFound);
     streamer.readInt(m_nTotalScore);
@@ -335,65 +207,6 @@ void DravonikPlayer::persistFrom(TVK::ObjectStreamer& streamer)
     if (streamer.endOfData())
         TVK_THROW(TVK::BadStreamFormatException, "DravonikPlayer::persistFrom : record cut short\n");
     repairAfterRead();
-}
-
-// The foundation's table reader would lose the states it read when the
-// record turns out damaged, and would file one state under two keys when the
-// record refers to it twice; this one owns every state until it is filed.
-void DravonikPlayer::readMinigameStates(TVK::ObjectStreamer& streamer)
-{
-    TVK_TRACE();
-    int32_t tag = 0;
-    streamer.readInt(tag);
-    if ((tag & 0xFFFFFF) != (HASH_TAG & 0xFFFFFF))
-        TVK_THROW(TVK::BadStreamFormatException, "Hash::persistFrom : bad stream format\n");
-    const int32_t version = tag >> 24;
-    if (version != 1 && version != 2)
-        TVK_THROW(TVK::BadStreamFormatException, "Hash::persistFrom : unknown format version\n");
-
-    TableRead read(streamer);
-    std::vector<TableRead::Node*> pairs;
-    if (version == 2) {
-        TVK::List<TVK::String> keys;
-        TVK::readEmbedded(streamer, keys);
-        uint8_t marker = 0;
-        streamer.readByte(marker);
-        int32_t count = 0;
-        readListHeader(streamer, count);
-        for (int32_t i = 0; i < count; ++i) {
-            read.nodes.emplace_back(new TableRead::Node());
-            read.nodes.back()->value = readStateRef(streamer, read);
-            pairs.push_back(read.nodes.back().get());
-            checkElement(streamer, i, count);
-        }
-        if (keys.size() != count)
-            TVK_THROWF(TVK::BadStreamFormatException, "Hash::persistFrom : %d keys but %d values\n", keys.size(),
-                       count);
-        int32_t i = 0;
-        for (TVK::List<TVK::String>::Node* n = keys.getHead(); n; n = n->next)
-            pairs[i++]->key = n->value;
-    } else {
-        readVersion1(streamer, read, pairs);
-    }
-
-    // Later pairs win, as in the table; a null state means none. Keys are
-    // looked up lower-cased, so they are filed that way.
-    TVK::Hash<TVK::String, MinigameState*> chosen(97);
-    for (TableRead::Node* pair : pairs) {
-        if (pair->value)
-            chosen.set(pair->key.toLower(), pair->value);
-        else if (chosen.hasKey(pair->key.toLower()))
-            chosen.remove(pair->key.toLower());
-    }
-    m_hMinigameStates.deleteAll();
-    const TVK::List<TVK::String> keys = chosen.keys();
-    for (TVK::List<TVK::String>::Node* n = keys.getHead(); n; n = n->next) {
-        MinigameState* state = chosen.get(n->value);
-        // The profile deletes each state once: a second key gets a copy.
-        if (!read.kept.insert(state).second)
-            state = new MinigameState(*state);
-        m_hMinigameStates.set(n->value, state);
-    }
 }
 
 void DravonikPlayer::repairAfterRead()

@@ -117,7 +117,6 @@ private:
     DravonikPlayer(const DravonikPlayer&) = delete;
     DravonikPlayer& operator=(const DravonikPlayer&) = delete;
 
-    void readMinigameStates(TVK::ObjectStreamer& streamer);
     // Every user indexes the flag lists by case and tip number, and the
     // shelf and HUD by the current case: a stored record must not break that.
     void repairAfterRead();

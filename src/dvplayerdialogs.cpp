@@ -2,6 +2,7 @@
 
 #include "dvhelpers.h"
 
+#include "audiodriver.h"
 #include "button.h"
 #include "custombutton.h"
 #include "editbox.h"

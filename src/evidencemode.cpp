@@ -15,6 +15,7 @@
 #include "custombutton.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "particle.h"
 #include "sprite.h"
@@ -330,7 +331,7 @@ void EvidenceMode::updateTips()
 
 bool EvidenceMode::onKeyUp(int key, int modifiers)
 {
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         onCustomMessage(isSubScene() && m_bCanSolveLater ? static_cast<int>(MSG_SOLVE_LATER)
                                                          : static_cast<int>(CMD_MENU));
     return PlayMode::onKeyUp(key, modifiers);

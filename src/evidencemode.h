@@ -121,7 +121,6 @@ public:
         MSG_END = 1000,
         LEFT_BUTTON = 1,
         RIGHT_BUTTON = 4,
-        KEY_ESCAPE = 27,
         // The saved value of a find: the object's id, and this bit when its
         // group's puzzle was solved.
         SAVED_ID_MASK = 0xff,

@@ -12,7 +12,9 @@
 #include "uimanager.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "color.h"
+#include "font.h"
 #include "gameapp.h"
 #include "image.h"
 #include "label.h"
@@ -25,7 +27,6 @@ namespace {
 
 const int32_t FOUND_DEPTH = 154;
 const int32_t SCORE_DEPTH = 162;
-const int32_t HOTSPOT_CENTRE = 0x24;
 const int LENS_FOUND = 2;
 const int TIP_HAT = 7;
 const int32_t TIP_X = 490;
@@ -114,7 +115,7 @@ void EvidenceMode::onEvidenceFound(Evidence* pEv)
         const Rect picture = found->getPictureRect();
         TVK::SmartPtr<Image> cut = found->subImage(picture.left + oldHotX, picture.top + oldHotY,
                                                    picture.getWidth(), picture.getHeight());
-        cut->alignHotspot(HOTSPOT_CENTRE);
+        cut->alignHotspot(Font::ALIGN_CENTER);
         const float shiftX = static_cast<float>(picture.left + cut->getHotspotX());
         const float shiftY = static_cast<float>(picture.top + cut->getHotspotY());
         const Point position = sprite->getPosition();
@@ -296,7 +297,7 @@ void EvidenceMode::revealSilhouette(EvidenceTag* tag, const TVK::SmartPtr<Image>
     TVK::SmartPtr<Image> shown =
         foundPicture->subImage(picture.left + foundPicture->getHotspotX(), picture.top + foundPicture->getHotspotY(),
                                picture.getWidth(), picture.getHeight());
-    shown->alignHotspot(HOTSPOT_CENTRE);
+    shown->alignHotspot(Font::ALIGN_CENTER);
     TVK::SmartPtr<Sprite> revealed(new Sprite(shown, silhouette->getPosition(), silhouette->getDepth() - 1));
     revealed->setOpacity(0.0f);
     revealed->setScale(0.5f);

@@ -60,7 +60,6 @@ const int32_t SILHOUETTE_Y = 219;
 const int32_t SILHOUETTE_STEP = 120;
 const int32_t SCENE_DEPTH = 6;
 const int32_t OBJECT_DEPTH = 8;
-const int32_t HOTSPOT_CENTRE = 0x24;
 const int LENS_PICTURE = 0;
 const int LENS_FOUND = 2;
 // A saved find keeps the object's id in 8 bits.
@@ -635,7 +634,7 @@ void EvidenceMode::buildSilhouettes()
             continue;
         if (!tag->pSilhouette && !tag->sSilhouette.isEmpty()) {
             TVK::SmartPtr<Image> picture = loadImage(tag->sSilhouette);
-            picture->alignHotspot(HOTSPOT_CENTRE);
+            picture->alignHotspot(Font::ALIGN_CENTER);
             tag->pSilhouette = new Sprite(picture, SILHOUETTE_X, SILHOUETTE_Y + SILHOUETTE_STEP * k, LABEL_DEPTH);
             tag->pSilhouette->setScale(0.5f);
             addSprite(tag->pSilhouette);

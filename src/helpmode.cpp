@@ -1,5 +1,6 @@
 #include "helpmode.h"
 
+#include "audiodriver.h"
 #include "color.h"
 #include "custombutton.h"
 #include "dvhelpers.h"
@@ -19,7 +20,6 @@ const int32_t PAGE_START_SIZE = 21;
 const int32_t PAGE_WIDTH = 326;
 const int32_t PAGE_HEIGHT = 450;
 const int32_t LABEL_WIDTH = 320;
-const int32_t ALIGN_LEFT_FLAG = 0x01;
 
 } // namespace
 
@@ -88,7 +88,7 @@ void HelpMode::onBeginMode()
     TVK::SmartPtr<Label> page(new Label(text.c_str(), 54, 100, 1, LABEL_WIDTH, false));
     page->setFont(pageFont);
     page->setWidth(LABEL_WIDTH, true);
-    page->setAlignment(ALIGN_LEFT_FLAG);
+    page->setAlignment(Font::ALIGN_LEFT);
     addSprite(page);
 }
 

@@ -1,5 +1,6 @@
 #include "helptipmode.h"
 
+#include "font.h"
 #include "gameapp.h"
 #include "image.h"
 #include "label.h"
@@ -71,9 +72,9 @@ void HelpTipMode::onBeginMode()
     TVK_TRACE();
     // Arrows stand on their tips; the update swaps their pictures by name, so
     // the cached pictures carry the hot spot.
-    loadImage("ui_help_bg")->alignHotspot(0x04 | 0x20);
-    loadImage(arrowPicture(1))->alignHotspot(0x04 | 0x10);
-    loadImage(arrowPicture(2))->alignHotspot(0x04 | 0x10);
+    loadImage("ui_help_bg")->alignHotspot(Font::ALIGN_CENTER);
+    loadImage(arrowPicture(1))->alignHotspot(Font::ALIGN_HCENTER | Font::ALIGN_BOTTOM);
+    loadImage(arrowPicture(2))->alignHotspot(Font::ALIGN_HCENTER | Font::ALIGN_BOTTOM);
 
     for (int i = 0; i < m_lArrowPoints.size(); ++i) {
         const Point& point = m_lArrowPoints.at(i);

@@ -2,8 +2,10 @@
 
 #include "custombutton.h"
 #include "dvplayer.h"
+#include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "uitable.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-const int KEY_ESCAPE = 27;
 const int32_t ID_OK = 1;
 const char* const ENTRY_STYLE = "Dravonik::HighScoreEntry";
 const int32_t FIRST_ROW_Y = 163;
@@ -60,7 +61,7 @@ void DVHighScores::onBeginMode()
     DialogMode::onBeginMode();
 
     TVK::SmartPtr<Image> background = loadImage("highscores_bg");
-    background->alignHotspot(0x24);
+    background->alignHotspot(Font::ALIGN_CENTER);
     addSprite(TVK::SmartPtr<Sprite>(new Sprite(background, 400, 300, 0)));
 
     TVK::SmartPtr<Sprite> ok(new CustomButton(ID_OK, "cpd_btn_ok_normal", "cpd_btn_ok_pressed", "cpd_btn_ok_high",
@@ -86,7 +87,7 @@ void DVHighScores::onBeginMode()
 bool DVHighScores::onKeyDown(int key, int)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         endMode();
     return true;
 }

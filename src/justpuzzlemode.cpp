@@ -8,6 +8,7 @@
 #include "audiodriver.h"
 #include "font.h"
 #include "gameapp.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 
@@ -62,7 +63,7 @@ void JustPuzzleMode::update(float dt)
 
 bool JustPuzzleMode::onKeyUp(int key, int modifiers)
 {
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         onCustomMessage(CMD_MENU);
     return PlayMode::onKeyUp(key, modifiers);
 }

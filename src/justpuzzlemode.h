@@ -14,7 +14,7 @@
 class JustPuzzleMode : public PlayMode {
 public:
     // The reply of the out-of-time dialog, which the step ignores.
-    enum { OUT_OF_TIME_REPLY = 1000, KEY_ESCAPE = 27 };
+    enum { OUT_OF_TIME_REPLY = 1000 };
 
     explicit JustPuzzleMode(const char* puzzleId);
     ~JustPuzzleMode() override;

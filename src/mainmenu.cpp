@@ -9,11 +9,13 @@
 #include "selectcase.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "custombutton.h"
 #include "editbox.h"
 #include "flashsprite.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "modetransition.h"
 #include "playermanager.h"
 #include "slider.h"
@@ -32,7 +34,6 @@ namespace {
 
 const char* const COUPLE_ANIMATION = "mm_couple.anim";
 const char* const CARRIAGE_ANIMATION = "mm_carriage.anim";
-const int KEY_ESCAPE = 27;
 const int32_t MENU_FPS = 60;
 
 const int32_t LOGO_DEPTH = 6;
@@ -375,7 +376,7 @@ void MainMenu::onCustomMessage(int id)
 bool MainMenu::onKeyUp(int key, int)
 {
     TVK_TRACE();
-    if (key != KEY_ESCAPE)
+    if (key != Key::ESCAPE)
         return false;
     onCustomMessage(CMD_QUIT);
     return true;

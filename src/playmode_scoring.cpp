@@ -9,6 +9,7 @@
 #include "uimanager.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "color.h"
 #include "font.h"
 #include "gameapp.h"
@@ -61,8 +62,6 @@ const float ARRIVAL_DELAY = 1.0f;
 const int32_t TRAIL_DEPTH = 200;
 const float TRAIL_TIME = 1.0f;
 
-const int32_t HOTSPOT_CENTRE = 0x24;
-
 DravonikPlayer* currentPlayer()
 {
     TVK_ASSERT(g_pCurrentPlayer);
@@ -81,7 +80,7 @@ TVK::SmartPtr<Image> makeScoreTextImage(GameMode* mode, const char* text)
     const int32_t height = box.getHeight() > 0 ? box.getHeight() : 1;
     TVK::SmartPtr<Image> image = mode->createImage(width, height, true);
     font->drawString(image, 0, box.top, text);
-    image->alignHotspot(HOTSPOT_CENTRE);
+    image->alignHotspot(Font::ALIGN_CENTER);
     return image;
 }
 
@@ -229,7 +228,7 @@ void PlayMode::flyToScore(const TVK::SmartPtr<Sprite>& item, const Point& from, 
 
     if (withEffects) {
         TVK::SmartPtr<Image> smoke = loadImage("smoke_2");
-        smoke->alignHotspot(HOTSPOT_CENTRE);
+        smoke->alignHotspot(Font::ALIGN_CENTER);
         for (int32_t i = 0; i < SMOKE_PUFFS; ++i) {
             TVK::SmartPtr<Particle> puff(new Particle(this, SMOKE_X, SMOKE_Y, smoke, ARRIVAL_DEPTH));
             const uint8_t grey = static_cast<uint8_t>(128 + m_random.nextInt(0, 96));

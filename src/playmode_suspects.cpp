@@ -10,6 +10,8 @@
 #include "actioncontrollers.h"
 #include "animation.h"
 #include "animsprite.h"
+#include "audiodriver.h"
+#include "font.h"
 #include "gameapp.h"
 #include "image.h"
 #include "particle.h"
@@ -28,7 +30,6 @@ const int32_t ROW_WIDTH = 615;
 // and their glows lie with the frames.
 const int32_t PORTRAIT_DEPTH = 152;
 const int32_t FRAME_DEPTH = 153;
-const int32_t HOTSPOT_CENTRE = 0x24;
 
 // A frame starts fading once the found item has had time to get there.
 const float FRAME_FADE_DELAY = 1.0f;
@@ -109,7 +110,7 @@ void PlayMode::buildSuspectRow()
             removeSprite(suspect->pPortrait);
 
         TVK::SmartPtr<Image> picture = loadImage(portraitName(suspect));
-        picture->alignHotspot(HOTSPOT_CENTRE);
+        picture->alignHotspot(Font::ALIGN_CENTER);
         suspect->pPortrait = new Sprite(picture, x, ROW_Y, suspect->bImplicated ? FRAME_DEPTH : PORTRAIT_DEPTH);
         addSprite(suspect->pPortrait);
         if (suspect->bImplicated) {
@@ -136,7 +137,7 @@ void PlayMode::buildSuspectRow()
         }
         for (const TVK::ListNode<TVK::String>* f = frameNames.getHead(); f; f = f->next) {
             TVK::SmartPtr<Image> frameImage = loadImage(f->value);
-            frameImage->alignHotspot(HOTSPOT_CENTRE);
+            frameImage->alignHotspot(Font::ALIGN_CENTER);
             TVK::SmartPtr<Sprite> frame(new Sprite(frameImage, x, ROW_Y, FRAME_DEPTH));
             if (suspect->lFrames.size() < found)
                 frame->setOpacity(0.0f);

@@ -5,6 +5,7 @@
 
 #include "custombutton.h"
 
+#include "audiodriver.h"
 #include "color.h"
 #include "gameapp.h"
 #include "image.h"

@@ -13,6 +13,7 @@
 #include "audiodriver.h"
 #include "custombutton.h"
 #include "gameapp.h"
+#include "keycodes.h"
 #include "slider.h"  // the options dialog holds its sliders
 #include "sprite.h"
 
@@ -33,7 +34,6 @@ const int32_t HINT_DIGIT_DEPTH = 1000;
 const int32_t HINT_BUTTON_DEPTH = 1001;
 const float OVERLAY_OPACITY = 0.8f;
 const float SKIP_PENALTY = 300.0f;
-const int32_t KEY_ESCAPE = 27;
 // The in-game menu without its "Instructions" entry.
 const int32_t MENU_NO_INSTRUCTIONS = 2;
 const int32_t TIP_X = 490;
@@ -178,7 +178,7 @@ void PuzzleMode::update(float dt)
 
 bool PuzzleMode::onKeyUp(int key, int)
 {
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         onCustomMessage(m_bCanSolveLater && m_pOwner ? MSG_SOLVE_LATER : MSG_MENU);
     return true;
 }

@@ -7,10 +7,12 @@
 
 #include "actioncontrollers.h"
 #include "animsprite.h"
+#include "audiodriver.h"
 #include "custombutton.h"
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "modetransition.h"
 
 #include "tvk2/error.h"
@@ -29,8 +31,6 @@ const int32_t RIBBON_DEPTH = 5;
 const int32_t TOOLTIP_DEPTH = 6;
 const int32_t PIPE_DEPTH = 7;
 
-// Centred across and down.
-const int32_t TITLE_ALIGNMENT = 0x24;
 const Color TITLE_SHADOW(128, 128, 128, 255);
 const Color TITLE_OPEN(250, 200, 60, 255);
 const Color TITLE_LOCKED(0, 0, 0, 255);
@@ -139,7 +139,7 @@ void SelectCase::loadCases()
     loadCaseList(m_lBooks);
     // A copy: the theme's own font stays as other screens use it.
     TVK::SmartPtr<Font> font = getStyle("Dravonik::BookTitle")->clone();
-    font->setAlignment(TITLE_ALIGNMENT);
+    font->setAlignment(Font::ALIGN_CENTER);
     font->setDrawShadow(true);
     font->setShadowColor(TITLE_SHADOW);
     for (TVK::ListNode<CaseBook*>* n = m_lBooks.getHead(); n; n = n->next) {
@@ -163,7 +163,7 @@ void SelectCase::makeTitlePictures(CaseBook* book, const TVK::SmartPtr<Font>& fo
         TVK::SmartPtr<Image> image = createImage(book->m_rect.getWidth(), book->m_rect.getHeight(), true);
         font->setTextColor(p.color);
         font->drawText(image, image->getCanvasRect(), book->m_sBookText.c_str());
-        image->alignHotspot(TITLE_ALIGNMENT);
+        image->alignHotspot(Font::ALIGN_CENTER);
         *p.picture = image;
     }
 }
@@ -254,7 +254,7 @@ void SelectCase::onBecomeTop()
 
 bool SelectCase::onKeyDown(int key, int)
 {
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         startTransition(new TrnFadeToBlack());
     return true;
 }

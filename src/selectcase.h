@@ -22,7 +22,6 @@ class SelectCase : public GameMode {
 public:
     // Commands of the buttons and the case book page.
     enum { CMD_HELP = 1, CMD_MENU = 2, CMD_HATS = 3 };
-    enum { KEY_ESCAPE = 27 };
 
     SelectCase();
     ~SelectCase() override;

@@ -1,13 +1,13 @@
 #include "splashmode.h"
 
 #include "gameapp.h"
+#include "keycodes.h"
 #include "videosprite.h"
 
 #include "tvk2/error.h"
 
 namespace {
 
-const int KEY_ESCAPE = 27;
 const int LEFT_BUTTON = 1;
 const float VIDEO_VOLUME = 0.75f;
 
@@ -66,7 +66,7 @@ void SplashMode::update(float dt)
 bool SplashMode::onKeyUp(int key, int)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         finish();
     return true;
 }

@@ -28,8 +28,6 @@ const int32_t TITLE_HEIGHT = 70;
 const int32_t TITLE_START_SIZE = 30;
 const int32_t DESCRIPTION_HEIGHT = 52;
 const int32_t DESCRIPTION_START_SIZE = 23;
-const int32_t ALIGN_HCENTRE = 0x04;
-const int32_t HOTSPOT_CENTRE = 0x24;
 
 const int32_t STAT_CAPTION_X = 107;
 const int32_t STAT_VALUE_X = 327;
@@ -104,7 +102,7 @@ void SummaryMode::onBeginMode()
     TVK::SmartPtr<Font> titleFont = makeTextSprite(m_sTitle.c_str(), Rect(0, 0, TEXT_WIDTH, TITLE_HEIGHT),
                                                    TITLE_START_SIZE, TEXT_FONT_FILE, &wrapped);
     titleFont->setTextColor(Color(0, 0, 0, 255));
-    titleFont->setAlignment(ALIGN_HCENTRE);
+    titleFont->setAlignment(Font::ALIGN_HCENTER);
     TVK::SmartPtr<Label> titleLabel(new Label(wrapped.c_str(), 103, 102, DEPTH_CONTENT, TEXT_WIDTH, false));
     titleLabel->setFont(titleFont);
     titleLabel->setLineCount(10);
@@ -114,7 +112,7 @@ void SummaryMode::onBeginMode()
         makeTextSprite(m_sDescription.c_str(), Rect(0, 0, TEXT_WIDTH, DESCRIPTION_HEIGHT), DESCRIPTION_START_SIZE,
                        TEXT_FONT_FILE, &wrapped);
     descriptionFont->setTextColor(Color(0, 0, 0, 255));
-    descriptionFont->setAlignment(ALIGN_HCENTRE);
+    descriptionFont->setAlignment(Font::ALIGN_HCENTER);
     TVK::SmartPtr<Label> descriptionLabel(
         new Label(wrapped.c_str(), 103, 165, DEPTH_CONTENT, TEXT_WIDTH, false));
     descriptionLabel->setFont(descriptionFont);
@@ -159,7 +157,7 @@ void SummaryMode::onBeginMode()
     }
 
     for (const char* name : {"btn_continue_normal", "btn_continue_pressed"})
-        getApp()->getImage(name)->alignHotspot(HOTSPOT_CENTRE);
+        getApp()->getImage(name)->alignHotspot(Font::ALIGN_CENTER);
     TVK::SmartPtr<Sprite> continueButton(new CustomButton(
         ID_CONTINUE, "btn_continue_normal", "btn_continue_normal", "btn_continue_pressed", "btn_continue_normal"));
     continueButton->setDepth(DEPTH_CONTENT);

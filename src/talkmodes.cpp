@@ -7,6 +7,7 @@
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "spritecontroller.h"
@@ -80,7 +81,7 @@ bool TalkModeBase::onKeyUp(int key, int modifiers)
 {
     TVK_TRACE();
     (void)modifiers;
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         endMode();
     else
         showNextPage();

@@ -22,8 +22,8 @@ class Sprite;
 // any key or a left click and ends on Escape or past the last page.
 class TalkModeBase : public GameMode {
 public:
-    // KEY_ESCAPE is the key code of Escape; the label shows TEXT_LINES lines.
-    enum { KEY_ESCAPE = 27, TEXT_LINES = 4 };
+    // The label shows TEXT_LINES lines.
+    enum { TEXT_LINES = 4 };
     // Seconds of a portrait's cross-fade when the speaker changes.
     static const float PORTRAIT_FADE_SECONDS;
 

@@ -3,6 +3,7 @@
 #include "dvhelpers.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "color.h"
 #include "custombutton.h"
 #include "font.h"
@@ -124,7 +125,7 @@ TVK::SmartPtr<Sprite> TipMode::addCentredPicture(const char* name, int x, int y,
     // A private copy: other screens may show the cached picture about
     // another hot spot.
     TVK::SmartPtr<Image> picture = loadImage(name)->clone();
-    picture->alignHotspot(0x04 | 0x20);
+    picture->alignHotspot(Font::ALIGN_CENTER);
     TVK::SmartPtr<Sprite> sprite(new Sprite(picture, x, y, depth));
     addSprite(sprite);
     return sprite;

@@ -4,7 +4,9 @@
 #include "dvplayer.h"
 
 #include "actioncontrollers.h"
+#include "audiodriver.h"
 #include "color.h"
+#include "font.h"
 #include "gameapp.h"
 #include "gamemode.h"
 #include "image.h"
@@ -219,7 +221,7 @@ void UiManager::playHintEffect(int32_t x, int32_t y)
     pipe->addController(queue);
 
     TVK::SmartPtr<Image> smoke = app->getImage("smoke_2");
-    smoke->alignHotspot(0x24);
+    smoke->alignHotspot(Font::ALIGN_CENTER);
 
     if (m_pSoundTimer->isDone()) {
         app->playSample(app->getSample("sfx_hint_used"), 0, -1);

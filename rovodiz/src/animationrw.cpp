@@ -17,6 +17,7 @@
 #include "gameapp.h"
 #include "helpers.h"
 #include "image.h"
+#include "resourcechain.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
@@ -58,8 +59,8 @@ int32_t clampRange(int32_t value)
 
 } // namespace
 
-AnimationLoader::AnimationLoader()
-    : m_hImages(97), m_nParams(0), m_hDefines(97), m_nCurFrame(-1), m_nLine(0), m_nLineCount(0),
+AnimationLoader::AnimationLoader(const ResourceChain& resources)
+    : m_resources(resources), m_hImages(97), m_nParams(0), m_hDefines(97), m_nCurFrame(-1), m_nLine(0), m_nLineCount(0),
       m_nRangeCur(0), m_nRangeEnd(0), m_nRangeWidth(-1), m_bRangeActive(false), m_nIfBlockNesting(0), m_nWork(0)
 {
     TVK_TRACE();
@@ -118,7 +119,7 @@ void AnimationLoader::openScript(const TVK::String& name)
     OpenScript script;
     script.name = name.toLower();
     script.pendingAfter = m_lLines.size();
-    const TVK::String text = GameApp::getApp()->getResource(name)->asText(name);
+    const TVK::String text = m_resources.getResource(name)->asText(name);
     m_lLines.prependAll(text.split("", "\r\n"));
     m_nLineCount = m_lLines.size();
     m_openScripts.push_back(script);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Image;
+class ResourceChain;
 
 // An error in a ".anim" script; the message names the script and its line.
 TVK_DECLARE_EXCEPTION(AnimationParserException);
@@ -21,8 +22,10 @@ TVK_DECLARE_EXCEPTION(AnimationParserException);
 // commands until one costly command (image work, file access) has run or more
 // than 100 cheap ones have, so that GameApp's background queue can spread a
 // load over frames. Between steps the loader keeps its whole state; a step
-// never ends inside a command or a skipped block. The script text, included
-// scripts and pictures come through the application (GameApp::getApp).
+// never ends inside a command or a skipped block. The script text and
+// included scripts come from the resource chain it is given (borrowed; it
+// must outlive the loader), the pictures from the application's image cache
+// (GameApp::getApp).
 //
 // Script errors raise AnimationParserException (and, where the file format
 // fixes them, the list's, the assertion's and the fatal error's texts) and
@@ -41,7 +44,7 @@ public:
         MAX_WORK = 20000            // command runs, frames added and images handled per load
     };
 
-    AnimationLoader();
+    explicit AnimationLoader(const ResourceChain& resources);
     ~AnimationLoader() override;
 
     // Called before begin.
@@ -111,6 +114,7 @@ private:
     bool evaluateCondition(TVK::List<TVK::String>& lToks, int32_t depth);
     TVK::String evaluateExpression(TVK::List<TVK::String>& lToks, int32_t depth);
 
+    const ResourceChain& m_resources;
     TVK::Hash<TVK::String, TVK::SmartPtr<Image>> m_hImages;
     TVK::List<TVK::String> m_lLines;
     TVK::List<TVK::String> m_lToks;

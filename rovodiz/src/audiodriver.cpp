@@ -4,16 +4,6 @@
 
 #include "tvk2/error.h"
 
-bool resourceExistsWithExtensions(const TVK::String& name, const char* const* extensions)
-{
-    TVK_TRACE();
-    GameApp* app = GameApp::getApp();
-    if (!app)
-        TVK_THROWF(TVK::BadStateException, "resourceExistsWithExtensions : no running application for '%s'",
-                   name.c_str());
-    return !app->getResourceFileName(name, extensions).isEmpty();
-}
-
 TVK::Random& getPickRandom()
 {
     TVK_TRACE();

@@ -9,47 +9,7 @@
 
 #include <cstdint>
 
-// How the application's caches make an object from a resource name. A loaded
-// object is new (nobody holds it yet) and belongs to the returned pointer.
-template <class T>
-class IResourceLoader {
-public:
-    virtual ~IResourceLoader() {}
-    // Throws when the resource is missing or cannot be read.
-    virtual TVK::SmartPtr<T> load(const TVK::String& name) = 0;
-    virtual bool exists(const TVK::String& name) = 0;
-};
-
-// Whether the application's providers hold name followed by one of the
-// extensions of the null-ended list (null: the bare name only). Needs a
-// running application (TVK::BadStateException otherwise).
-bool resourceExistsWithExtensions(const TVK::String& name, const char* const* extensions);
-
-// The standard loader: load constructs an Impl from the name (its constructor
-// reads the data and throws when it cannot); exists asks the application's
-// resource-name resolution with the loader's extension list.
-template <class T, class Impl>
-class ResourceLoaderImpl : public IResourceLoader<T> {
-public:
-    // extensions: a null-ended array of static texts, or null; not copied.
-    explicit ResourceLoaderImpl(const char* const* extensions = nullptr) : m_pExtensions(extensions) {}
-
-    TVK::SmartPtr<T> load(const TVK::String& name) override
-    {
-        TVK_TRACE();
-        return TVK::SmartPtr<T>(new Impl(name));
-    }
-    bool exists(const TVK::String& name) override
-    {
-        TVK_TRACE();
-        return resourceExistsWithExtensions(name, m_pExtensions);
-    }
-
-    const char* const* getExtensions() const { return m_pExtensions; }
-
-private:
-    const char* const* m_pExtensions;
-};
+template <class T> class IResourceLoader;
 
 // A sound effect. Its volume is its own playback volume, 0..1.
 class Sample : public TVK::RefCountedObject {

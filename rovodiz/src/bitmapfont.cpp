@@ -4,6 +4,7 @@
 
 #include "gameapp.h"
 #include "image.h"
+#include "pixellock.h"
 
 #include "tvk2/error.h"
 
@@ -38,19 +39,18 @@ const struct {
 const int32_t NO_GAP_SPACE_WIDTH = 6;
 const int32_t LINE_HEIGHT_EXTRA = 5;
 
-// Transparency of a locked sheet in canvas coordinates (threshold 0: alpha 0
-// or the colour key); whatever lies outside the stored picture is
-// transparent.
+// Transparency of a sheet, kept locked while this lives, in canvas
+// coordinates (threshold 0: alpha 0 or the colour key); whatever lies
+// outside the stored picture is transparent.
 class SheetPixels {
 public:
-    explicit SheetPixels(Image* sheet) : m_pSheet(sheet)
+    // The pixels are resolved before the lock: resolving may replace the
+    // surface that the lock would hold.
+    explicit SheetPixels(Image* sheet) : m_pSheet(resolved(sheet)), m_lock(sheet)
     {
-        sheet->resolvePixels();
         sheet->getPictureOffset(&m_nX, &m_nY);
         sheet->getPictureSize(&m_nW, &m_nH);
-        sheet->lock();
     }
-    ~SheetPixels() { m_pSheet->unlock(); }
 
     bool isClear(int32_t x, int32_t y) const { return isColumnClear(x, y, y + 1); }
     // Rows y0 .. y1 - 1 of column x.
@@ -74,7 +74,14 @@ private:
     SheetPixels(const SheetPixels&) = delete;
     SheetPixels& operator=(const SheetPixels&) = delete;
 
+    static Image* resolved(Image* sheet)
+    {
+        sheet->resolvePixels();
+        return sheet;
+    }
+
     Image* m_pSheet;
+    PixelLock<Image> m_lock;
     int32_t m_nX;
     int32_t m_nY;
     int32_t m_nW;

@@ -20,15 +20,15 @@ TVK::SmartPtr<Theme> currentTheme()
 }  // namespace
 
 Button::Button(const char* caption, int32_t id, int32_t x, int32_t y, int32_t depth, int32_t width)
-    : Control(x, y, depth, true), m_sCaption(caption), m_nCommandId(id), m_nState(BUTTON_NORMAL),
-      m_nWidth(width), m_nFlags(0)
+    : Control(x, y, depth, true), m_sCaption(caption), m_bLiteralCaption(false), m_nCommandId(id),
+      m_nState(BUTTON_NORMAL), m_nWidth(width), m_nFlags(0)
 {
     TVK_TRACE();
 }
 
 Button::Button(const char* caption, int32_t id)
-    : Control(0, 0, 0, true), m_sCaption(caption), m_nCommandId(id), m_nState(BUTTON_NORMAL), m_nWidth(-1),
-      m_nFlags(0)
+    : Control(0, 0, 0, true), m_sCaption(caption), m_bLiteralCaption(false), m_nCommandId(id),
+      m_nState(BUTTON_NORMAL), m_nWidth(-1), m_nFlags(0)
 {
     TVK_TRACE();
 }
@@ -39,7 +39,7 @@ TVK::SmartPtr<Image> Button::getStateImage()
     TVK::SmartPtr<Theme> theme = currentTheme();
     if (!theme)
         return TVK::SmartPtr<Image>();
-    return theme->createButtonImage(m_sCaption.c_str(), m_nState, m_nWidth, m_sStyle.c_str());
+    return theme->createButtonImage(m_sCaption.c_str(), m_nState, m_nWidth, m_sStyle.c_str(), m_bLiteralCaption);
 }
 
 void Button::updateImage()
@@ -149,6 +149,15 @@ void Button::setCaption(const char* caption)
 {
     TVK_TRACE();
     m_sCaption = caption;
+    m_bLiteralCaption = false;
+    updateImage();
+}
+
+void Button::setLiteralCaption(const char* text)
+{
+    TVK_TRACE();
+    m_sCaption = text;
+    m_bLiteralCaption = true;
     updateImage();
 }
 

@@ -47,8 +47,11 @@ public:
     // Rebuilds the picture when visible.
     void setState(int32_t state);
     int32_t getState() const { return m_nState; }
-    // Always rebuilds.
+    // Always rebuilds. The caption is a string-table key or a picture name
+    // (Theme::createButtonImage).
     void setCaption(const char* caption);
+    // A caption shown as it is, never looked up: for texts the player typed.
+    void setLiteralCaption(const char* text);
     TVK::String getCaption() const { return m_sCaption; }
     // Stored lower-cased; rebuilds when visible.
     void setStyle(const char* name);
@@ -67,6 +70,7 @@ protected:
 
 private:
     TVK::String m_sCaption;
+    bool m_bLiteralCaption;
     int32_t m_nCommandId;
     int32_t m_nState;
     int32_t m_nWidth;

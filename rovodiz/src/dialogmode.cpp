@@ -4,6 +4,7 @@
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "uitable.h"
@@ -18,12 +19,6 @@ const int FLAGS_UPDATE_BELOW = FLAGS_FREEZE_BELOW | GameApp::MODE_UPDATE_BELOW;
 
 const int32_t DEFAULT_MAX_TEXT_WIDTH = 500;
 const int32_t MESSAGE_TEXT_WIDTH = 600;
-
-const int32_t ALIGN_LEFT = 0x01;
-const int32_t ALIGN_CENTRED = 0x24;
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
 
 }  // namespace
 
@@ -176,10 +171,10 @@ CommonDialog::CommonDialog(GameMode* parent)
     TVK::SmartPtr<Table> root = getTable();
     root->newRow();
     root->newCell(1);
-    root->addObject(m_pTextTable, ALIGN_LEFT);
+    root->addObject(m_pTextTable, Font::ALIGN_LEFT);
     root->newRow();
     root->newCell(1);
-    root->addObject(m_pButtonTable, ALIGN_CENTRED);
+    root->addObject(m_pButtonTable, Font::ALIGN_CENTER);
 }
 
 void CommonDialog::finish(int32_t id)
@@ -235,13 +230,13 @@ void CommonDialog::addButton(const TVK::SmartPtr<Button>& button)
     if (!isSpriteAdded(sprite))
         addMouseSprite(sprite);
     m_pButtonTable->newCell(1);
-    m_pButtonTable->addObject(sprite, ALIGN_CENTRED);
+    m_pButtonTable->addObject(sprite, Font::ALIGN_CENTER);
 }
 
 bool CommonDialog::onKeyDown(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_RETURN) {
+    if (key == Key::RETURN) {
         if (m_nYesId != -1) {
             onCustomMessage(CODE_YES);
             return true;
@@ -252,7 +247,7 @@ bool CommonDialog::onKeyDown(int key, int modifiers)
         }
         return false;
     }
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         if (m_nCancelId != -1) {
             onCustomMessage(CODE_CANCEL);
             return true;
@@ -309,7 +304,7 @@ DlgYesNo::DlgYesNo(GameMode* parent, const char* text, int32_t yesId, int32_t no
     m_nYesId = yesId;
     m_nNoId = noId;
     if (text && *text)
-        addTextTo(getTextTable(), text, ALIGN_LEFT);
+        addTextTo(getTextTable(), text, Font::ALIGN_LEFT);
     TVK::SmartPtr<Button> yes(new Button("yes", CODE_YES));
     addMouseSprite(TVK::SmartPtr<Sprite>(yes));
     addButton(yes);
@@ -331,7 +326,7 @@ void DlgMessage::onBeginMode()
 {
     TVK_TRACE();
     if (m_sText.length() > 0) {
-        TVK::SmartPtr<Label> label = addTextTo(getTextTable(), m_sText, ALIGN_LEFT);
+        TVK::SmartPtr<Label> label = addTextTo(getTextTable(), m_sText, Font::ALIGN_LEFT);
         label->setWidth(MESSAGE_TEXT_WIDTH, true);
     }
     TVK::SmartPtr<Button> ok(new Button("ok", CODE_OK));

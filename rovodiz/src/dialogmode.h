@@ -20,8 +20,7 @@ class Table;
 // helpers put pictures and text labels into table cells; the sprites they make
 // belong to the mode, the table only holds them. Subclasses build their
 // content in the constructor or in onBeginMode before calling this class's.
-// Alignment flags are the table's: 1 left, 2 right, 4 horizontal centre,
-// 8 top, 0x10 bottom, 0x20 vertical centre.
+// Alignment flags are the table's: Font::ALIGN_*.
 class DialogMode : public GameMode {
 public:
     // freezeBelow: the modes below are drawn but not updated; otherwise they

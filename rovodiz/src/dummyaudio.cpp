@@ -2,7 +2,7 @@
 
 #include "tvk2/error.h"
 
-DummySample::DummySample(const TVK::String& name)
+DummySample::DummySample(const ResourceChain* resources, const TVK::String& name)
 {
     TVK_TRACE();
 }
@@ -18,7 +18,7 @@ void DummySample::setVolume(float volume)
     TVK_TRACE();
 }
 
-DummyMusic::DummyMusic(const TVK::String& name)
+DummyMusic::DummyMusic(const ResourceChain* resources, const TVK::String& name)
 {
     TVK_TRACE();
 }

@@ -2,23 +2,24 @@
 #define ROVODIZ_DUMMYAUDIO_H
 
 #include "audiodriver.h"
+#include "resourceloader.h"
 
 #include "tvk2/str.h"
 
 #include <cstdint>
 
 // A sound that never plays: volume 1, setVolume ignored. Made for any name
-// without touching resources.
+// without touching resources (the loader's chain is not used).
 class DummySample : public Sample {
 public:
-    explicit DummySample(const TVK::String& name);
+    DummySample(const ResourceChain* resources, const TVK::String& name);
     float getVolume() const override;
     void setVolume(float volume) override;
 };
 
 class DummyMusic : public Music {
 public:
-    explicit DummyMusic(const TVK::String& name);
+    DummyMusic(const ResourceChain* resources, const TVK::String& name);
     float getVolume() const override;
     void setVolume(float volume) override;
 };

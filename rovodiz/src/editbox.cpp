@@ -3,24 +3,11 @@
 #include "font.h"
 #include "gamemode.h"
 #include "image.h"
+#include "keycodes.h"
 
 #include "tvk2/error.h"
 
 namespace {
-
-// SDL 1.2 key symbols the box uses.
-enum {
-    KEY_BACKSPACE = 8,
-    KEY_TAB = 9,
-    KEY_RETURN = 13,
-    KEY_ESCAPE = 27,
-    KEY_DELETE = 127,
-    KEY_KP_ENTER = 271,
-    KEY_RIGHT = 275,
-    KEY_LEFT = 276,
-    KEY_HOME = 278,
-    KEY_END = 279
-};
 
 // Control characters (Ctrl+letter, the keypad Enter's CR) would be stored in
 // names and split their measurement; code points that have no UTF-8 form
@@ -151,40 +138,40 @@ bool EditBox::onKeyDown(int32_t key, int32_t modifiers)
     TVK_TRACE();
     const int32_t length = m_sText.utf8Length();
     switch (key) {
-    case KEY_BACKSPACE:
+    case Key::BACKSPACE:
         if (m_nCaret > 0) {
             --m_nCaret;
             removeAt(m_nCaret);
         }
         sendChange();
         return true;
-    case KEY_DELETE:
+    case Key::DELETE:
         if (m_nCaret < length)
             removeAt(m_nCaret);
         sendChange();
         return true;
-    case KEY_RIGHT:
+    case Key::RIGHT:
         if (m_nCaret < length)
             ++m_nCaret;
         updateImage();
         return true;
-    case KEY_LEFT:
+    case Key::LEFT:
         if (m_nCaret > 0)
             --m_nCaret;
         updateImage();
         return true;
-    case KEY_HOME:
+    case Key::HOME:
         m_nCaret = 0;
         updateImage();
         return true;
-    case KEY_END:
+    case Key::END:
         m_nCaret = length;
         updateImage();
         return true;
-    case KEY_TAB:
-    case KEY_RETURN:
-    case KEY_KP_ENTER:  // the keypad's Enter confirms as Return does
-    case KEY_ESCAPE:
+    case Key::TAB:
+    case Key::RETURN:
+    case Key::KP_ENTER:  // the keypad's Enter confirms as Return does
+    case Key::ESCAPE:
         if (GameMode* mode = getMode())
             mode->onKeyDown(key, modifiers);
         return true;

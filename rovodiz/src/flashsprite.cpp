@@ -4,6 +4,7 @@
 
 #include "gameapp.h"
 #include "image.h"
+#include "resourcechain.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
@@ -32,10 +33,11 @@ FlashMovieHost::FlashMovieHost(const TVK::String& movieName, bool transparent)
     GameApp* app = GameApp::getApp();
     if (!app)
         TVK_THROW(TVK::BadStateException, "FlashMovieHost : no application");
-    const TVK::String fileName = app->getResourceFileName(movieName);
-    if (fileName.isEmpty())
+    const ResourceQuery file = app->getResourceChain().find(movieName);
+    if (!file.isFound())
         TVK_THROWF(TVK::FatalErrorException, "Resource %s not found", movieName.c_str());
-    TVK::SmartPtr<TVK::Resource> resource = app->getResource(fileName);
+    const TVK::String& fileName = file.fullName;
+    TVK::SmartPtr<TVK::Resource> resource = ResourceChain::read(file);
     m_pMovie = MovieFile::parse(resource->getData(), resource->getSize(), fileName);
     for (const TVK::ListNode<int32_t>* n = m_pMovie->getSkippedCodes().getHead(); n; n = n->next)
         GameApp::log("F: Movie %s : skipped %d tag(s) of code %d\n", fileName.c_str(),

@@ -21,7 +21,8 @@ class Image;
 // strings (UTF-8 for the TrueType kind).
 class Font : public TVK::RefCountedObject {
 public:
-    // Alignment flags: lines in a box, objects in table cells.
+    // Alignment flags: lines in a box, objects in table cells, hot spots of
+    // images.
     enum {
         ALIGN_LEFT = 0x01,
         ALIGN_RIGHT = 0x02,
@@ -29,7 +30,8 @@ public:
         ALIGN_JUSTIFY = 0x07,
         ALIGN_TOP = 0x08,
         ALIGN_BOTTOM = 0x10,
-        ALIGN_VCENTER = 0x20
+        ALIGN_VCENTER = 0x20,
+        ALIGN_CENTER = ALIGN_HCENTER | ALIGN_VCENTER
     };
 
     Font()

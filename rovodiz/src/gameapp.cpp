@@ -12,6 +12,7 @@
 #include "image.h"
 #include "particle.h"
 #include "platform.h"
+#include "resourceloader.h"
 #include "theme.h"
 #include "videodriver.h"
 
@@ -58,7 +59,7 @@ int memoryMB(bool available)
 
 GameApp::GameApp()
     : m_pPlatform(nullptr), m_pAudioDriver(nullptr), m_bOwnsAudioDriver(false), m_bQuit(false),
-      m_nExitCode(0), m_bAudioOK(false), m_hStrings(97), m_hImageAliases(97), m_hResourceAliases(97),
+      m_nExitCode(0), m_bAudioOK(false), m_hStrings(97),
       m_bAnimQueueActive(false), m_nSoundVolume(0), m_nMusicVolume(0), m_bQuitConfirmShown(false),
       m_bQuitConfirmEnabled(false), m_bRestoreFullscreen(false), m_bActivationSuspended(false),
       m_nFrameRate(0), m_nFrameInterval(0), m_nFrameCount(0), m_bRenderEnabled(true), m_hSettings(97)
@@ -94,7 +95,7 @@ GameApp::~GameApp()
     m_hAnimQueue.clear();
     m_pAnimLoader.reset();
     m_hAnimations.clear();
-    m_lProviders.deleteAll();
+    m_resources.deleteProviders();
 
     log("G: ...platform\n");
     delete m_pPlatform;
@@ -143,6 +144,9 @@ void GameApp::setPlatform(IPlatform* platform)
 {
     TVK_TRACE();
     m_pPlatform = platform;
+    // Pictures load from here on, the window icon before initialize.
+    if (ImageFactory* factory = platform ? platform->getImageFactory() : nullptr)
+        factory->setResourceChain(&m_resources);
 }
 
 void GameApp::setArgs(const TVK::List<TVK::String>& args)
@@ -199,6 +203,10 @@ void GameApp::initialize(int width, int height, int videoFlags, const TVK::Smart
     m_imageCache.setLoader(m_pPlatform->getImageFactory());
     m_sampleCache.setLoader(m_pAudioDriver->getSampleLoader());
     m_musicCache.setLoader(m_pAudioDriver->getMusicLoader());
+    if (IResourceLoader<Sample>* samples = m_pAudioDriver->getSampleLoader())
+        samples->setResourceChain(&m_resources);
+    if (IResourceLoader<Music>* music = m_pAudioDriver->getMusicLoader())
+        music->setResourceChain(&m_resources);
 
     registerBitmapFontFactory();
     registerSimpleFontFactory();

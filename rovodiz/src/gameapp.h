@@ -2,6 +2,7 @@
 #define ROVODIZ_GAMEAPP_H
 
 #include "rescache.h"
+#include "resourcechain.h"
 
 #include "tvk2/hash.h"
 #include "tvk2/list.h"
@@ -29,9 +30,9 @@ class Theme;
 
 // The one application object of the process (getApp). It owns the platform
 // (and through it the drivers), a silent audio driver when the platform's
-// cannot start, the mode stack, the resource providers and caches, the
-// settings, the string table and the current theme, and it runs the frame loop
-// on the main thread. The game derives its own class and overrides init, the
+// cannot start, the mode stack, the resource chain (providers and aliases),
+// the caches, the settings, the string table and the current theme, and it
+// runs the frame loop on the main thread. The game derives its own class and overrides init, the
 // quit confirmation and the reaction to video-mode changes.
 //
 // The mode stack is a list whose index 0 is the top. Modes are created with
@@ -47,14 +48,6 @@ public:
         MODE_UPDATE_BELOW = 8,
         MODE_INPUT_BELOW = 16,
         MODE_CLEAR_BLACK = 32
-    };
-    // Input values as the platform delivers them (SDL 1.2 key symbols and
-    // modifier bits).
-    enum {
-        KEY_RETURN = 13,
-        KEY_F4 = 285,
-        KEY_F12 = 293,
-        KMOD_ALT_ANY = 0x300
     };
 
     GameApp();
@@ -217,11 +210,16 @@ public:
     void dispatchMouseUp(int button, int x, int y);
     // Closing the window or Alt+F4: asks every active mode, then onQuitRequest.
     void dispatchQuit();
+    // The resting pointer re-sent (moved false), once per push and per pop
+    // and after every mouse-list change.
     void refreshMouse();
     // F12, or Return with either Alt: toggles full screen; true when consumed.
     bool handleHotKeys(int key, int modifiers);
 
-    // ---- Resources
+    // ---- Resources (forwarded to the resource chain)
+    // What the loaders read from; lives as long as the application.
+    ResourceChain& getResourceChain() { return m_resources; }
+    const ResourceChain& getResourceChain() const { return m_resources; }
     // Takes ownership of the provider; front puts it before all others.
     void addResourceProvider(TVK::ResourceProvider* provider, bool front);
     void addResourceFile(const TVK::String& path, bool front);
@@ -352,6 +350,15 @@ private:
 
     // Construction step 3, run again at shutdown.
     void resetState();
+    // The one walk of input over the stack: offers each active mode, from the
+    // top, to visit (bool visit(GameMode*)) until visit answers true, which
+    // ends the walk and answers true. A mode passes the walk down only with
+    // MODE_INPUT_BELOW, unless everyMode; an inactive mode is not offered but
+    // still passes down. The count is read once, and the walk also ends where
+    // a handler has shrunk the stack. Used only by gameapp_input.cpp, which
+    // defines it.
+    template <class Visit>
+    bool walkModesFromTop(Visit visit, bool everyMode = false);
 
     IPlatform* m_pPlatform;
     IAudioDriver* m_pAudioDriver;
@@ -362,13 +369,11 @@ private:
     TVK::SmartPtr<Theme> m_pTheme;
     TVK::List<GameMode*> m_lEndedModes;
     bool m_bAudioOK;
-    TVK::List<TVK::ResourceProvider*> m_lProviders;
+    ResourceChain m_resources;
     TVK::Hash<TVK::String, TVK::String> m_hStrings;
     ResCache<Image> m_imageCache;
     ResCache<Sample> m_sampleCache;
     ResCache<Music> m_musicCache;
-    TVK::Hash<TVK::String, TVK::String> m_hImageAliases;
-    TVK::Hash<TVK::String, TVK::String> m_hResourceAliases;
     // Built animations by cache key; background loads not yet started, by
     // key; the load in progress and the key it will be cached under. Only
     // the files that construct or destroy the application need the complete

@@ -48,7 +48,7 @@ TVK::SmartPtr<Animation> GameApp::getAnimationWithParams(const TVK::String& name
         m_pAnimLoader.reset();
     } else {
         m_hAnimQueue.remove(k);
-        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(m_resources));
         loader->setParams(params);
         TVK::SmartPtr<Animation> animation = loader->load(name);
         animation->setName(k);
@@ -69,7 +69,7 @@ void GameApp::queueAnimation(const TVK::String& name, const char* key, const TVK
     const TVK::String k = animationKey(name, key, params);
     if (m_hAnimations.hasKey(k) || m_hAnimQueue.hasKey(k))
         return;
-    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(m_resources));
     loader->setParams(params);
     loader->begin(name);
     m_hAnimQueue.set(k, loader);

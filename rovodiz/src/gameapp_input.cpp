@@ -1,12 +1,11 @@
 // GameApp: input dispatch over the mode stack, activation and quit requests.
 //
-// Every walk goes from the top (index 0) down and passes to the next mode only
-// through modes with MODE_INPUT_BELOW. It counts the stack once at its start,
-// but also stops when a handler has shrunk the stack below its position.
+// Every input event goes over the stack through walkModesFromTop.
 #include "gameapp.h"
 
 #include "control.h"
 #include "gamemode.h"
+#include "keycodes.h"
 #include "sprite.h"
 #include "videodriver.h"
 
@@ -15,9 +14,24 @@
 bool GameApp::handleHotKeys(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_F12 || (key == KEY_RETURN && (modifiers & KMOD_ALT_ANY) != 0)) {
+    if (key == Key::F12 || (key == Key::RETURN && (modifiers & Key::MOD_ALT_ANY) != 0)) {
         toggleFullscreen();
         return true;
+    }
+    return false;
+}
+
+template <class Visit>
+bool GameApp::walkModesFromTop(Visit visit, bool everyMode)
+{
+    TVK_TRACE();
+    const int count = getModeCount();
+    for (int i = 0; i < count && i < getModeCount(); ++i) {
+        GameMode* mode = getModeAt(i);
+        if (mode->isActive() && visit(mode))
+            return true;
+        if (!everyMode && !mode->hasFlags(MODE_INPUT_BELOW))
+            break;
     }
     return false;
 }
@@ -27,142 +41,102 @@ bool GameApp::dispatchKeyDown(int key, int modifiers)
     TVK_TRACE();
     if (handleHotKeys(key, modifiers))
         return true;
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive()) {
-            // A focused control takes the key alone; its answer is final.
-            TVK::SmartPtr<Control> focus = mode->getFocus();
-            if (focus)
-                return focus->onKeyDown(key, modifiers);
-            if (mode->onKeyDown(key, modifiers))
-                return true;
-        }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
-    return onUnhandledKeyDown(key, modifiers);
+    bool handled = false;
+    const bool ended = walkModesFromTop([&](GameMode* mode) {
+        // A focused control takes the key alone; its answer is final.
+        TVK::SmartPtr<Control> focus = mode->getFocus();
+        handled = focus ? focus->onKeyDown(key, modifiers) : mode->onKeyDown(key, modifiers);
+        return focus || handled;
+    });
+    return ended ? handled : onUnhandledKeyDown(key, modifiers);
 }
 
 void GameApp::dispatchKeyUp(int key, int modifiers)
 {
     TVK_TRACE();
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive()) {
-            TVK::SmartPtr<Control> focus = mode->getFocus();
-            if (focus) {
-                focus->onKeyUp(key, modifiers);
-                return;
-            }
-            if (mode->onKeyUp(key, modifiers))
-                return;
+    const bool ended = walkModesFromTop([&](GameMode* mode) {
+        TVK::SmartPtr<Control> focus = mode->getFocus();
+        if (focus) {
+            focus->onKeyUp(key, modifiers);
+            return true;
         }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
-    onUnhandledKeyUp(key, modifiers);
+        return mode->onKeyUp(key, modifiers);
+    });
+    if (!ended)
+        onUnhandledKeyUp(key, modifiers);
 }
 
 void GameApp::dispatchChar(int character)
 {
     TVK_TRACE();
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive()) {
-            TVK::SmartPtr<Control> focus = mode->getFocus();
-            if (focus) {
-                focus->onChar(character);
-                return;
-            }
-            if (mode->onChar(character))
-                return;
+    walkModesFromTop([&](GameMode* mode) {
+        TVK::SmartPtr<Control> focus = mode->getFocus();
+        if (focus) {
+            focus->onChar(character);
+            return true;
         }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
+        return mode->onChar(character);
+    });
 }
 
 void GameApp::dispatchMouseMove(int x, int y, bool moved)
 {
     TVK_TRACE();
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive()) {
-            TVK::SmartPtr<Sprite> hit = mode->findSpriteAt(x, y);
-            TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
-            if (hit != hovered) {
-                if (hovered)
-                    hovered->onMouseLeave();
-                if (hit)
-                    hit->onMouseEnter();
-                mode->setHoveredSprite(hit);
-            }
+    // Every mode the walk reaches keeps its own hover, so a mode under a
+    // MODE_INPUT_BELOW mode tracks the pointer too.
+    walkModesFromTop([&](GameMode* mode) {
+        TVK::SmartPtr<Sprite> hit = mode->findSpriteAt(x, y);
+        TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
+        if (hit != hovered) {
+            if (hovered)
+                hovered->onMouseLeave();
             if (hit)
-                hit->onMouseMove(x, y);
-            if (moved && mode->handleMouseMove(x, y))
-                return;
+                hit->onMouseEnter();
+            mode->setHoveredSprite(hit);
         }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
+        if (hit)
+            hit->onMouseMove(x, y);
+        return moved && mode->handleMouseMove(x, y);
+    });
 }
 
 void GameApp::dispatchMouseDown(int button, int x, int y)
 {
     TVK_TRACE();
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive() && (mode->getMouseButtonMask() & button) != 0) {
-            TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
-            if (hovered) {
-                if (hovered->onMouseDown(button))
-                    return;
-            } else {
-                // A press beside every sprite takes the focus away.
-                mode->setFocus(TVK::SmartPtr<Control>());
-            }
-            if (mode->onMouseButtonDown(button, x, y))
-                return;
+    walkModesFromTop([&](GameMode* mode) {
+        if ((mode->getMouseButtonMask() & button) == 0)
+            return false;
+        TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
+        if (hovered) {
+            if (hovered->onMouseDown(button))
+                return true;
+        } else {
+            // A press beside every sprite takes the focus away.
+            mode->setFocus(TVK::SmartPtr<Control>());
         }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
+        return mode->onMouseButtonDown(button, x, y);
+    });
 }
 
 void GameApp::dispatchMouseUp(int button, int x, int y)
 {
     TVK_TRACE();
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive() && (mode->getMouseButtonMask() & button) != 0) {
-            TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
-            if (hovered && hovered->onMouseUp(button))
-                return;
-            if (mode->onMouseButtonUp(button, x, y))
-                return;
-        }
-        if (!mode->hasFlags(MODE_INPUT_BELOW))
-            break;
-    }
+    walkModesFromTop([&](GameMode* mode) {
+        if ((mode->getMouseButtonMask() & button) == 0)
+            return false;
+        TVK::SmartPtr<Sprite> hovered = mode->getHoveredSprite();
+        if (hovered && hovered->onMouseUp(button))
+            return true;
+        return mode->onMouseButtonUp(button, x, y);
+    });
 }
 
 void GameApp::dispatchQuit()
 {
     TVK_TRACE();
     // Every active mode is asked, whatever its MODE_INPUT_BELOW.
-    const int count = getModeCount();
-    for (int i = 0; i < count && i < getModeCount(); ++i) {
-        GameMode* mode = getModeAt(i);
-        if (mode->isActive() && mode->onQuitRequest())
-            return;
-    }
-    onQuitRequest();
+    if (!walkModesFromTop([](GameMode* mode) { return mode->onQuitRequest(); }, true))
+        onQuitRequest();
 }
 
 void GameApp::refreshMouse()

@@ -42,10 +42,7 @@ void GameApp::popMode()
         return;
     if (!m_bActivationSuspended)
         getTopMode()->becomeTop();
-    int x = 0;
-    int y = 0;
-    getMousePos(&x, &y);
-    dispatchMouseMove(x, y, false);
+    refreshMouse();
     if (IVideoDriver* video = getVideoDriver())
         video->refresh();
 }

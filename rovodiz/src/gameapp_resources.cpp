@@ -1,187 +1,84 @@
-// GameApp: the resource provider chain and the image, sample and music caches.
+// GameApp: the resource operations, forwarded to the resource chain, and the
+// image, sample and music caches.
 #include "gameapp.h"
 
 #include "animation.h"
 #include "audiodriver.h"
 #include "image.h"
 #include "platform.h"
+#include "resourceloader.h"
 #include "systemfont.h"
 #include "videodriver.h"
 
 #include "tvk2/error.h"
-#include "tvk2/file.h"
 #include "tvk2/resource.h"
-#include "tvk2/resourcefile.h"
 #include "tvk2/str.h"
-#include "tvk2/tokenfilereader.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-
-namespace {
-
-// What error texts call the provider: the user must find the damaged file.
-TVK::String describeProvider(TVK::ResourceProvider* provider)
-{
-    TVK_TRACE();
-    if (const TVK::ResourceFile* pack = dynamic_cast<const TVK::ResourceFile*>(provider))
-        return TVK::String::format("pack \"%s\"", pack->getName().c_str());
-    if (const TVK::FilesystemResourceProvider* folder = dynamic_cast<const TVK::FilesystemResourceProvider*>(provider))
-        return TVK::String::format("folder \"%s\"", folder->getFolder().c_str());
-    if (dynamic_cast<const TVK::MemoryResourceProvider*>(provider))
-        return "the memory provider";
-    return "a provider";
-}
-
-// The provider's resource; its failures keep their class and gain the name
-// asked for and the provider.
-TVK::SmartPtr<TVK::Resource> fetch(TVK::ResourceProvider* provider, const TVK::String& fullName,
-                                   const TVK::String& name)
-{
-    TVK_TRACE();
-    try {
-        return TVK::SmartPtr<TVK::Resource>(provider->getResource(fullName));
-    } catch (TVK::Exception& e) {
-        e.setMessage(TVK::String::format("GameApp::getResource() : '%s' from %s: %s", name.c_str(),
-                                         describeProvider(provider).c_str(), e.getMessage())
-                         .c_str());
-        throw;
-    }
-}
-
-} // namespace
 
 void GameApp::addResourceProvider(TVK::ResourceProvider* provider, bool front)
 {
     TVK_TRACE();
-    TVK_ASSERT(provider);
-    if (front)
-        m_lProviders.prepend(provider);
-    else
-        m_lProviders.append(provider);
-    loadAliases(provider);
+    m_resources.addProvider(provider, front);
 }
 
 void GameApp::addResourceFile(const TVK::String& path, bool front)
 {
     TVK_TRACE();
     log("G: +%s\n", path.c_str());
-    if (!TVK::File::exists(path)) {
-        const int error = errno;
-        TVK_THROWF(TVK::FatalErrorException, "Resource file %s not found [%d]", path.c_str(), error);
-    }
-    addResourceProvider(new TVK::ResourceFile(path), front);
+    m_resources.addFile(path, front);
 }
 
 void GameApp::addResourceFolder(const TVK::String& folder, bool front)
 {
     TVK_TRACE();
     log("G: +%s\n", folder.c_str());
-    addResourceProvider(new TVK::FilesystemResourceProvider(folder), front);
+    m_resources.addFolder(folder, front);
 }
 
 void GameApp::loadAliases(TVK::ResourceProvider* provider)
 {
     TVK_TRACE();
-    const struct {
-        const char* name;
-        TVK::Hash<TVK::String, TVK::String>& table;
-    } files[] = {{"image-alias.txt", m_hImageAliases}, {"resource-alias.txt", m_hResourceAliases}};
-    for (const auto& file : files) {
-        if (!provider->hasResource(file.name))
-            continue;
-        TVK::SmartPtr<TVK::Resource> resource = fetch(provider, file.name, file.name);
-        try {
-            readAliasFile(resource, file.name, file.table);
-        } catch (TVK::Exception& e) {
-            // Every pack and folder may bring its own alias files.
-            e.setMessage(TVK::String::format("%s, alias file %s", describeProvider(provider).c_str(),
-                                             e.getMessage())
-                             .c_str());
-            throw;
-        }
-    }
+    m_resources.loadAliases(provider);
 }
 
-// One alias a line, lower-cased as a whole: the name code asks for, then the
-// name it stands for. '#' starts a comment; blank lines are ignored.
 void GameApp::readAliasFile(const TVK::SmartPtr<TVK::Resource>& resource, const TVK::String& name,
                             TVK::Hash<TVK::String, TVK::String>& table)
 {
     TVK_TRACE();
-    TVK::TokenFileReader reader(resource->asText(name).toLower(), name);
-    std::unique_ptr<TVK::Hash<TVK::String, TVK::String>> aliases(reader.readHash());
-    table.merge(*aliases);
-    table.rehash();
+    ResourceChain::readAliasFile(resource, name, table);
 }
 
 void GameApp::findResource(TVK::String& fullName, const TVK::String& name, TVK::ResourceProvider** pResFile,
                            const char* const* extensions) const
 {
     TVK_TRACE();
-    TVK_ASSERT(pResFile);
-    *pResFile = nullptr;
-    TVK::String requested = name;
-    // Aliases are stored lower case, so only lower-case requests match.
-    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hResourceAliases.findNode(name))
-        requested = alias->value;
-    static const char* const bareName[] = {"", nullptr};
-    if (!extensions || !extensions[0])
-        extensions = bareName;
-    for (TVK::List<TVK::ResourceProvider*>::Node* n = m_lProviders.getHead(); n; n = n->next) {
-        *pResFile = n->value;
-        for (const char* const* ext = extensions; *ext; ++ext) {
-            const TVK::String candidate = requested + *ext;
-            if (n->value->hasResource(candidate)) {
-                fullName = n->value->getPath(candidate);
-                return;
-            }
-        }
-    }
-    fullName = "";
+    m_resources.findResource(fullName, name, pResFile, extensions);
 }
 
 TVK::String GameApp::getResourceFileName(const TVK::String& name, const char* const* extensions) const
 {
     TVK_TRACE();
-    TVK::String fullName;
-    TVK::ResourceProvider* provider = nullptr;
-    findResource(fullName, name, &provider, extensions);
-    return fullName;
+    return m_resources.getResourceFileName(name, extensions);
 }
 
 bool GameApp::hasResource(const TVK::String& name) const
 {
     TVK_TRACE();
-    return !getResourceFileName(name, nullptr).isEmpty();
+    return m_resources.hasResource(name);
 }
 
 TVK::SmartPtr<TVK::Resource> GameApp::getResource(const TVK::String& name) const
 {
     TVK_TRACE();
-    TVK::String fullName;
-    TVK::ResourceProvider* provider = nullptr;
-    findResource(fullName, name, &provider, nullptr);
-    TVK::SmartPtr<TVK::Resource> resource;
-    if (!fullName.isEmpty())
-        resource = fetch(provider, fullName, name);
-    if (!resource)
-        TVK_THROWF(TVK::ResourceException, "GameApp::getResource() : Resource '%s' not found", name.c_str());
-    return resource;
+    return m_resources.getResource(name);
 }
 
 TVK::List<TVK::String> GameApp::listResourceNames() const
 {
     TVK_TRACE();
-    TVK::List<TVK::String> names;
-    for (TVK::List<TVK::ResourceProvider*>::Node* n = m_lProviders.getHead(); n; n = n->next) {
-        const TVK::List<TVK::String> own = n->value->listResources();
-        for (TVK::List<TVK::String>::Node* m = own.getHead(); m; m = m->next)
-            names.append(m->value);
-    }
-    return names;
+    return m_resources.listResourceNames();
 }
 
 void GameApp::dumpResourceNames() const
@@ -207,7 +104,7 @@ TVK::SmartPtr<Image> GameApp::getImage(const TVK::String& name)
     // A crash while loading then names the picture.
     TVK::setTraceText(name.c_str());
     TVK::String key = name.toLower();
-    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hImageAliases.findNode(key))
+    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_resources.getImageAliases().findNode(key))
         key = alias->value;
     return m_imageCache.get(key);
 }
@@ -218,7 +115,7 @@ TVK::SmartPtr<Image> GameApp::loadImage(const TVK::String& name, int flags)
 {
     TVK_TRACE();
     const TVK::String key = name.toLower();
-    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hImageAliases.findNode(key)) {
+    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_resources.getImageAliases().findNode(key)) {
         if (m_imageCache.has(alias->value))
             return m_imageCache.get(alias->value);
     }
@@ -241,7 +138,7 @@ bool GameApp::hasImage(const TVK::String& name)
 {
     TVK_TRACE();
     TVK::String key = name.toLower();
-    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_hImageAliases.findNode(key))
+    if (const TVK::Hash<TVK::String, TVK::String>::Node* alias = m_resources.getImageAliases().findNode(key))
         key = alias->value;
     if (isImageCached(key))
         return true;

@@ -685,6 +685,12 @@ void GameMode::updateTooltip()
     int x = 0;
     int y = 0;
     m_pApp->getMousePos(&x, &y);
+    updateTooltip(x, y);
+}
+
+void GameMode::updateTooltip(int x, int y)
+{
+    TVK_TRACE();
     hideTooltips();
     if (!m_pCurrentTooltip || !holds(m_pCurrentTooltip->rect, x, y)) {
         m_pCurrentTooltip = nullptr;
@@ -731,7 +737,7 @@ bool GameMode::handleMouseMove(int x, int y)
     TVK_TRACE();
     m_fTooltipCountdown = m_fTooltipDelay;
     if (m_pCurrentTooltip)
-        updateTooltip();
+        updateTooltip(x, y);
     return onMouseMove(x, y);
 }
 

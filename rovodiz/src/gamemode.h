@@ -179,7 +179,11 @@ public:
     void setTooltipRect(TVK::ListNode<Tooltip*>* node, const Rect& rect);
     void setTooltipEnabled(TVK::ListNode<Tooltip*>* node, bool enabled);
     void hideTooltips();
+    // At the platform's pointer position.
     void updateTooltip();
+    // At (x, y): a move is handled where it happened, not where the platform
+    // says the pointer is by now.
+    void updateTooltip(int x, int y);
     void tickTooltip(float dt);
     // A real pointer move: restarts the tooltip delay, then onMouseMove.
     bool handleMouseMove(int x, int y);

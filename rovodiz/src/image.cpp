@@ -1,30 +1,16 @@
 #include "image.h"
 
+#include "font.h"
 #include "gameapp.h"
-#include "helpers.h"
+#include "pixellock.h"
 #include "platform.h"
 
 #include "tvk2/error.h"
 #include "tvk2/list.h"
 #include "tvk2/resource.h"
 #include "tvk2/str.h"
-#include "tvk2/tokenfilereader.h"
 
 namespace {
-
-// Keeps an image locked for a scope, so that an exception from a pixel
-// access cannot leave it locked.
-class PixelLock {
-public:
-    explicit PixelLock(Image* image) : m_pImage(image) { m_pImage->lock(); }
-    ~PixelLock() { m_pImage->unlock(); }
-
-private:
-    PixelLock(const PixelLock&) = delete;
-    PixelLock& operator=(const PixelLock&) = delete;
-
-    Image* m_pImage;
-};
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi)
 {
@@ -41,31 +27,6 @@ ImageFactory* getPlatformImageFactory(const char* operation)
         TVK_THROWF(TVK::BadStateException, "%s : no running application with an image factory", operation);
     return factory;
 }
-
-GameApp* getRunningApp(const char* operation)
-{
-    TVK_TRACE();
-    GameApp* app = GameApp::getApp();
-    if (!app)
-        TVK_THROWF(TVK::BadStateException, "%s : no running application", operation);
-    return app;
-}
-
-// ".subimage" descriptions name their parent by name, so a description that
-// leads back to itself would recurse until the stack ran out.
-const int32_t MAX_SUBIMAGE_NESTING = 16;
-thread_local int32_t t_nSubImageDepth = 0;
-
-class SubImageNesting {
-public:
-    SubImageNesting() { ++t_nSubImageDepth; }
-    ~SubImageNesting() { --t_nSubImageDepth; }
-    bool tooDeep() const { return t_nSubImageDepth > MAX_SUBIMAGE_NESTING; }
-
-private:
-    SubImageNesting(const SubImageNesting&) = delete;
-    SubImageNesting& operator=(const SubImageNesting&) = delete;
-};
 
 } // namespace
 
@@ -125,14 +86,14 @@ void Image::alignHotspot(int32_t flags)
 {
     TVK_TRACE();
     int32_t x = 0;
-    if (flags & 2)
+    if (flags & Font::ALIGN_RIGHT)
         x = m_nCanvasWidth - 1;
-    else if (flags & 4)
+    else if (flags & Font::ALIGN_HCENTER)
         x = m_nCanvasWidth / 2;
     int32_t y = 0;
-    if (flags & 0x10)
+    if (flags & Font::ALIGN_BOTTOM)
         y = m_nCanvasHeight - 1;
-    else if (flags & 0x20)
+    else if (flags & Font::ALIGN_VCENTER)
         y = m_nCanvasHeight / 2;
     setHotspot(x, y);
 }
@@ -584,75 +545,6 @@ void Image::applyAlphaMask(Image* mask)
     }
     invalidate();
     touch();
-}
-
-void Image::loadByName(const TVK::String& name, bool convert, bool companion)
-{
-    TVK_TRACE();
-    setName(name);
-    // A crash while loading then names the picture.
-    TVK::setTraceText(name.c_str());
-    GameApp* app = getRunningApp("Image::loadByName");
-    if (app->hasResource(name + ".subimage"))
-        loadSubImage(name + ".subimage");
-    else
-        loadPicture(name, convert, companion);
-    if (app->hasResource(name + ".spec"))
-        loadSpec(name + ".spec");
-}
-
-// One line of five blank-separated tokens: the parent picture's name, then
-// x y w h of the view in the parent's canvas.
-void Image::loadSubImage(const TVK::String& resourceName)
-{
-    TVK_TRACE();
-    SubImageNesting nesting;
-    if (nesting.tooDeep())
-        TVK_THROWF(TVK::ResourceException,
-                   "Image::loadSubImage : '%s' : sub-images nest deeper than %d (does one lead back to itself?)",
-                   resourceName.c_str(), MAX_SUBIMAGE_NESTING);
-    GameApp* app = getRunningApp("Image::loadSubImage");
-    const TVK::List<TVK::String> tokens = app->getResource(resourceName)->asText(resourceName).split(" \t\r\n");
-    if (tokens.size() < 5)
-        TVK_THROWF(TVK::FatalErrorException,
-                   "Image::loadSubImage : '%s' : expected 5 tokens (parent x y w h), found %d", resourceName.c_str(),
-                   tokens.size());
-    const int32_t x = parseDecimal(tokens.at(1).c_str());
-    const int32_t y = parseDecimal(tokens.at(2).c_str());
-    const int32_t w = parseDecimal(tokens.at(3).c_str());
-    const int32_t h = parseDecimal(tokens.at(4).c_str());
-    if (w < 0 || h < 0)
-        TVK_THROWF(TVK::ResourceException, "Image::loadSubImage : '%s' : negative size %dx%d", resourceName.c_str(), w,
-                   h);
-    TVK::SmartPtr<Image> parent = app->getImage(tokens.at(0));
-    initAsSubImage(parent.get(), x, y, w, h);
-}
-
-// One command a line; '#' starts a comment:
-//   vcanvas canvasWidth canvasHeight pictureX pictureY
-// Later lines override earlier ones; hot spot and picture size stay.
-void Image::loadSpec(const TVK::String& resourceName)
-{
-    TVK_TRACE();
-    GameApp* app = getRunningApp("Image::loadSpec");
-    TVK::TokenFileReader reader(app->getResource(resourceName)->asText(resourceName), resourceName);
-    while (reader.nextLine()) {
-        const TVK::List<TVK::String>& tokens = reader.getTokens();
-        if (tokens.isEmpty())
-            continue;
-        if (tokens.at(0) != "vcanvas")
-            TVK_THROWF(TVK::FatalErrorException, "Unknown token %s at %s, line %d", tokens.at(0).c_str(),
-                       resourceName.c_str(), reader.getTextLine());
-        if (tokens.size() != 5)
-            TVK_THROWF(TVK::FatalErrorException, "%s line %d : vcanvas takes 4 numbers, found %d",
-                       resourceName.c_str(), reader.getTextLine(), tokens.size() - 1);
-        const int32_t canvasW = parseDecimal(tokens.at(1).c_str());
-        const int32_t canvasH = parseDecimal(tokens.at(2).c_str());
-        if (canvasW < 0 || canvasH < 0)
-            TVK_THROWF(TVK::ResourceException, "%s line %d : negative canvas size %dx%d", resourceName.c_str(),
-                       reader.getTextLine(), canvasW, canvasH);
-        setCanvas(parseDecimal(tokens.at(3).c_str()), parseDecimal(tokens.at(4).c_str()), canvasW, canvasH);
-    }
 }
 
 TVK::SmartPtr<Image> ImageFactory::load(const TVK::String& name)

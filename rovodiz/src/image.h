@@ -1,15 +1,46 @@
 #ifndef ROVODIZ_IMAGE_H
 #define ROVODIZ_IMAGE_H
 
-#include "audiodriver.h"
 #include "color.h"
 #include "rect.h"
+#include "resourcechain.h"
+#include "resourceloader.h"
 #include "videodriver.h"
 
 #include "tvk2/refcount.h"
 #include "tvk2/str.h"
 
 #include <cstdint>
+
+// The resource names of pictures: what a name may stand for, in search
+// order. The picture file itself: the bare name, then ".jpg", ".png", ".tga".
+extern const char* const PICTURE_EXTENSIONS[];
+// An ".alpha" companion picture, whose alpha (or red) becomes the picture's.
+extern const char* const COMPANION_EXTENSIONS[];
+// What ImageFactory::hasImage sees: neither the bare name nor ".tga".
+extern const char* const LISTED_IMAGE_EXTENSIONS[];
+// Suffixes of the descriptions and markers beside a picture name.
+extern const char* const SUBIMAGE_SUFFIX;      // ".subimage": a view of another picture
+extern const char* const CANVAS_SUFFIX;          // ".spec": a canvas for the picture
+extern const char* const ALPHA_SUFFIX;         // ".alpha": the companion, with COMPANION_EXTENSIONS
+extern const char* const COLORKEY_SUFFIX;      // ".colorkey": its presence keys the bottom-left colour
+
+// Where the resources of one picture name were found, all in one pass over
+// the resource chain (findPictureSources). Each query is answered as
+// ResourceChain::findResource would answer it alone.
+struct PictureSources {
+    TVK::String name;                           // as asked
+    const ResourceChain* resources = nullptr;   // borrowed: where they were looked up
+    ResourceQuery subImage;                     // name + ".subimage"
+    ResourceQuery picture;                      // name with PICTURE_EXTENSIONS
+    ResourceQuery alpha;                        // name + ".alpha", COMPANION_EXTENSIONS; unasked: no name
+    ResourceQuery colorKey;                     // name + ".colorkey"
+    ResourceQuery canvas;                        // name + ".spec"
+};
+
+// companion: look for an ".alpha" companion, never for a name that holds
+// ".alpha" (a companion has none of its own).
+PictureSources findPictureSources(const ResourceChain& resources, const TVK::String& name, bool companion);
 
 // The engine's picture, shared through TVK::SmartPtr; the image cache hands
 // it out by name, sprites draw it, fonts and game code draw into it. The
@@ -75,8 +106,9 @@ public:
     // pixels that stay inside and updating picture size and offset; the
     // canvas stays. Also used to enlarge the picture.
     virtual void cropPicture(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
-    // The platform's own loader, behind loadByName.
-    virtual void loadPicture(const TVK::String& name, bool convert, bool companion) = 0;
+    // The platform's own loader, behind loadByName: decodes the picture file
+    // that found holds (its ".alpha" companion and ".colorkey" marker too).
+    virtual void loadPicture(const PictureSources& found, bool convert, bool companion) = 0;
     // Picture coordinates inside the picture only; the image must be locked.
     virtual Color getPixel(int32_t x, int32_t y) const = 0;
     virtual void setPixel(int32_t x, int32_t y, const Color& color) = 0;
@@ -157,8 +189,9 @@ public:
     // Hot-spot relative rectangles of the canvas and of the picture.
     Rect getCanvasRect() const;
     Rect getPictureRect() const;
-    // Alignment flags: 2 right edge (width - 1), else 4 centre (width / 2),
-    // else 0; 0x10 bottom row, else 0x20 middle, else 0. 1 and 8 give 0.
+    // Font::ALIGN_* flags: right edge (width - 1), else horizontal centre
+    // (width / 2), else 0; bottom row, else vertical middle, else 0. Left and
+    // top give 0.
     void alignHotspot(int32_t flags);
 
     // Mirror the geometry (hot spot, picture offset) and toggle the pending
@@ -245,19 +278,20 @@ public:
     // image factory.
     TVK::SmartPtr<Image> alphaToGrey();
 
-    // The body of the platform constructor that takes a resource name:
-    // a ".subimage" description or the platform's loadPicture, then an
-    // optional ".spec" canvas.
-    void loadByName(const TVK::String& name, bool convert, bool companion);
-    // ".subimage": parent name, x, y, w, h; the parent comes from the image
-    // cache. Fewer tokens: TVK::FatalErrorException; a negative size, or
-    // descriptions nested deeper than 16 (one leading back to itself):
-    // TVK::ResourceException.
-    void loadSubImage(const TVK::String& resourceName);
-    // ".spec": lines of "vcanvas" canvasWidth canvasHeight pictureX pictureY.
-    // Another command or token count: TVK::FatalErrorException naming the
-    // line; a negative canvas: TVK::ResourceException.
-    void loadSpec(const TVK::String& resourceName);
+    // The body of the platform constructor that takes a resource name: one
+    // pass over resources for everything the name may have, then a
+    // ".subimage" description or the platform's loadPicture, then an
+    // optional ".spec" canvas. Each is read from the provider that holds it.
+    void loadByName(const ResourceChain& resources, const TVK::String& name, bool convert, bool companion);
+    // ".subimage" text (resourceName names it in errors): parent name, x, y,
+    // w, h; the parent comes from the image cache. Fewer tokens:
+    // TVK::FatalErrorException; a negative size, or descriptions nested
+    // deeper than 16 (one leading back to itself): TVK::ResourceException.
+    void loadSubImage(const TVK::String& resourceName, const TVK::String& text);
+    // ".spec" text: lines of "vcanvas" canvasWidth canvasHeight pictureX
+    // pictureY. Another command or token count: TVK::FatalErrorException
+    // naming the line; a negative canvas: TVK::ResourceException.
+    void loadSpec(const TVK::String& resourceName, const TVK::String& text);
 
 protected:
     // For platform constructors and pixel replacement.
@@ -299,7 +333,9 @@ private:
 };
 
 // The platform's image maker; IPlatform::getImageFactory supplies it. Every
-// image it answers is new, held first by the returned pointer.
+// image it answers is new, held first by the returned pointer. Pictures by
+// name come from the loader's resource chain (GameApp::setPlatform connects
+// it).
 class ImageFactory : public IResourceLoader<Image> {
 public:
     // The loader slots, for the image cache: loadImage and hasImage.

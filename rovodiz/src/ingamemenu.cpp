@@ -1,19 +1,14 @@
 #include "ingamemenu.h"
 
 #include "button.h"
+#include "font.h"
 #include "gameapp.h"
+#include "keycodes.h"
 #include "label.h"
 #include "miscdialogs.h"
 #include "uitable.h"
 
 #include "tvk2/error.h"
-
-namespace {
-
-const int32_t KEY_ESCAPE = 27;
-const int32_t CENTRED = 0x24;
-
-} // namespace
 
 InGameMenu::InGameMenu(GameMode* owner, const char* subtitle, int32_t options)
     : DialogMode(true), m_pOwner(owner), m_nOptions(options), m_sSubtitle(subtitle)
@@ -26,10 +21,10 @@ void InGameMenu::onBeginMode()
     TVK_TRACE();
     const TVK::SmartPtr<Table> table = getTable();
     openDialogRow(table);
-    addDialogTitle(this, table, "IGM_Title", CENTRED);
+    addDialogTitle(this, table, "IGM_Title", Font::ALIGN_CENTER);
     if (!m_sSubtitle.isEmpty()) {
         openDialogRow(table);
-        addTextTo(table, m_sSubtitle, CENTRED);
+        addTextTo(table, m_sSubtitle, Font::ALIGN_CENTER);
     }
     if (m_nOptions & SHOW_RESTART)
         addMenuButton("IGM_Restart", CMD_RESTART);
@@ -49,7 +44,7 @@ void InGameMenu::addMenuButton(const char* captionKey, int32_t id)
     addMouseSprite(button);
     const TVK::SmartPtr<Table> table = getTable();
     openDialogRow(table);
-    table->addObject(button, CENTRED);
+    table->addObject(button, Font::ALIGN_CENTER);
 }
 
 void InGameMenu::onBecomeTop()
@@ -62,7 +57,7 @@ void InGameMenu::onBecomeTop()
 bool InGameMenu::onKeyUp(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         endMode();
         return true;
     }

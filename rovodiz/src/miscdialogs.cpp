@@ -4,6 +4,7 @@
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "theme.h"
 #include "uitable.h"
@@ -15,13 +16,6 @@
 
 namespace {
 
-const int32_t KEY_RETURN = 13;
-const int32_t KEY_ESCAPE = 27;
-const int32_t KEY_SPACE = 32;
-const int32_t KEY_KP_ENTER = 271;
-
-// Every row of these dialogs holds one object centred both ways.
-const int32_t CENTRED = 0x24;
 // The stock notices wrap their texts narrower than other dialogs.
 const int32_t NOTICE_TEXT_WIDTH = 300;
 
@@ -75,17 +69,17 @@ void ExitConfirmMode::onBeginMode()
     if (m_nVariants > 0) {
         const TVK::String key = TVK::String::format("ECD_QueryExit%d", std::rand() % m_nVariants);
         openDialogRow(table, 2);
-        addTextTo(table, getString(key.c_str()), CENTRED);
+        addTextTo(table, getString(key.c_str()), Font::ALIGN_CENTER);
     }
     table->newRow();
     TVK::SmartPtr<Button> yes(new Button("yes", CMD_CONFIRM));
     addMouseSprite(yes);
     table->newCell(1);
-    table->addObject(yes, CENTRED);
+    table->addObject(yes, Font::ALIGN_CENTER);
     TVK::SmartPtr<Button> no(new Button("no", CMD_CANCEL));
     addMouseSprite(no);
     table->newCell(1);
-    table->addObject(no, CENTRED);
+    table->addObject(no, Font::ALIGN_CENTER);
 
     DialogMode::onBeginMode();
     getApp()->showCursor(true);
@@ -95,7 +89,7 @@ void ExitConfirmMode::onBeginMode()
 bool ExitConfirmMode::onKeyDown(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_RETURN || key == KEY_SPACE || key == KEY_KP_ENTER) {
+    if (key == Key::RETURN || key == Key::SPACE || key == Key::KP_ENTER) {
         onCustomMessage(CMD_CONFIRM);
         return true;
     }
@@ -158,17 +152,17 @@ void StartAgainDlg::onBeginMode()
     TVK_TRACE();
     const TVK::SmartPtr<Table> table = getTable();
     openDialogRow(table);
-    addDialogTitle(this, table, "SAD_Title", CENTRED);
+    addDialogTitle(this, table, "SAD_Title", Font::ALIGN_CENTER);
     openDialogRow(table);
-    addSpriteTo(table, getApp()->getTheme()->getLongSeparator(), CENTRED);
+    addSpriteTo(table, getApp()->getTheme()->getLongSeparator(), Font::ALIGN_CENTER);
     openDialogRow(table);
-    setupMainText(addTextTo(table, getString("SAD_MainText"), CENTRED));
+    setupMainText(addTextTo(table, getString("SAD_MainText"), Font::ALIGN_CENTER));
     addChoiceButton("SAD_Continue", CMD_CONTINUE);
     addChoiceButton("SAD_StartNew", CMD_START_NEW);
     addChoiceButton("SAD_Cancel", CMD_CANCEL);
     if (!m_sExtraText.isEmpty()) {
         openDialogRow(table);
-        addTextTo(table, m_sExtraText, CENTRED);
+        addTextTo(table, m_sExtraText, Font::ALIGN_CENTER);
     }
     DialogMode::onBeginMode();
 }
@@ -182,13 +176,13 @@ void StartAgainDlg::addChoiceButton(const char* captionKey, int32_t id)
     addMouseSprite(button);
     const TVK::SmartPtr<Table> table = getTable();
     openDialogRow(table);
-    table->addObject(button, CENTRED);
+    table->addObject(button, Font::ALIGN_CENTER);
 }
 
 bool StartAgainDlg::onKeyDown(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE)
+    if (key == Key::ESCAPE)
         onCustomMessage(CMD_CANCEL);
     return DialogMode::onKeyDown(key, modifiers);
 }
@@ -229,15 +223,15 @@ void GamePausedDlg::onBeginMode()
     TVK_TRACE();
     const TVK::SmartPtr<Table> table = getTable();
     openDialogRow(table);
-    addDialogTitle(this, table, "GPD_Title", CENTRED);
+    addDialogTitle(this, table, "GPD_Title", Font::ALIGN_CENTER);
     if (!m_sText.trim().isEmpty()) {
         openDialogRow(table);
-        addTextTo(table, m_sText, CENTRED);
+        addTextTo(table, m_sText, Font::ALIGN_CENTER);
     }
     openDialogRow(table);
-    addImageTo(table, "separator", CENTRED);
+    addImageTo(table, "separator", Font::ALIGN_CENTER);
     openDialogRow(table);
-    addTextTo(table, getString("GPD_Text"), CENTRED);
+    addTextTo(table, getString("GPD_Text"), Font::ALIGN_CENTER);
     DialogMode::onBeginMode();
 }
 

@@ -2,6 +2,7 @@
 
 #include "audiodriver.h"
 #include "gameapp.h"
+#include "keycodes.h"
 #include "videodriver.h"
 
 #include "tvk2/error.h"
@@ -50,7 +51,7 @@ void dispatchPlatformEvent(GameApp& app, const PlatformEvent& event, PlatformInp
         dispatchActivation(app, event, state);
         break;
     case PlatformEvent::KEY_DOWN:
-        if (event.key == GameApp::KEY_F4 && (event.modifiers & GameApp::KMOD_ALT_ANY) != 0)
+        if (event.key == Key::F4 && (event.modifiers & Key::MOD_ALT_ANY) != 0)
             app.dispatchQuit();
         else if (!app.dispatchKeyDown(event.key, event.modifiers) && event.unicode != 0)
             app.dispatchChar(event.unicode);

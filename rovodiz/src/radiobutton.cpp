@@ -11,8 +11,6 @@
 
 namespace {
 
-const int32_t ALIGN_MIDDLE = 0x20;
-
 TVK::SmartPtr<Theme> currentTheme()
 {
     GameApp* app = GameApp::getApp();
@@ -80,7 +78,7 @@ void RadioButton::build(GameMode* owner, const TVK::SmartPtr<Image>& unchecked, 
     m_pRadio = new RadioCustomButton(nullptr, id, unchecked, checked, unchecked, TVK::SmartPtr<Image>());
     m_pRadio->setFlags(Button::FLAG_NO_HIGHLIGHT_SOUND);
     owner->addMouseSprite(TVK::SmartPtr<Sprite>(m_pRadio));
-    addObject(m_pRadio, ALIGN_MIDDLE);
+    addObject(m_pRadio, Font::ALIGN_VCENTER);
 
     TVK::SmartPtr<Image> caption;
     if (captionIsPicture) {
@@ -94,7 +92,7 @@ void RadioButton::build(GameMode* owner, const TVK::SmartPtr<Image>& unchecked, 
     m_pCaption = new RadioCustomButton(m_pRadio.get(), id, caption, caption, caption, caption);
     m_pCaption->setFlags(Button::FLAG_NO_HIGHLIGHT_SOUND);
     owner->addMouseSprite(TVK::SmartPtr<Sprite>(m_pCaption));
-    addObject(m_pCaption, ALIGN_MIDDLE);
+    addObject(m_pCaption, Font::ALIGN_VCENTER);
 
     m_pRadio->setPartner(m_pCaption.get());
     m_pRadio->setChecked(m_pCaption->isChecked());

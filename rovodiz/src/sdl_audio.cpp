@@ -34,6 +34,17 @@ int32_t mixerVolume(float volume)
     return (int32_t)(volume * MIX_MAX_VOLUME);
 }
 
+// The loader's chain; the driver's loaders are connected by the application
+// that plays through them.
+const ResourceChain& connectedChain(const ResourceChain* resources, const char* operation, const TVK::String& name)
+{
+    TVK_TRACE();
+    if (!resources)
+        TVK_THROWF(TVK::BadStateException, "%s : not connected to an application's resources for '%s'", operation,
+                   name.c_str());
+    return *resources;
+}
+
 // SDL_mixer indexes its channel tables with any channel but -1 unchecked.
 bool isMixChannel(int32_t channel)
 {
@@ -64,20 +75,18 @@ void checkWaveChunks(const uint8_t* data, int32_t size, const TVK::String& name)
 
 // ---- SDLSample
 
-SDLSample::SDLSample(const TVK::String& name) : m_pChunk(nullptr)
+SDLSample::SDLSample(const ResourceChain* resources, const TVK::String& name) : m_pChunk(nullptr)
 {
     TVK_TRACE();
     TVK::setTraceText((TVK::String("[") + name + "]").c_str());
     if (!audioEnabled())
         return;
-    GameApp* app = GameApp::getApp();
-    const TVK::String fileName = app->getResourceFileName(name, SAMPLE_EXTENSIONS);
-    if (fileName.isEmpty())
+    const ResourceQuery file = connectedChain(resources, "SDLSample::Sample", name).find(name, SAMPLE_EXTENSIONS);
+    if (!file.isFound())
         TVK_THROWF(TVK::ResourceException, "SDLSample::Sample : Resource %s not found [%s]", name.c_str(),
                    SDL_GetError());
-    TVK::SmartPtr<TVK::Resource> resource = app->getResource(fileName);
-    if (!resource)
-        TVK_THROW(TVK::AssertFailException, "pResource");
+    const TVK::String& fileName = file.fullName;
+    TVK::SmartPtr<TVK::Resource> resource = ResourceChain::read(file);
     checkWaveChunks(resource->getData(), resource->getSize(), fileName);
     SDL_RWops* rw = SDL_RWFromMem(resource->getData(), resource->getSize());
     if (!rw)
@@ -111,17 +120,18 @@ void SDLSample::setVolume(float volume)
 
 // ---- SDLMusic
 
-SDLMusic::SDLMusic(const TVK::String& name) : m_pMusic(nullptr), m_pStream(nullptr), m_fTrackVolume(1.0f)
+SDLMusic::SDLMusic(const ResourceChain* resources, const TVK::String& name)
+    : m_pMusic(nullptr), m_pStream(nullptr), m_fTrackVolume(1.0f)
 {
     TVK_TRACE();
     TVK::setTraceText(name.c_str());
     if (!audioEnabled())
         return;
-    GameApp* app = GameApp::getApp();
-    const TVK::String fileName = app->getResourceFileName(name, MUSIC_EXTENSIONS);
-    if (fileName.isEmpty())
+    const ResourceQuery file = connectedChain(resources, "SDLMusic::Music", name).find(name, MUSIC_EXTENSIONS);
+    if (!file.isFound())
         TVK_THROWF(TVK::ResourceException, "SDLMusic::Music : Resource %s not found", name.c_str());
-    m_resource = app->getResource(fileName);
+    const TVK::String& fileName = file.fullName;
+    m_resource = ResourceChain::read(file);
     checkWaveChunks(m_resource->getData(), m_resource->getSize(), fileName);
     m_pStream = SDL_RWFromMem(m_resource->getData(), m_resource->getSize());
     if (!m_pStream)

@@ -2,6 +2,7 @@
 #define ROVODIZ_SDL_AUDIO_H
 
 #include "audiodriver.h"
+#include "resourceloader.h"
 
 #include "tvk2/refcount.h"
 #include "tvk2/str.h"
@@ -19,8 +20,10 @@ class Resource;
 // SDL_mixer chunk. While audio is not enabled it stays empty.
 class SDLSample : public Sample {
 public:
-    // A missing, damaged or undecodable resource throws TVK::ResourceException.
-    explicit SDLSample(const TVK::String& name);
+    // Reads from resources (borrowed; null only while the loader is not
+    // connected). A missing, damaged or undecodable resource throws
+    // TVK::ResourceException.
+    SDLSample(const ResourceChain* resources, const TVK::String& name);
     ~SDLSample() override;
 
     // The chunk's own volume, 0..1; 0 without a chunk.
@@ -41,8 +44,8 @@ private:
 // over them, for as long as it lives.
 class SDLMusic : public Music {
 public:
-    // A missing, damaged or undecodable resource throws TVK::ResourceException.
-    explicit SDLMusic(const TVK::String& name);
+    // As SDLSample.
+    SDLMusic(const ResourceChain* resources, const TVK::String& name);
     ~SDLMusic() override;
 
     // The per-track factor; it reaches the mixer at the track's next start.

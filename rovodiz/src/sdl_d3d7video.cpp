@@ -3,6 +3,7 @@
 #include "sdl_d3d7video.h"
 
 #include "gameapp.h"
+#include "pixellock.h"
 #include "sighandler.h"
 #include "sprite.h"
 
@@ -521,17 +522,12 @@ void D3D7VideoDriver::uploadTile(Drv3DTileData& tiles, int32_t index, Surface& s
     const int32_t th = nextPowerOfTwo(h);
     TVK::SmartPtr<SoftTexture> texture(new SoftTexture(tw, th));
 
-    uint8_t* pixels = nullptr;
-    int32_t pitch = 0;
-    source.lockRect(Rect(x0, y0, x1, y1), &pixels, &pitch);
     bool copied;
-    try {
-        copied = copyBytePixels(pixels, pitch, *source.getFormat(), source.hasColorKey(), w, h, *texture);
-    } catch (...) {
-        source.unlockRect();
-        throw;
+    {
+        PixelRectLock<Surface> lock(source, Rect(x0, y0, x1, y1));
+        copied = copyBytePixels(lock.getPixels(), lock.getPitch(), *source.getFormat(), source.hasColorKey(), w, h,
+                                *texture);
     }
-    source.unlockRect();
     if (!copied)
         blitPixels(source.getSDLSurface(), x0, y0, w, h, alpha, *texture);
     texture->scanRuns(w, h);

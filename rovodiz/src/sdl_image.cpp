@@ -2,6 +2,7 @@
 #include "sdl_image.h"
 
 #include "gameapp.h"
+#include "pixellock.h"
 
 #include "tvk2/error.h"
 #include "tvk2/str.h"
@@ -9,23 +10,13 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-const char* const LISTED_EXTENSIONS[] = {".jpg", ".png", ".subimage", nullptr};
-
-// SDL 1.2 keeps the pitch in 16 bits and rectangles in 16-bit fields.
-const int32_t MAX_SDL_PITCH = 65535;
-const int32_t MAX_SDL_SIDE = 32767;
-
-} // namespace
-
 // ---- SDLImage
 
-SDLImage::SDLImage(const TVK::String& name, bool convert, bool companion)
+SDLImage::SDLImage(const ResourceChain& resources, const TVK::String& name, bool convert, bool companion)
 {
     TVK_TRACE();
     init();
-    loadByName(name, convert, companion);
+    loadByName(resources, name, convert, companion);
 }
 
 SDLImage::SDLImage()
@@ -301,9 +292,9 @@ void SDLImage::blendRectFrom(Image* source, int32_t sx, int32_t sy, int32_t w, i
     y -= source->getHotspotY();
     if (!clipBlit(source, sx, sy, w, h, x, y))
         return;
-    lock();
-    source->lock();
-    try {
+    {
+        PixelLock<Image> lockThis(this);
+        PixelLock<Image> lockSource(source);
         for (int32_t j = 0; j < h; ++j) {
             for (int32_t i = 0; i < w; ++i) {
                 const Color s = source->getPixel(sx + i, sy + j);
@@ -318,13 +309,7 @@ void SDLImage::blendRectFrom(Image* source, int32_t sx, int32_t sy, int32_t w, i
                 setPixel(x + i, y + j, out);
             }
         }
-    } catch (...) {
-        source->unlock();
-        unlock();
-        throw;
     }
-    source->unlock();
-    unlock();
     surface().markModified();
 }
 
@@ -361,10 +346,10 @@ void SDLImage::cropPicture(int32_t x, int32_t y, int32_t w, int32_t h)
     setCanvas(x, y, canvasW, canvasH);
 }
 
-void SDLImage::loadPicture(const TVK::String& name, bool convert, bool companion)
+void SDLImage::loadPicture(const PictureSources& found, bool convert, bool companion)
 {
     TVK_TRACE();
-    setSurface(TVK::SmartPtr<Surface>(new Surface(name, convert, companion)));
+    setSurface(TVK::SmartPtr<Surface>(new Surface(found, convert, companion)));
 }
 
 void SDLImage::checkPosition(int32_t x, int32_t y, const char* operation) const
@@ -461,19 +446,20 @@ void SDLImage::flipPixelsHorizontal()
     const int32_t bytes = surface().getFormat()->BytesPerPixel;
     const int32_t w = getPictureWidth();
     const int32_t h = getPictureHeight();
-    lock();
-    uint8_t temp[4];
-    for (int32_t y = 0; y < h; ++y) {
-        uint8_t* row = m_pPixels + y * m_nPitch;
-        for (int32_t x = 0; x < w / 2; ++x) {
-            uint8_t* a = row + x * bytes;
-            uint8_t* b = row + (w - 1 - x) * bytes;
-            memcpy(temp, a, bytes);
-            memcpy(a, b, bytes);
-            memcpy(b, temp, bytes);
+    {
+        PixelLock<Image> lock(this);
+        uint8_t temp[4];
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* row = m_pPixels + y * m_nPitch;
+            for (int32_t x = 0; x < w / 2; ++x) {
+                uint8_t* a = row + x * bytes;
+                uint8_t* b = row + (w - 1 - x) * bytes;
+                memcpy(temp, a, bytes);
+                memcpy(a, b, bytes);
+                memcpy(b, temp, bytes);
+            }
         }
     }
-    unlock();
     surface().markModified();
 }
 
@@ -481,17 +467,19 @@ void SDLImage::flipPixelsVertical()
 {
     TVK_TRACE();
     const int32_t h = getPictureHeight();
-    lock();
-    std::vector<uint8_t> temp(m_nPitch > 0 ? m_nPitch : 1);
-    // Whole rows: the picture starts at column 0 of its own (resolved) surface.
-    for (int32_t y = 0; y < h / 2; ++y) {
-        uint8_t* a = m_pPixels + y * m_nPitch;
-        uint8_t* b = m_pPixels + (h - 1 - y) * m_nPitch;
-        memcpy(temp.data(), a, m_nPitch);
-        memcpy(a, b, m_nPitch);
-        memcpy(b, temp.data(), m_nPitch);
+    {
+        PixelLock<Image> lock(this);
+        std::vector<uint8_t> temp(m_nPitch > 0 ? m_nPitch : 1);
+        // Whole rows: the picture starts at column 0 of its own (resolved)
+        // surface.
+        for (int32_t y = 0; y < h / 2; ++y) {
+            uint8_t* a = m_pPixels + y * m_nPitch;
+            uint8_t* b = m_pPixels + (h - 1 - y) * m_nPitch;
+            memcpy(temp.data(), a, m_nPitch);
+            memcpy(a, b, m_nPitch);
+            memcpy(b, temp.data(), m_nPitch);
+        }
     }
-    unlock();
     surface().markModified();
 }
 
@@ -510,23 +498,23 @@ SDLImageFactory::~SDLImageFactory()
 TVK::SmartPtr<Image> SDLImageFactory::loadImage(const TVK::String& name)
 {
     TVK_TRACE();
-    return TVK::SmartPtr<Image>(new SDLImage(name, true, true));
+    return TVK::SmartPtr<Image>(new SDLImage(requireResourceChain("SDLImageFactory::loadImage", name), name, true,
+                                             true));
 }
 
 bool SDLImageFactory::hasImage(const TVK::String& name)
 {
     TVK_TRACE();
-    GameApp* app = GameApp::getApp();
-    if (!app)
-        TVK_THROWF(TVK::BadStateException, "SDLImageFactory::hasImage : no running application to look up '%s'",
-                   name.c_str());
-    return !app->getResourceFileName(name, LISTED_EXTENSIONS).isEmpty();
+    return !requireResourceChain("SDLImageFactory::hasImage", name)
+                .getResourceFileName(name, LISTED_IMAGE_EXTENSIONS)
+                .isEmpty();
 }
 
 TVK::SmartPtr<Image> SDLImageFactory::loadImageWithFlags(const TVK::String& name, bool convert)
 {
     TVK_TRACE();
-    return TVK::SmartPtr<Image>(new SDLImage(name, convert, true));
+    return TVK::SmartPtr<Image>(
+        new SDLImage(requireResourceChain("SDLImageFactory::loadImageWithFlags", name), name, convert, true));
 }
 
 TVK::SmartPtr<Image> SDLImageFactory::createImageFromPixels(void* pixels, int32_t width, int32_t height,

@@ -31,8 +31,9 @@ public:
 // setPixel write through the shared pixels.
 class SDLImage : public Image {
 public:
-    // Loads through Image::loadByName (".subimage", the picture, ".spec").
-    SDLImage(const TVK::String& name, bool convert, bool companion);
+    // Loads through Image::loadByName (".subimage", the picture, ".spec")
+    // from resources, which are borrowed for the call.
+    SDLImage(const ResourceChain& resources, const TVK::String& name, bool convert, bool companion);
     // No pixels: Image::initAsSubImage gives it some.
     SDLImage();
     // Takes ownership of the SDL surface (null: TVK::AssertFailException
@@ -67,7 +68,7 @@ public:
                        int32_t y) override;
     void shareSurface(Image* source) override;
     void cropPicture(int32_t x, int32_t y, int32_t w, int32_t h) override;
-    void loadPicture(const TVK::String& name, bool convert, bool companion) override;
+    void loadPicture(const PictureSources& found, bool convert, bool companion) override;
     // Image locked; picture positions (TVK::BadParmException outside).
     Color getPixel(int32_t x, int32_t y) const override;
     void setPixel(int32_t x, int32_t y, const Color& color) override;

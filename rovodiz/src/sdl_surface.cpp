@@ -3,6 +3,9 @@
 #include "sdl_surface.h"
 
 #include "gameapp.h"
+#include "image.h"
+#include "pixellock.h"
+#include "resourcechain.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
@@ -13,14 +16,6 @@
 #include <cstring>
 
 namespace {
-
-const char* const PICTURE_EXTENSIONS[] = {"", ".jpg", ".png", ".tga", nullptr};
-const char* const COMPANION_EXTENSIONS[] = {".jpg", ".png", nullptr};
-
-// SDL 1.2 keeps the pitch in 16 bits and rectangles in 16-bit fields, so a
-// row may hold at most 65535 bytes and a side at most 32767 pixels.
-const int32_t MAX_SDL_PITCH = 65535;
-const int32_t MAX_SDL_SIDE = 32767;
 
 GameApp& requireApp(const char* operation, const TVK::String& name)
 {
@@ -99,6 +94,34 @@ bool readJpegSize(const uint8_t* data, int32_t size, int32_t* width, int32_t* he
         pos += 2 + length;
     }
     return false;
+}
+
+// The SDL surface decoded from a picture file's bytes; a damaged size is
+// refused before it reaches the decoder's allocation.
+SDL_Surface* decodePicture(const TVK::Resource& resource, const TVK::String& resolvedName)
+{
+    TVK_TRACE();
+    const bool tga = endsWith(resolvedName, ".tga");
+    int32_t width = 0, height = 0;
+    if (readPictureSize(resource.getData(), resource.getSize(), tga, &width, &height)) {
+        if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE ||
+            (int64_t)width * height > MAX_PICTURE_PIXELS)
+            TVK_THROWF(TVK::ResourceException,
+                       "Surface::loadFromResource : Can't load %s [declares %dx%d pixels, more than %dx%d or %d in all]",
+                       resolvedName.c_str(), width, height, (int)MAX_PICTURE_SIDE, (int)MAX_PICTURE_SIDE,
+                       (int)MAX_PICTURE_PIXELS);
+    }
+
+    SDL_RWops* rw = SDL_RWFromMem(resource.getData(), resource.getSize());
+    if (!rw)
+        TVK_THROWF(TVK::ResourceException, "Surface::loadFromResource : Can't load %s [%s]", resolvedName.c_str(),
+                   SDL_GetError());
+    SDL_Surface* decoded = tga ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_FreeRW(rw);
+    if (!decoded)
+        TVK_THROWF(TVK::ResourceException, "Surface::loadFromResource : Can't load %s [%s]", resolvedName.c_str(),
+                   SDL_GetError());
+    return decoded;
 }
 
 } // namespace
@@ -301,14 +324,14 @@ bool readPictureSize(const uint8_t* data, int32_t size, bool tga, int32_t* width
 
 // ---- Surface
 
-Surface::Surface(const TVK::String& name, bool convert, bool companion)
+Surface::Surface(const PictureSources& found, bool convert, bool companion)
 {
     TVK_TRACE();
     init();
     // A throwing constructor runs no destructor: a companion that fails to
     // decode must not strand the picture already decoded.
     try {
-        loadFromFiles(name, convert, companion);
+        loadFromSources(found, convert);
     } catch (...) {
         releaseSDLSurface();
         throw;
@@ -316,7 +339,7 @@ Surface::Surface(const TVK::String& name, bool convert, bool companion)
     m_bModified = 0;
     m_bConvert = convert ? 1 : 0;
     m_bCompanion = companion ? 1 : 0;
-    m_sResourcePrefix = name;
+    m_sResourcePrefix = found.name;
 }
 
 Surface::Surface(SDL_Surface* surface)
@@ -357,61 +380,51 @@ void Surface::loadFromFiles(const TVK::String& name, bool convert, bool companio
 {
     TVK_TRACE();
     GameApp& app = requireApp("Surface::loadFromFiles", name);
-    const TVK::String resolved = app.getResourceFileName(name, PICTURE_EXTENSIONS);
-    if (resolved.isEmpty())
-        TVK_THROWF(TVK::BadParmException, "Surface::loadFromFiles : resource %s not found", name.c_str());
+    loadFromSources(findPictureSources(app.getResourceChain(), name, companion), convert);
+}
 
-    TVK::String companionName;
-    if (companion && name.find(".alpha") < 0)
-        companionName = app.getResourceFileName(name + ".alpha", COMPANION_EXTENSIONS);
+void Surface::loadFromSources(const PictureSources& found, bool convert)
+{
+    TVK_TRACE();
+    if (!found.picture.isFound())
+        TVK_THROWF(TVK::BadParmException, "Surface::loadFromFiles : resource %s not found", found.name.c_str());
+    loadFromResource(ResourceChain::read(found.picture), found.picture.fullName);
+    if (m_nWidth > 0 && m_nHeight > 0 && hasColorKeyMarker(found))
+        setColorKey(getPixel(0, m_nHeight - 1));
 
-    loadFromResource(app.getResource(resolved), resolved);
-
+    const bool companion = found.alpha.isFound();
     if (convert && !m_bColorKey) {
-        SDL_Surface* converted = hasAlpha() || !companionName.isEmpty() ? convertToAlphaFormat(m_pSurface)
-                                                                        : convertToPlainFormat(m_pSurface);
+        SDL_Surface* converted =
+            hasAlpha() || companion ? convertToAlphaFormat(m_pSurface) : convertToPlainFormat(m_pSurface);
         setSDLSurface(converted);
     }
 
-    if (!companionName.isEmpty()) {
-        TVK::appendTraceText((TVK::String("; ") + companionName).c_str());
-        Surface alphaSource(companionName, false, false);
+    if (companion) {
+        TVK::appendTraceText((TVK::String("; ") + found.alpha.fullName).c_str());
+        Surface alphaSource(decodePicture(*ResourceChain::read(found.alpha), found.alpha.fullName));
         mergeAlpha(alphaSource);
     }
+}
+
+// The marker's presence alone asks for the bottom-left colour as key. It is
+// named after the file found, less its extension; findPictureSources asked
+// for the name as requested, which is that name unless the file was found
+// under its bare name or as a folder's path.
+bool Surface::hasColorKeyMarker(const PictureSources& found) const
+{
+    TVK_TRACE();
+    const TVK::String& file = found.picture.fullName;
+    const TVK::String marker = file.left(file.length() - 4) + COLORKEY_SUFFIX;
+    if (marker == found.colorKey.name)
+        return found.colorKey.isFound();
+    return found.resources && found.resources->hasResource(marker);
 }
 
 void Surface::loadFromResource(const TVK::SmartPtr<TVK::Resource>& resource, const TVK::String& resolvedName)
 {
     TVK_TRACE();
     TVK_ASSERT(resource);
-    const bool tga = endsWith(resolvedName, ".tga");
-    // A damaged size must not reach the decoder's allocation.
-    int32_t width = 0, height = 0;
-    if (readPictureSize(resource->getData(), resource->getSize(), tga, &width, &height)) {
-        if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE ||
-            (int64_t)width * height > MAX_PICTURE_PIXELS)
-            TVK_THROWF(TVK::ResourceException,
-                       "Surface::loadFromResource : Can't load %s [declares %dx%d pixels, more than %dx%d or %d in all]",
-                       resolvedName.c_str(), width, height, (int)MAX_PICTURE_SIDE, (int)MAX_PICTURE_SIDE,
-                       (int)MAX_PICTURE_PIXELS);
-    }
-
-    SDL_RWops* rw = SDL_RWFromMem(resource->getData(), resource->getSize());
-    if (!rw)
-        TVK_THROWF(TVK::ResourceException, "Surface::loadFromResource : Can't load %s [%s]", resolvedName.c_str(),
-                   SDL_GetError());
-    SDL_Surface* decoded = tga ? IMG_LoadTGA_RW(rw) : IMG_Load_RW(rw, 0);
-    SDL_FreeRW(rw);
-    if (!decoded)
-        TVK_THROWF(TVK::ResourceException, "Surface::loadFromResource : Can't load %s [%s]", resolvedName.c_str(),
-                   SDL_GetError());
-    setSDLSurface(decoded);
-
-    // The marker's presence alone asks for the bottom-left colour as key.
-    const TVK::String marker = resolvedName.left(resolvedName.length() - 4) + ".colorkey";
-    GameApp* app = GameApp::getApp();
-    if (app && m_nWidth > 0 && m_nHeight > 0 && app->hasResource(marker))
-        setColorKey(getPixel(0, m_nHeight - 1));
+    setSDLSurface(decodePicture(*resource, resolvedName));
 }
 
 SDL_Surface* Surface::getSDLSurface()
@@ -613,28 +626,15 @@ void Surface::setPixelUnlocked(int32_t x, int32_t y, const Color& color)
 Color Surface::getPixel(int32_t x, int32_t y)
 {
     TVK_TRACE();
-    lock();
-    try {
-        const Color c = getPixelUnlocked(x, y);
-        unlock();
-        return c;
-    } catch (...) {
-        unlock();
-        throw;
-    }
+    PixelLock lock(this);
+    return getPixelUnlocked(x, y);
 }
 
 void Surface::setPixel(int32_t x, int32_t y, const Color& color)
 {
     TVK_TRACE();
-    lock();
-    try {
-        setPixelUnlocked(x, y, color);
-    } catch (...) {
-        unlock();
-        throw;
-    }
-    unlock();
+    PixelLock lock(this);
+    setPixelUnlocked(x, y, color);
 }
 
 void Surface::addAlpha()
@@ -679,28 +679,20 @@ void Surface::mergeAlpha(Surface& companion)
     const bool companionAlpha = companion.hasAlpha();
     const int32_t cw = companion.getWidth();
     const int32_t ch = companion.getHeight();
-    lock();
-    companion.lock();
-    try {
-        for (int32_t y = 0; y < m_nHeight; ++y) {
-            for (int32_t x = 0; x < m_nWidth; ++x) {
-                uint8_t a = 255;
-                if (x < cw && y < ch) {
-                    const Color m = companion.getPixelUnlocked(x, y);
-                    a = companionAlpha ? m.alpha : m.red;
-                }
-                Color p = getPixelUnlocked(x, y);
-                p.alpha = a;
-                setPixelUnlocked(x, y, p);
+    PixelLock lockThis(this);
+    PixelLock lockCompanion(&companion);
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+        for (int32_t x = 0; x < m_nWidth; ++x) {
+            uint8_t a = 255;
+            if (x < cw && y < ch) {
+                const Color m = companion.getPixelUnlocked(x, y);
+                a = companionAlpha ? m.alpha : m.red;
             }
+            Color p = getPixelUnlocked(x, y);
+            p.alpha = a;
+            setPixelUnlocked(x, y, p);
         }
-    } catch (...) {
-        companion.unlock();
-        unlock();
-        throw;
     }
-    companion.unlock();
-    unlock();
 }
 
 void Surface::setDriverData(DrvSurfaceData* data)

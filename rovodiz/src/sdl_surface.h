@@ -16,6 +16,8 @@ namespace TVK {
 class Resource;
 }
 
+struct PictureSources;
+
 // What a video driver keeps beside a Surface (its textures). The driver
 // makes it and hands it to Surface::setDriverData; the surface deletes it.
 class DrvSurfaceData {
@@ -36,12 +38,12 @@ public:
 // the pixels.
 class Surface : public TVK::RefCountedObject {
 public:
-    // Decodes the resource name with "", ".jpg", ".png" or ".tga": a missing
-    // name throws TVK::BadParmException, undecodable or oversized bytes
+    // Decodes the picture file found (findPictureSources): none found throws
+    // TVK::BadParmException, undecodable or oversized bytes
     // TVK::ResourceException. convert: to the driver's pixel format (a
-    // colour-keyed picture keeps its own); companion: take the alpha from a
-    // "name.alpha" picture when there is one.
-    Surface(const TVK::String& name, bool convert, bool companion);
+    // colour-keyed picture keeps its own); the alpha comes from the ".alpha"
+    // companion found. companion is kept with the name for reloading.
+    Surface(const PictureSources& found, bool convert, bool companion);
     // Takes ownership of the SDL surface (null: TVK::AssertFailException
     // "pSurf"); the surface counts as modified.
     explicit Surface(SDL_Surface* surface);
@@ -117,7 +119,10 @@ private:
     Surface& operator=(const Surface&) = delete;
 
     void init();
+    // Looks the name up again in the running application's resources.
     void loadFromFiles(const TVK::String& name, bool convert, bool companion);
+    void loadFromSources(const PictureSources& found, bool convert);
+    bool hasColorKeyMarker(const PictureSources& found) const;
     void loadFromResource(const TVK::SmartPtr<TVK::Resource>& resource, const TVK::String& resolvedName);
     void renewFormat();
     void checkPosition(int32_t x, int32_t y, const char* operation) const;
@@ -145,8 +150,12 @@ PixelFormat getDriverPixelFormat(bool alpha);
 // Copies of the surface in those formats, with SDL_SRCALPHA for the alpha one.
 SDL_Surface* convertToAlphaFormat(SDL_Surface* surface);
 SDL_Surface* convertToPlainFormat(SDL_Surface* surface);
+// SDL 1.2 keeps the pitch in 16 bits and rectangles in 16-bit fields, so a
+// row may hold at most 65535 bytes and a side at most 32767 pixels.
+enum { MAX_SDL_PITCH = 65535, MAX_SDL_SIDE = 32767 };
+
 // A new zero-filled SDL surface; sizes that are negative or beyond what an
-// SDL 1.2 surface can address (16-bit pitch and rectangles) throw
+// SDL 1.2 surface can address (MAX_SDL_PITCH, MAX_SDL_SIDE) throw
 // TVK::FatalErrorException naming the operation.
 SDL_Surface* createSDLSurface(int32_t width, int32_t height, const PixelFormat& format, const char* operation);
 // Copies the rectangle replacing the destination pixels, alpha included: the

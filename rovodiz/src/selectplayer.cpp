@@ -7,7 +7,9 @@
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
+#include "miscdialogs.h"
 #include "playermanager.h"
 #include "theme.h"
 #include "uitable.h"
@@ -17,20 +19,9 @@
 namespace {
 
 const char* const CURRENT_PLAYER_SETTING = "CurrentPlayerName";
-const char* const TITLE_FONT = "Theme::DialogTitle";
-
-const int32_t KEY_RETURN = 13;
-const int32_t KEY_ESCAPE = 27;
-const int32_t KEY_KP_ENTER = 271;
 
 const int32_t WHEEL_UP = 8;
 const int32_t WHEEL_DOWN = 16;
-
-const int32_t ALIGN_LEFT = 1;
-const int32_t ALIGN_RIGHT = 2;
-const int32_t ALIGN_HCENTER = 4;
-const int32_t ALIGN_TOP = 8;
-const int32_t ALIGN_CENTER = 0x24;
 
 const int32_t NAME_BOX_WIDTH = 200;
 const int32_t NAME_BOX_DEPTH = 10;
@@ -61,14 +52,12 @@ bool styleButton(Button* button, const char* first, const char* second = nullptr
     return false;
 }
 
-// A dialog title in a new row of the table.
+// A dialog title in a new row of the table, measured in the font it is
+// drawn in.
 void addTitle(DialogMode* dialog, const TVK::SmartPtr<Table>& table, const char* key, int32_t span = 1)
 {
-    table->newRow();
-    table->newCell(span);
-    TVK::SmartPtr<Label> label = dialog->addStringTo(table, key, ALIGN_CENTER);
-    if (label)
-        label->setStyle(TITLE_FONT);
+    openDialogRow(table, span);
+    addDialogTitle(dialog, table, key, Font::ALIGN_CENTER);
 }
 
 // The theme's long separator in a new row of the table.
@@ -78,7 +67,7 @@ void addSeparator(DialogMode* dialog, const TVK::SmartPtr<Table>& table, int32_t
     table->newCell(span);
     TVK::SmartPtr<Theme> theme = app()->getTheme();
     if (theme)
-        dialog->addSpriteTo(table, theme->getLongSeparator(), ALIGN_CENTER);
+        dialog->addSpriteTo(table, theme->getLongSeparator(), Font::ALIGN_CENTER);
 }
 
 // A push button in the mouse list and in a new cell of the table.
@@ -169,7 +158,12 @@ int32_t MainMenuPlayerManager::checkCurrentPlayer()
 {
     TVK_TRACE();
     GameApp* application = app();
-    TVK::String current = application->getSetting(CURRENT_PLAYER_SETTING);
+    // The setting holds a key; a hand-edited one may not, and the list would
+    // not find it among its keys.
+    const TVK::String setting = application->getSetting(CURRENT_PLAYER_SETTING);
+    TVK::String current = PlayerManager::keyOf(setting);
+    if (current != setting)
+        application->setSetting(CURRENT_PLAYER_SETTING, current);
     if (current.isEmpty()) {
         const TVK::List<TVK::String> names = m_pManager->getPlayerNames();
         if (names.isEmpty()) {
@@ -207,7 +201,7 @@ SelectPlayerDialog::SelectPlayerDialog(PlayerManager* manager, bool sortNames)
       m_nRowCount(5),
       m_nMaxTop(0),
       m_nTopRow(0),
-      m_sSelPlayer(app()->getSetting(CURRENT_PLAYER_SETTING)),
+      m_sSelPlayer(PlayerManager::keyOf(app()->getSetting(CURRENT_PLAYER_SETTING))),
       m_nSelIndex(-1),
       m_bScrollToSel(true),
       m_bSortNames(sortNames),
@@ -248,11 +242,11 @@ void SelectPlayerDialog::onBeginMode()
         }
         addMouseSprite(button);
         list->newRow();
-        list->addObject(button, ALIGN_CENTER);
+        list->addObject(button, Font::ALIGN_CENTER);
     }
 
     outer->newCell(1);
-    outer->addObject(list, ALIGN_CENTER);
+    outer->addObject(list, Font::ALIGN_CENTER);
     outer->newCell(1);
     TVK::SmartPtr<Table> scroll(new Table(this));
     m_pUpButton = new Button("SPD_Up", CMD_UP);
@@ -262,20 +256,20 @@ void SelectPlayerDialog::onBeginMode()
     addMouseSprite(m_pUpButton);
     addMouseSprite(m_pDownButton);
     scroll->newRow();
-    scroll->addObject(m_pUpButton, ALIGN_RIGHT);
+    scroll->addObject(m_pUpButton, Font::ALIGN_RIGHT);
     scroll->newRow();
-    scroll->addObject(m_pDownButton, ALIGN_RIGHT);
-    outer->addObject(scroll, ALIGN_CENTER);
+    scroll->addObject(m_pDownButton, Font::ALIGN_RIGHT);
+    outer->addObject(scroll, Font::ALIGN_CENTER);
 
     root->newRow();
-    root->addObject(outer, ALIGN_CENTER);
+    root->addObject(outer, Font::ALIGN_CENTER);
 
     TVK::SmartPtr<Table> buttons(new Table(this));
-    addButtonCell(this, buttons, "SPD_Select", CMD_SELECT, ALIGN_LEFT | ALIGN_TOP);
-    addButtonCell(this, buttons, "SPD_Delete", CMD_DELETE, ALIGN_LEFT | ALIGN_TOP);
-    addButtonCell(this, buttons, "SPD_Cancel", CMD_CANCEL, ALIGN_LEFT | ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_Select", CMD_SELECT, Font::ALIGN_LEFT | Font::ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_Delete", CMD_DELETE, Font::ALIGN_LEFT | Font::ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_Cancel", CMD_CANCEL, Font::ALIGN_LEFT | Font::ALIGN_TOP);
     root->newRow();
-    root->addObject(buttons, ALIGN_CENTER);
+    root->addObject(buttons, Font::ALIGN_CENTER);
 }
 
 void SelectPlayerDialog::onEndMode()
@@ -421,7 +415,7 @@ void SelectPlayerDialog::refreshRows()
     for (TVK::ListNode<TVK::SmartPtr<ToggleButton>>* n = m_lRowButtons.getHead();
          n && r < m_nRowCount && m_nTopRow + r < count; n = n->next, ++r) {
         const TVK::String key = names.at(m_nTopRow + r);
-        n->value->setCaption(m_pManager->getPlayer(key)->m_sName.c_str());
+        n->value->setLiteralCaption(m_pManager->getPlayer(key)->m_sName.c_str());
         n->value->setVisible(true);
         n->value->setChecked(m_nTopRow + r == m_nSelIndex);
     }
@@ -552,7 +546,7 @@ void CreatePlayerDialog::onBeginMode()
     addTitle(this, root, "CPD_CreatePlayer", 2);
     root->newRow();
     root->newCell(2);
-    addStringTo(root, "CPD_EnterYourName", ALIGN_HCENTER);
+    addStringTo(root, "CPD_EnterYourName", Font::ALIGN_HCENTER);
 
     m_pNameBox = new EditBox(0, 0, NAME_BOX_DEPTH, NAME_BOX_WIDTH, true);
     addMouseSprite(m_pNameBox);
@@ -567,14 +561,24 @@ void CreatePlayerDialog::onBeginMode()
     if (application->hasString("SPD_ForbiddenChars"))
         m_pNameBox->setForbiddenChars(getString("SPD_ForbiddenChars"));
     // "width height framestyle [hotspotx hotspoty]"
-    const TVK::List<TVK::String> style =
-        application->hasString("SPD_EditBoxStyle") ? TVK::String(getString("SPD_EditBoxStyle")).split(" \t")
-                                                   : TVK::List<TVK::String>();
-    if (style.size() >= 3) {
+    if (application->hasString("SPD_EditBoxStyle")) {
+        const TVK::String text = getString("SPD_EditBoxStyle");
+        const TVK::List<TVK::String> style = text.split(" \t");
+        // Short of a field, the box would silently lose its look or its hot spot.
+        if (style.size() < 3 || style.size() == 4) {
+            TVK::SmartPtr<Theme> theme = application->getTheme();
+            TVK_THROWF(TVK::BadStateException,
+                       "CreatePlayerDialog::onBeginMode : theme \"%s\" edit box style SPD_EditBoxStyle \"%s\" has "
+                       "%d fields, expected width, height and frame style, then optionally hot spot x and y",
+                       theme ? theme->getName().c_str() : "", text.c_str(), style.size());
+        }
         // The hot spot counts from the fifth word on: "w h style x y" gives it.
         const bool hotspot = style.size() >= 5;
-        m_pNameBox->setFrameBackground(style.at(0).toInt(), style.at(1).toInt(), style.at(2).c_str(),
+        const int32_t width = style.at(0).toInt();
+        m_pNameBox->setFrameBackground(width, style.at(1).toInt(), style.at(2).c_str(),
                                        hotspot ? style.at(3).toInt() : 0, hotspot ? style.at(4).toInt() : 0);
+        // The typed name must fit the box it shows in.
+        m_pNameBox->setWidth(width, false);
     } else {
         const int32_t lineHeight = m_pNameBox->getFont() ? m_pNameBox->getFont()->getLineHeight() : 0;
         TVK::SmartPtr<Image> back = createImage(NAME_BOX_WIDTH, lineHeight + 10, false);
@@ -584,13 +588,13 @@ void CreatePlayerDialog::onBeginMode()
     }
     root->newRow();
     root->newCell(2);
-    root->addObject(m_pNameBox, ALIGN_CENTER);
+    root->addObject(m_pNameBox, Font::ALIGN_CENTER);
 
     addSeparator(this, root, 2);
 
     root->newRow();
-    m_pOkButton = addButtonCell(this, root, "CPD_OK", CMD_OK, ALIGN_CENTER);
-    addButtonCell(this, root, "CPD_Cancel", CMD_CANCEL, ALIGN_CENTER);
+    m_pOkButton = addButtonCell(this, root, "CPD_OK", CMD_OK, Font::ALIGN_CENTER);
+    addButtonCell(this, root, "CPD_Cancel", CMD_CANCEL, Font::ALIGN_CENTER);
 
     onCustomMessage(CMD_NAME_CHANGED);
 }
@@ -605,12 +609,12 @@ void CreatePlayerDialog::onBecomeTop()
 bool CreatePlayerDialog::onKeyDown(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_RETURN || key == KEY_KP_ENTER) {
+    if (key == Key::RETURN || key == Key::KP_ENTER) {
         if (m_pOkButton && m_pOkButton->isEnabled())
             onCustomMessage(CMD_OK);
         return true;
     }
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         onCustomMessage(CMD_CANCEL);
         return true;
     }
@@ -676,25 +680,25 @@ void DeletePlayerDialog::onBeginMode()
     addSeparator(this, root);
     root->newRow();
     root->newCell(1);
-    addStringTo(root, "SPD_ConfirmDelete", ALIGN_CENTER);
+    addStringTo(root, "SPD_ConfirmDelete", Font::ALIGN_CENTER);
     root->newRow();
     root->newCell(1);
-    TVK::SmartPtr<Label> name = addTextTo(root, m_sPlayerName, ALIGN_CENTER);
+    TVK::SmartPtr<Label> name = addTextTo(root, m_sPlayerName, Font::ALIGN_CENTER);
     name->setTextColor(Color(255, 0, 0, 255));
     addSeparator(this, root);
 
     TVK::SmartPtr<Table> buttons(new Table(this));
-    addButtonCell(this, buttons, "SPD_BtnConfirmDelete", CMD_CONFIRM, ALIGN_LEFT | ALIGN_TOP);
-    addButtonCell(this, buttons, "SPD_BtnCancelDelete", CMD_CANCEL, ALIGN_LEFT | ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_BtnConfirmDelete", CMD_CONFIRM, Font::ALIGN_LEFT | Font::ALIGN_TOP);
+    addButtonCell(this, buttons, "SPD_BtnCancelDelete", CMD_CANCEL, Font::ALIGN_LEFT | Font::ALIGN_TOP);
     root->newRow();
     root->newCell(1);
-    root->addObject(buttons, ALIGN_CENTER);
+    root->addObject(buttons, Font::ALIGN_CENTER);
 }
 
 bool DeletePlayerDialog::onKeyDown(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         onCustomMessage(CMD_CANCEL);
         return true;
     }

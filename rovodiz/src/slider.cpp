@@ -1,6 +1,7 @@
 #include "slider.h"
 
 #include "color.h"
+#include "font.h"
 #include "gameapp.h"
 #include "gamemode.h"
 #include "image.h"
@@ -41,7 +42,7 @@ void Slider::setUp()
         m_nTrackEnd = m_pFullImage->getWidth();
     }
     theme->getSliderScale(&m_fScaleAtMinimum, &m_fScaleAtMaximum);
-    m_pThumbImage->alignHotspot(0x24);
+    m_pThumbImage->alignHotspot(Font::ALIGN_CENTER);
     m_pThumb = TVK::SmartPtr<Sprite>(new Sprite(m_pThumbImage, 0, 0, 0));
     const int32_t style = theme->getSliderStyle();
     if (style == STYLE_FRONTBACK)

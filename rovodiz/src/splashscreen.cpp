@@ -4,14 +4,13 @@
 #include "flashsprite.h"
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "sprite.h"
 
 #include "tvk2/error.h"
 
 namespace {
 
-const int32_t KEY_ESCAPE = 27;
-const int32_t KEY_SPACE = 32;
 const float MIN_FADE_SECONDS = 0.0001f;
 // Alpha units covered by a whole fade: a fade of t seconds steps 256 / t.
 const float FADE_UNITS = 256.0f;
@@ -193,7 +192,7 @@ void SplashScreen::update(float dt)
 bool SplashScreen::onKeyUp(int key, int modifiers)
 {
     TVK_TRACE();
-    if (key == KEY_ESCAPE || key == GameApp::KEY_RETURN || key == KEY_SPACE)
+    if (key == Key::ESCAPE || key == Key::RETURN || key == Key::SPACE)
         skip();
     return GameMode::onKeyUp(key, modifiers);
 }

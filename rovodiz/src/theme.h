@@ -136,9 +136,11 @@ public:
 
     // ---- Pictures built from styles
     // state 0..3; width -1: as wide as the caption plus margins. An unknown
-    // style throws FatalErrorException "Unknown button style '%s'".
+    // style throws FatalErrorException "Unknown button style '%s'". The
+    // caption shows a picture or a string-table text when one goes by its
+    // name; a literal caption (a player's name) is always drawn as it is.
     TVK::SmartPtr<Image> createButtonImage(const char* caption, int32_t state, int32_t width,
-                                           const char* styleName);
+                                           const char* styleName, bool literal = false);
     // Replaces a wanted size by the size the style builds: a free edge keeps
     // any length, an edge with a fixed part snaps up to whole pieces. Edges
     // that disagree ("nTopW == nBotW", "nLeftH == nRightH") or inconsistent

@@ -10,7 +10,7 @@
 #include "tvk2/str.h"
 
 TVK::SmartPtr<Image> Theme::createButtonImage(const char* caption, int32_t state, int32_t width,
-                                              const char* styleName)
+                                              const char* styleName, bool literal)
 {
     TVK_TRACE();
     TVK_ASSERT(caption);
@@ -23,11 +23,13 @@ TVK::SmartPtr<Image> Theme::createButtonImage(const char* caption, int32_t state
     GameApp* app = GameApp::getApp();
 
     TVK::String captionText = TVK::String(caption).toLower();
-    if (app->hasString(captionText))
+    if (!literal && app->hasString(captionText))
         captionText = app->getString(captionText.c_str());
 
-    const TVK::String name = TVK::String::format("%s::Btn::%s::%s_%d_%d", m_sName.c_str(), styleName, caption,
-                                                 style->bResize ? width : -1, state);
+    // A literal caption has names of its own: a key of the same letters
+    // shows something else.
+    const TVK::String name = TVK::String::format("%s::%s::%s::%s_%d_%d", m_sName.c_str(), literal ? "LitBtn" : "Btn",
+                                                 styleName, caption, style->bResize ? width : -1, state);
     if (app->isImageCached(name))
         return app->getImage(name);
 
@@ -40,14 +42,14 @@ TVK::SmartPtr<Image> Theme::createButtonImage(const char* caption, int32_t state
         text = app->getImage(textName)->clone();
     } else {
         TVK::SmartPtr<Image> source;
-        if (app->hasImage(m_sTextPrefix + captionText)) {
+        if (!literal && app->hasImage(m_sTextPrefix + captionText)) {
             source = app->getImage(m_sTextPrefix + captionText);
-        } else if (app->hasImage(caption)) {
+        } else if (!literal && app->hasImage(caption)) {
             source = app->getImage(caption);
         } else {
             TVK::SmartPtr<Font> font = getFont(style->sFont.length() ? style->sFont : TVK::String("Theme::Button"))
                                            ->clone();
-            const char* shown = app->hasString(caption) ? app->getString(caption) : caption;
+            const char* shown = !literal && app->hasString(caption) ? app->getString(caption) : caption;
             source = app->createImage(font->getTextWidth(shown), 2 * font->getLineHeight(), true);
             font->drawText(source, source->getCanvasRect(), shown);
         }

@@ -1,10 +1,14 @@
-// Frame pictures: measuring a frame style's edges for a wanted size and
-// drawing the frame into one picture.
+// Frames: measuring a frame style's edges for a wanted size, drawing the
+// frame into one picture, and building it as a table of pieces.
 #include "theme.h"
 
 #include "audiodriver.h"
+#include "font.h"
 #include "gameapp.h"
+#include "gamemode.h"
 #include "image.h"
+#include "sprite.h"
+#include "uitable.h"
 
 #include "tvk2/error.h"
 
@@ -35,14 +39,15 @@ int32_t extentOf(const TVK::SmartPtr<Image>& picture, bool vertical)
     return picture ? picture->getExtent(vertical) : 0;
 }
 
-// Found only when a frame is drawn, long after the load: the message points
-// at the line of the theme file that started the style.
+// Found only when a frame is drawn or built, long after the load: the
+// message points at the line of the theme file that started the style.
+// quality: "" or "usable ", before "picture".
 [[noreturn]] void throwMissingPart(const TVK::String& themeName, const FrameStyle* style, const char* styleName,
-                                   int32_t part)
+                                   int32_t part, const char* quality = "")
 {
     TVK_TRACE();
-    const TVK::String problem = TVK::String::format("Theme : frame style '%s' has no %s picture",
-                                                    styleName ? styleName : "", PART_NAMES[part]);
+    const TVK::String problem = TVK::String::format("Theme : frame style '%s' has no %s%s picture",
+                                                    styleName ? styleName : "", quality, PART_NAMES[part]);
     if (themeName.isEmpty() || style->nLine < 1)
         TVK_THROW(TVK::BadStateException, problem.c_str());
     TVK_THROWF(TVK::BadStateException, "theme \"%s\" line %d: %s", themeName.c_str(), style->nLine, problem.c_str());
@@ -57,6 +62,58 @@ void putPiece(Image* picture, Image* piece, int32_t x, int32_t y)
         picture->copyFrom(piece, x, y);
     else
         picture->drawImage(piece, x, y);
+}
+
+// Alignment of the objects of frame tables: left and top.
+const int32_t PIECE_FLAGS = Font::ALIGN_LEFT | Font::ALIGN_TOP;
+
+// The size across an edge: the first part that has a picture.
+int32_t thicknessOf(const FrameStyle* style, bool vertical, std::initializer_list<int32_t> parts)
+{
+    for (int32_t part : parts) {
+        if (style->lFramePart[part])
+            return style->lFramePart[part]->getExtent(!vertical);
+    }
+    return 0;
+}
+
+// Pieces of no pixels show nothing and would make empty surfaces: skipped.
+void addPiece(Table* table, const TVK::SmartPtr<Image>& piece)
+{
+    if (!piece || piece->getWidth() < 1 || piece->getHeight() < 1)
+        return;
+    table->addObject(TVK::SmartPtr<IVisualObject>(new Sprite(piece, 0, 0, 0)), PIECE_FLAGS);
+}
+
+// The first length pixels of the picture along the edge, whole across it.
+TVK::SmartPtr<Image> startOf(const TVK::SmartPtr<Image>& picture, bool vertical, int32_t from, int32_t length)
+{
+    if (length < 1)
+        return TVK::SmartPtr<Image>();
+    if (vertical)
+        return picture->subImage(0, from, picture->getWidth(), length);
+    return picture->subImage(from, 0, length, picture->getHeight());
+}
+
+// The picture trimmed to thickness across the edge (its height on horizontal
+// edges, its width on vertical ones), keeping the outer side: the top or
+// left rows when outerIsTopOrLeft, else the bottom or right ones. A picture
+// no thicker than that is returned as it is.
+TVK::SmartPtr<Image> cutFramePiece(const TVK::SmartPtr<Image>& picture, int32_t thickness, bool vertical,
+                                   bool outerIsTopOrLeft)
+{
+    TVK_TRACE();
+    if (!picture)
+        return picture;
+    const int32_t across = picture->getExtent(!vertical);
+    if (across <= thickness)
+        return picture;
+    if (thickness < 1)
+        return TVK::SmartPtr<Image>();
+    const int32_t from = outerIsTopOrLeft ? 0 : across - thickness;
+    if (vertical)
+        return picture->subImage(from, 0, thickness, picture->getHeight());
+    return picture->subImage(0, from, picture->getWidth(), thickness);
 }
 
 } // namespace
@@ -265,4 +322,217 @@ void Theme::drawCornerDecoration(FrameStyle* style, Image* picture, int32_t part
                            bottomSide ? height - image->getHeight() : 0);
         return;
     }
+}
+
+// ---- Frame tables
+
+TVK::SmartPtr<Table> Theme::buildFrameEdge(GameMode* mode, bool vertical, int32_t length, int32_t thickness,
+                                           int32_t nLCorner, int32_t nLSide, int32_t nMid, int32_t nRSide,
+                                           int32_t nRCorner, const char* styleName)
+{
+    TVK_TRACE();
+    FrameStyle* pStyle = getFrameStyle(styleName);
+    TVK::SmartPtr<Table> edge(new Table(mode));
+    edge->setLayerDepths(0, 1);
+    const bool outerIsTopOrLeft = nLCorner == FRAME_UL;
+    auto next = [&]() {
+        if (vertical)
+            edge->newRow();
+        else
+            edge->newCell(1);
+    };
+
+    if (!vertical) {
+        TVK_ASSERT(notNULL(pStyle->lFramePart[nLCorner]));
+        edge->newCell(1);
+        addPiece(edge.get(), cutFramePiece(pStyle->lFramePart[nLCorner], thickness, false, outerIsTopOrLeft));
+    }
+    TVK_ASSERT(isNULL(pStyle->lFramePart[nLSide]) == isNULL(pStyle->lFramePart[nRSide]));
+    TVK_ASSERT(pStyle->bFrameFixed[nLSide] == pStyle->bFrameFixed[nRSide]);
+    if (pStyle->bFrameFixed[nLSide])
+        TVK_ASSERT(pStyle->bFrameFixed[nMid] || isNULL(pStyle->lFramePart[nMid]));
+
+    int32_t span = length - extentOf(pStyle->lFramePart[nLCorner], vertical) -
+                   extentOf(pStyle->lFramePart[nRCorner], vertical);
+    if (span < 0)
+        span = 0;
+    TVK::SmartPtr<Image> pMid = cutFramePiece(pStyle->lFramePart[nMid], thickness, vertical, outerIsTopOrLeft);
+
+    if (isNULL(pStyle->lFramePart[nLSide])) {
+        TVK_ASSERT(notNULL(pMid));
+        const int32_t e = extentOf(pMid, vertical);
+        if (e < 1)
+            throwMissingPart(m_sName, pStyle, styleName, nMid, "usable ");
+        const int32_t n = span / e;
+        for (int32_t i = 0; i < n; ++i) {
+            next();
+            addPiece(edge.get(), pMid);
+        }
+        const int32_t r = span - n * e;
+        if (r > 0) {
+            next();
+            addPiece(edge.get(), startOf(pMid, vertical, 0, r));
+        }
+    } else {
+        if (notNULL(pStyle->lFramePart[nMid]))
+            span -= extentOf(pMid, vertical);
+        const int32_t half = span / 2;
+        const TVK::SmartPtr<Image>& first = pStyle->lFramePart[nLSide];
+        const int32_t e = extentOf(first, vertical);
+        if (e < 1)
+            throwMissingPart(m_sName, pStyle, styleName, nLSide, "usable ");
+        // The partial first piece ends one pixel short of the part's end:
+        // the themes' side pieces were drawn for that cut.
+        const int32_t r = half % e;
+        if (r > 0) {
+            next();
+            addPiece(edge.get(), startOf(first, vertical, e - r - 1, r));
+        }
+        for (int32_t i = 0; i < half / e; ++i) {
+            next();
+            addPiece(edge.get(), first);
+        }
+        if (notNULL(pStyle->lFramePart[nMid])) {
+            next();
+            addPiece(edge.get(), pStyle->lFramePart[nMid]);
+        }
+        const TVK::SmartPtr<Image>& second = pStyle->lFramePart[nRSide];
+        const int32_t rest = span - half;
+        const int32_t e2 = extentOf(second, vertical);
+        if (e2 < 1)
+            throwMissingPart(m_sName, pStyle, styleName, nRSide, "usable ");
+        for (int32_t i = 0; i < rest / e2; ++i) {
+            next();
+            addPiece(edge.get(), second);
+        }
+        const int32_t r2 = rest % e2;
+        if (r2 > 0) {
+            next();
+            addPiece(edge.get(), startOf(second, vertical, 0, r2));
+        }
+    }
+
+    if (!vertical) {
+        TVK_ASSERT(notNULL(pStyle->lFramePart[nRCorner]));
+        edge->newCell(1);
+        addPiece(edge.get(), cutFramePiece(pStyle->lFramePart[nRCorner], thickness, false, outerIsTopOrLeft));
+    }
+    return edge;
+}
+
+TVK::SmartPtr<Table> Theme::buildFrameTable(GameMode* mode, int32_t width, int32_t height, const char* styleName)
+{
+    TVK_TRACE();
+    FrameStyle* style = getFrameStyle(styleName);
+    int32_t w = width, h = height;
+    fitFrameSize(&w, &h, styleName);
+    const TVK::SmartPtr<Image> back = style->lFramePart[FRAME_BACK];
+    if (!back || back->getWidth() < 1 || back->getHeight() < 1)
+        throwMissingPart(m_sName, style, styleName, FRAME_BACK, "usable ");
+
+    TVK::SmartPtr<Table> frame(new Table(mode));
+    frame->setLayerDepths(0, 1);
+
+    // An edge of side parts only has no middle picture to measure across:
+    // its side part, or else its corner, gives the thickness.
+    int32_t tT = thicknessOf(style, false, {FRAME_TOP, FRAME_TL, FRAME_UL});
+    int32_t tB = thicknessOf(style, false, {FRAME_BOTTOM, FRAME_BL, FRAME_LL});
+    int32_t tL = thicknessOf(style, true, {FRAME_LEFT, FRAME_LT, FRAME_UL});
+    int32_t tR = thicknessOf(style, true, {FRAME_RIGHT, FRAME_RT, FRAME_UR});
+    if (tT + tB > h) {
+        const int32_t x = tT + tB - h;
+        tT -= x / 2;
+        tB -= x - x / 2;
+    }
+    if (tL + tR > w) {
+        const int32_t x = tL + tR - w;
+        tL -= x / 2;
+        tR -= x - x / 2;
+    }
+
+    TVK::SmartPtr<Table> top =
+        buildFrameEdge(mode, false, w, tT, FRAME_UL, FRAME_TL, FRAME_TOP, FRAME_TR, FRAME_UR, styleName);
+    TVK::SmartPtr<Table> bottom =
+        buildFrameEdge(mode, false, w, tB, FRAME_LL, FRAME_BL, FRAME_BOTTOM, FRAME_BR, FRAME_LR, styleName);
+    TVK::SmartPtr<Table> left =
+        buildFrameEdge(mode, true, h, tL, FRAME_UL, FRAME_LT, FRAME_LEFT, FRAME_LB, FRAME_LL, styleName);
+    TVK::SmartPtr<Table> right =
+        buildFrameEdge(mode, true, h, tR, FRAME_UR, FRAME_RT, FRAME_RIGHT, FRAME_RB, FRAME_LR, styleName);
+    int32_t cW = w - left->getWidth() - right->getWidth();
+    int32_t cH = h - top->getHeight() - bottom->getHeight();
+    if (cW < 0)
+        cW = 0;
+    if (cH < 0)
+        cH = 0;
+
+    // The centre: whole back pictures from the top-left, the rest of each
+    // row and the last row cut from the back's top-left corner.
+    TVK::SmartPtr<Table> centre(new Table(mode));
+    centre->setLayerDepths(0, 1);
+    const int32_t bw = back->getWidth();
+    const int32_t bh = back->getHeight();
+    const TVK::SmartPtr<Image> pieceA = cW % bw ? back->subImage(0, 0, cW % bw, bh) : TVK::SmartPtr<Image>();
+    const TVK::SmartPtr<Image> pieceB = cH % bh ? back->subImage(0, 0, bw, cH % bh) : TVK::SmartPtr<Image>();
+    const TVK::SmartPtr<Image> pieceZ =
+        (cW % bw && cH % bh) ? back->subImage(0, 0, cW % bw, cH % bh) : TVK::SmartPtr<Image>();
+    auto fillRow = [&](const TVK::SmartPtr<Image>& whole, const TVK::SmartPtr<Image>& rest) {
+        int32_t remaining = cW;
+        while (remaining >= bw) {
+            remaining -= bw;
+            addPiece(centre.get(), whole);
+            centre->newCell(1);
+        }
+        if (remaining > 0)
+            addPiece(centre.get(), rest);
+    };
+    for (int32_t remaining = cH; remaining >= bh; remaining -= bh) {
+        fillRow(back, pieceA);
+        centre->newRow();
+    }
+    fillRow(pieceB, pieceZ);
+
+    const TVK::SmartPtr<IVisualObject> cells[] = {top, left, centre, right, bottom};
+    frame->newCell(3);
+    frame->addObject(cells[0], PIECE_FLAGS);
+    frame->newRow();
+    frame->addObject(cells[1], PIECE_FLAGS);
+    frame->newCell(1);
+    frame->addObject(cells[2], PIECE_FLAGS);
+    frame->newCell(1);
+    frame->addObject(cells[3], PIECE_FLAGS);
+    frame->newRow();
+    frame->newCell(3);
+    frame->addObject(cells[4], PIECE_FLAGS);
+
+    struct DecoratedPart {
+        int32_t part;
+        int32_t flags;
+    };
+    static const DecoratedPart DECORATED[] = {{FRAME_TOP, Font::ALIGN_HCENTER | Font::ALIGN_TOP},
+                                              {FRAME_BOTTOM, Font::ALIGN_HCENTER | Font::ALIGN_BOTTOM},
+                                              {FRAME_LEFT, Font::ALIGN_LEFT | Font::ALIGN_VCENTER},
+                                              {FRAME_RIGHT, Font::ALIGN_RIGHT | Font::ALIGN_VCENTER},
+                                              {FRAME_UL, Font::ALIGN_LEFT | Font::ALIGN_TOP},
+                                              {FRAME_UR, Font::ALIGN_RIGHT | Font::ALIGN_TOP},
+                                              {FRAME_LL, Font::ALIGN_LEFT | Font::ALIGN_BOTTOM},
+                                              {FRAME_LR, Font::ALIGN_RIGHT | Font::ALIGN_BOTTOM}};
+    for (const DecoratedPart& decorated : DECORATED) {
+        const TVK::List<Decoration*>& decorations = style->lDecorations[decorated.part];
+        const int32_t count = decorations.getLength();
+        if (count == 0)
+            continue;
+        const int32_t start = m_random.nextInt(0, count - 1);
+        for (int32_t i = 0; i < count; ++i) {
+            const Decoration* decoration = decorations.at((start + i) % count);
+            const TVK::SmartPtr<Image>& image = decoration->pImage;
+            if (!image || (!decoration->bIgnoreSize && (image->getWidth() > w || image->getHeight() > h)))
+                continue;
+            TVK::SmartPtr<Sprite> sprite(new Sprite(image, 0, 0, 0));
+            if (mode)
+                mode->addSprite(sprite);
+            frame->attachSprite(sprite, decorated.flags, 1);
+            break;
+        }
+    }
+    return frame;
 }

@@ -301,7 +301,7 @@ private:
             for (int32_t i = 1; i < tokenCount(); ++i) {
                 const TVK::String word = arg(i).toLower();
                 if (word == "middle")
-                    flags |= 0x24;
+                    flags |= Font::ALIGN_CENTER;
                 else if (word == "left")
                     flags |= Font::ALIGN_LEFT;
                 else if (word == "right")

@@ -2,6 +2,7 @@
 // and placing the objects of its cells.
 #include "uitable.h"
 
+#include "font.h"
 #include "gamemode.h"
 #include "image.h"
 #include "sprite.h"
@@ -21,13 +22,6 @@ struct Constraint {
     int32_t last;  // inclusive
     int32_t width;
 };
-
-// Alignment flags of cell layers; right wins over the centre, bottom over the
-// middle.
-const int32_t ALIGN_RIGHT = 0x02;
-const int32_t ALIGN_HCENTER = 0x04;
-const int32_t ALIGN_BOTTOM = 0x10;
-const int32_t ALIGN_VCENTER = 0x20;
 
 } // namespace
 
@@ -351,14 +345,15 @@ void Table::layout()
                 const int32_t flags = l->value->nFlags;
                 int32_t w = 0, h = 0;
                 measureObject(object, &w, &h);
+                // Right wins over the centre, bottom over the middle.
                 int32_t dx = 0, dy = 0;
-                if (flags & ALIGN_RIGHT)
+                if (flags & Font::ALIGN_RIGHT)
                     dx = cell->nWidth - w;
-                else if (flags & ALIGN_HCENTER)
+                else if (flags & Font::ALIGN_HCENTER)
                     dx = (cell->nWidth - w) / 2;
-                if (flags & ALIGN_BOTTOM)
+                if (flags & Font::ALIGN_BOTTOM)
                     dy = cell->nHeight - h;
-                else if (flags & ALIGN_VCENTER)
+                else if (flags & Font::ALIGN_VCENTER)
                     dy = (cell->nHeight - h) / 2;
                 if (cell->nFlags & Cell::FLAG_HOTSPOT_SHIFT) {
                     Sprite* sprite = dynamic_cast<Sprite*>(object);

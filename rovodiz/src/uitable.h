@@ -15,8 +15,8 @@ class GameMode;
 class Image;
 class Sprite;
 
-// One visual object of a cell with its alignment flags (0x02 right, 0x04
-// horizontal centre, 0x10 bottom, 0x20 vertical centre; else left and top).
+// One visual object of a cell with its Font::ALIGN_* flags (right or
+// horizontal centre, bottom or vertical centre; else left and top).
 class CellLayer : public TVK::RefCountedObject {
 public:
     CellLayer(const TVK::SmartPtr<IVisualObject>& object, int32_t flags) : pObject(object), nFlags(flags) {}
@@ -149,7 +149,7 @@ public:
 
     // ---- Attached sprites
     // Keeps the sprite on the point of the content box that the flags name
-    // (0x02 right, 0x04 centre, 0x10 bottom, 0x20 middle; else left and top)
+    // (Font::ALIGN_* flags: right or centre, bottom or middle; else left and top)
     // at the table's depth plus depthOffset. An AnimSprite is given a
     // controller that plays it. The caller adds the sprite to the mode.
     void attachSprite(const TVK::SmartPtr<Sprite>& sprite, int32_t flags, int32_t depthOffset);
@@ -235,12 +235,5 @@ private:
     int32_t m_nLayerDepthStep;
     TVK::String m_sName;
 };
-
-// The picture trimmed to thickness across the edge (its height on horizontal
-// edges, its width on vertical ones), keeping the outer side: the top or
-// left rows when outerIsTopOrLeft, else the bottom or right ones. A picture
-// no thicker than that is returned as it is.
-TVK::SmartPtr<Image> cutFramePiece(const TVK::SmartPtr<Image>& picture, int32_t thickness, bool vertical,
-                                   bool outerIsTopOrLeft);
 
 #endif

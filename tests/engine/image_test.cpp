@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include "approx.h"
+#include "font.h"
 #include "probemode.h"
 #include "softimage.h"
 #include "testplatform.h"
@@ -84,8 +85,12 @@ TEST(ImageGeometry, AlignHotspotFollowsTheAlignmentFlags)
         int32_t flags, x, y;
     };
     const Case cases[] = {
-        {0, 0, 0},          {1 | 8, 0, 0},      {4 | 0x20, 50, 20}, {2 | 0x10, 100, 39},
-        {2 | 4, 100, 0},    {0x10 | 0x20, 0, 39},
+        {0, 0, 0},
+        {Font::ALIGN_LEFT | Font::ALIGN_TOP, 0, 0},
+        {Font::ALIGN_CENTER, 50, 20},
+        {Font::ALIGN_RIGHT | Font::ALIGN_BOTTOM, 100, 39},
+        {Font::ALIGN_RIGHT | Font::ALIGN_HCENTER, 100, 0},
+        {Font::ALIGN_BOTTOM | Font::ALIGN_VCENTER, 0, 39},
     };
     SoftImage img(101, 40, false);
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "gameapp.h"
 #include "gamemode.h"
 #include "image.h"
+#include "keycodes.h"
 #include "platformevent.h"
 #include "probemode.h"
 #include "recordingvideo.h"
@@ -23,8 +24,6 @@ namespace {
 const int LEFT = 1;         // SDL button numbers
 const int RIGHT = 3;
 const int WHEEL_UP = 4;
-const int KEY_A = 97;
-const int KEY_ESCAPE = 27;
 
 // A control that journals its hooks as "name:hook" and answers keys as told.
 class ProbeControl : public Control {
@@ -120,11 +119,11 @@ TEST_F(InputTest, HotKeysToggleFullScreenBeforeAnyMode)
 {
     app.pushMode(new ProbeMode("A", &journal));
     const KeyCase cases[] = {
-        {"F12", GameApp::KEY_F12, 0, 0, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
-        {"left Alt+Return", GameApp::KEY_RETURN, 0x100, 13, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
-        {"right Alt+Return", GameApp::KEY_RETURN, 0x200, 13, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
-        {"Return", GameApp::KEY_RETURN, 0, 13, {"A:onKeyDown(13,0)", "app:onUnhandledKeyDown(13,0)", "A:onChar(13)"}},
-        {"F4 without Alt", GameApp::KEY_F4, 0, 0, {"A:onKeyDown(285,0)", "app:onUnhandledKeyDown(285,0)"}},
+        {"F12", Key::F12, 0, 0, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
+        {"left Alt+Return", Key::RETURN, Key::MOD_LALT, 13, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
+        {"right Alt+Return", Key::RETURN, Key::MOD_RALT, 13, {"video:toggleFullscreen", "app:onVideoModeChanged"}},
+        {"Return", Key::RETURN, 0, 13, {"A:onKeyDown(13,0)", "app:onUnhandledKeyDown(13,0)", "A:onChar(13)"}},
+        {"F4 without Alt", Key::F4, 0, 0, {"A:onKeyDown(285,0)", "app:onUnhandledKeyDown(285,0)"}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +149,7 @@ TEST_F(InputTest, AFocusedControlTakesKeysAndCharactersAlone)
                                      "B:onMouseMove(105,105)", "C:onMouseDown(1)", "C:onFocusGained"));
     EXPECT_TRUE(c->hasFocus());
 
-    send({keyDownEvent(KEY_A, 0, KEY_A), keyUpEvent(KEY_A), keyDownEvent(KEY_ESCAPE)});
+    send({keyDownEvent(Key::A, 0, Key::A), keyUpEvent(Key::A), keyDownEvent(Key::ESCAPE)});
     EXPECT_THAT(calls(), ElementsAre("C:onKeyDown(97,0)", "C:onChar(97)", "C:onKeyUp(97,0)", "C:onKeyDown(27,0)"));
 }
 
@@ -175,6 +174,29 @@ TEST_F(InputTest, HoverFollowsThePointerAndAPressBesideTheSpritesDropsTheFocus)
     EXPECT_THAT(calls(), ElementsAre("D:onMouseLeave", "A:onMouseMove(300,300)", "C:onFocusLost",
                                      "A:onMouseButtonDown(1,300,300)"));
     EXPECT_EQ(a->getFocus(), nullptr);
+}
+
+// A pop re-sends the resting pointer once: the uncovered mode's hover catches
+// up with a pointer that moved while it was covered, and as nothing moved, no
+// mode's onMouseMove runs.
+TEST_F(InputTest, PoppingAModeRefreshesTheHoverOfTheNewTopOnce)
+{
+    ProbeMode* a = new ProbeMode("A", &journal);
+    app.pushMode(a);
+    TVK::SmartPtr<ProbeControl> c(new ProbeControl("C", &journal, 100, 100));
+    TVK::SmartPtr<ProbeControl> d(new ProbeControl("D", &journal, 120, 100));
+    a->addMouseSprite(c);
+    a->addMouseSprite(d);
+    send({motionEvent(105, 105)});
+    ProbeMode* b = new ProbeMode("B", &journal);
+    app.pushMode(b);
+    send({motionEvent(125, 105)});
+    journal.clear();
+
+    b->endMode();
+    EXPECT_THAT(calls(), ElementsAre("B:onEndMode", "A:onBecomeTop", "C:onMouseLeave", "D:onMouseEnter",
+                                     "D:onMouseMove(125,105)"));
+    EXPECT_EQ(a->getHoveredSprite(), d);
 }
 
 struct ButtonCase {
@@ -225,11 +247,11 @@ TEST_F(InputTest, QuitRequestsAskEveryModeThenConfirmOnce)
     send({quitEvent()});
     EXPECT_THAT(calls(), ElementsAre("T:onQuitRequest", "A:onQuitRequest", "app:showQuitConfirmation"));
 
-    send({keyDownEvent(GameApp::KEY_F4, 0x100), quitEvent()});
+    send({keyDownEvent(Key::F4, Key::MOD_LALT), quitEvent()});
     EXPECT_THAT(calls(), ElementsAre("T:onQuitRequest", "A:onQuitRequest", "T:onQuitRequest", "A:onQuitRequest"));
 
     app.clearQuitConfirmPending();
-    send({keyDownEvent(GameApp::KEY_F4, 0x200)});
+    send({keyDownEvent(Key::F4, Key::MOD_RALT)});
     EXPECT_THAT(calls(), ElementsAre("T:onQuitRequest", "A:onQuitRequest", "app:showQuitConfirmation"));
     EXPECT_FALSE(app.isQuitting());
 }
@@ -268,7 +290,7 @@ TEST_F(InputTest, AHandlerThatEndsItsModeDuringAWalkStopsItSafely)
         app.pushMode(a);
         app.pushMode(popup);
 
-        EXPECT_NO_THROW(send({buttonDownEvent(LEFT, 10, 10), keyDownEvent(KEY_A)}));
+        EXPECT_NO_THROW(send({buttonDownEvent(LEFT, 10, 10), keyDownEvent(Key::A)}));
         EXPECT_EQ(app.getTopMode(), a);
         a->endMode();
         send({});

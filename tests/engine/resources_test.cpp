@@ -6,7 +6,10 @@
 #include "image.h"
 #include "particle.h"
 #include "probemode.h"
+#include "recordingvideo.h"
 #include "resourceimages.h"
+#include "sdl_image.h"
+#include "systemfont.h"
 #include "tempfolder.h"
 #include "testplatform.h"
 #include "theme.h"
@@ -21,12 +24,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
+using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
@@ -294,6 +301,121 @@ TEST_F(ResourcesTest, SamplesAndMusicKeepTheirCase)
     app.purgeMusicCache();
     EXPECT_FALSE(app.hasMusic("Theme"));
     EXPECT_FALSE(app.purgeMusic("Theme"));
+}
+
+
+// Records every question put to the provider it wraps, in the order asked,
+// as "TAG has NAME" and "TAG get NAME".
+class RecordingProvider : public TVK::ResourceProvider {
+public:
+    RecordingProvider(const char* tag, TVK::ResourceProvider* inner, std::vector<std::string>& calls)
+        : m_tag(tag), m_inner(inner), m_calls(calls)
+    {
+    }
+
+    bool hasResource(const TVK::String& name) const override
+    {
+        m_calls.push_back(m_tag + " has " + name.c_str());
+        return m_inner->hasResource(name);
+    }
+    TVK::Resource* getResource(const TVK::String& name) override
+    {
+        m_calls.push_back(m_tag + " get " + name.c_str());
+        return m_inner->getResource(name);
+    }
+    TVK::List<TVK::String> listResources() const override { return m_inner->listResources(); }
+    TVK::String getPath(const TVK::String& name) const override { return m_inner->getPath(name); }
+
+private:
+    std::string m_tag;
+    std::unique_ptr<TVK::ResourceProvider> m_inner;
+    std::vector<std::string>& m_calls;
+};
+
+// Pictures through the SDL image factory, as the game loads them.
+class SDLPicturePlatform : public TestPlatform {
+public:
+    explicit SDLPicturePlatform(Journal* journal) : TestPlatform(journal, new RecordingVideoDriver(journal), nullptr)
+    {
+    }
+    ImageFactory* getImageFactory() override { return &m_factory; }
+
+private:
+    SDLImageFactory m_factory;
+};
+
+class SDLPictureApp : public GameApp {
+public:
+    explicit SDLPictureApp(Journal* journal) : m_pJournal(journal) {}
+    void init() override
+    {
+        setPlatform(new SDLPicturePlatform(m_pJournal));
+        initialize(800, 600, 0, TVK::SmartPtr<Image>());
+    }
+
+private:
+    Journal* m_pJournal;
+};
+
+struct PictureCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> front;     // resource name, "png" or text
+    std::vector<std::pair<const char*, const char*>> back;
+    std::vector<std::string> reads;
+};
+
+// One picture, one pass over the chain: every name a picture may have is
+// asked once of each provider, the providers in chain order, and the
+// provider holding a file reads it. The fault: six searches a picture, with
+// the file's own name looked up a second time to read it.
+TEST(PictureSearch, APictureLoadWalksTheChainOnceAndReadsFromTheProviderFound)
+{
+    const std::string png(reinterpret_cast<const char*>(SYSTEM_FONT_PNG), SYSTEM_FONT_PNG_SIZE);
+    const std::vector<PictureCase> cases = {
+        {"plain", {}, {{"plain.png", "png"}}, {"back get plain.png"}},
+        {"dressed",
+         {{"dressed.spec", "vcanvas 400 120 0 0"}},
+         {{"dressed.png", "png"}, {"dressed.alpha.png", "png"}, {"dressed.colorkey", ""}},
+         {"back get dressed.png", "back get dressed.alpha.png", "front get dressed.spec"}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempLog log;
+        Journal journal;
+        std::vector<std::string> calls;
+        SDLPictureApp app(&journal);
+        for (const auto& side : {std::make_pair("front", &c.front), std::make_pair("back", &c.back)}) {
+            TVK::MemoryResourceProvider* files = new TVK::MemoryResourceProvider();
+            for (const auto& f : *side.second)
+                files->addResource(f.first, textResource(std::string(f.second) == "png" ? png : f.second));
+            app.addResourceProvider(new RecordingProvider(side.first, files, calls), false);
+        }
+        app.init();
+        calls.clear();
+
+        TVK::SmartPtr<Image> picture = app.getImage(c.name);
+
+        // Split into reads, questions asked twice, and questions put to the
+        // front provider after the walk had reached the back one.
+        std::vector<std::string> reads, repeated, backtracked;
+        std::set<std::string> asked;
+        bool atBack = false;
+        for (const std::string& call : calls) {
+            if (call.find(" get ") != std::string::npos) {
+                reads.push_back(call);
+                continue;
+            }
+            if (!asked.insert(call).second)
+                repeated.push_back(call);
+            atBack = atBack || call.rfind("back ", 0) == 0;
+            if (atBack && call.rfind("front ", 0) == 0)
+                backtracked.push_back(call);
+        }
+        EXPECT_THAT(reads, UnorderedElementsAreArray(c.reads));
+        EXPECT_THAT(repeated, IsEmpty());
+        EXPECT_THAT(backtracked, IsEmpty());
+        EXPECT_EQ(picture->getPictureWidth(), app.getImage("RovoDiz::SystemFont")->getPictureWidth());
+    }
 }
 
 } // namespace

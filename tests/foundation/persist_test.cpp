@@ -79,6 +79,34 @@ struct Item {
     void persistFrom(ObjectStreamer& s) { s.readInt(value); }
 };
 
+// A record that a table owns, counted so that a leak or a double delete shows.
+struct Owned {
+    Owned() { ++live; }
+    explicit Owned(int32_t v) : value(v) { ++live; }
+    Owned(const Owned& other) : value(other.value) { ++live; }
+    ~Owned() { --live; }
+    void persistTo(ObjectStreamer& s) const { s.writeInt(value); }
+    void persistFrom(ObjectStreamer& s) { s.readInt(value); }
+
+    int32_t value = 0;
+    static int live;
+};
+int Owned::live = 0;
+typedef Hash<String, Owned*> Records;
+
+String lowered(const String& key)
+{
+    return key.toLower();
+}
+
+// Reads the bytes (signature included) with the owning reader.
+void readOwned(const Bytes& data, Records& table)
+{
+    MemStream in(data.data(), static_cast<int32_t>(data.size()));
+    ObjectStreamer s(&in, false);
+    table.persistOwnedFrom(s, lowered);
+}
+
 } // namespace
 
 // ---- "Lst" ----
@@ -251,6 +279,134 @@ TEST(HashPersistence, ReadsTheVersionOneRecord)
     EXPECT_EQ(back.get("s"), "1");
     EXPECT_EQ(back.get("p"), "2");
     EXPECT_EQ(back.getBucketCount(), 5);
+}
+
+// ---- "Hsh" of owned records ----
+
+// The owning reader reads what persistTo writes: one record referred to
+// under two keys becomes two, keys are filed as keyOf gives them, and the
+// records the table held before are deleted.
+TEST(HashOwnedRecords, ReadsTheWrittenTableFilingEachRecordOnce)
+{
+    Owned shared(7), single(8);
+    Records source(97);
+    source.set("Left", &shared);
+    source.set("Right", &shared);
+    source.set("Solo", &single);
+    const Bytes bytes = written(source);
+    EXPECT_EQ(Owned::live, 2);
+
+    Records table(11);
+    table.set("stale", new Owned(1));
+    readOwned(bytes, table);
+    EXPECT_EQ(table.getBucketCount(), 11) << "the table keeps its bucket count";
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_FALSE(table.hasKey("stale"));
+    EXPECT_NE(table.get("left"), table.get("right"));
+    EXPECT_EQ(table.get("left")->value, 7);
+    EXPECT_EQ(table.get("right")->value, 7);
+    EXPECT_EQ(table.get("solo")->value, 8);
+    EXPECT_EQ(Owned::live, 2 + 3);
+    table.deleteAll();
+    EXPECT_EQ(Owned::live, 2);
+}
+
+// Later pairs win and a null record files nothing: the records that lose are
+// deleted, and the table never holds a null.
+TEST(HashOwnedRecords, LaterPairsWinAndANullRecordFilesNothing)
+{
+    const Bytes bytes = cat({{0x05}, HSH, {0x00}, LST, be32(4), str("K"), str("k"), str("gone"), str("gone"),
+                             {0x00}, LST, be32(4), {0x00}, be32(1), be32(1), {0x00}, be32(2), be32(2),
+                             {0x00}, be32(3), be32(3), {0x02}});
+    Records table(97);
+    readOwned(bytes, table);
+    ASSERT_EQ(table.size(), 1);
+    EXPECT_EQ(table.get("k")->value, 2);
+    EXPECT_EQ(Owned::live, 1);
+    table.deleteAll();
+}
+
+// All or nothing: a table cut anywhere, in either version of the record,
+// leaves the table as it was and deletes every record read (the suite runs
+// under the address sanitizer, which also reports a leak).
+TEST(HashOwnedRecords, ADamagedTableLeavesTheEntriesAsTheyWere)
+{
+    typedef HashNode<String, Owned*> Node;
+    Owned a(1), b(2);
+    Records source(97);
+    source.set("a", &a);
+    source.set("b", &b);
+    source.set("c", &a);
+    Node first("a", &a), second("b", &b);
+    MemStream old;
+    {
+        ObjectStreamer s(&old, false);
+        s.writeInt(0x01687348);
+        s.writeInt(2);
+        writeEmbedded(s, List<Node*>(&first));
+        writeEmbedded(s, List<Node*>(&second));
+    }
+    const Bytes records[] = {written(source), bytesOf(old)};
+    testing::internal::CaptureStderr();   // the version-1 warning
+    for (const Bytes& whole : records) {
+        for (size_t length = 1; length < whole.size(); ++length) {
+            SCOPED_TRACE(length);
+            Records table(97);
+            Owned* kept = new Owned(5);
+            table.set("kept", kept);
+            EXPECT_THROW(readOwned(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), table),
+                         Exception);
+            ASSERT_EQ(table.size(), 1);
+            EXPECT_EQ(table.get("kept"), kept);
+            EXPECT_EQ(Owned::live, 2 + 1);
+            table.deleteAll();
+        }
+        Records table(97);
+        readOwned(whole, table);
+        EXPECT_EQ(table.get("b")->value, 2);
+        table.deleteAll();
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+// A record read before this table in the same pass belongs to its reader: a
+// back-reference to it is refused rather than deleted twice, and so is one to
+// a record of an earlier owning read, which the streamer has forgotten.
+TEST(HashOwnedRecords, RecordsOfOtherReadersAreRefused)
+{
+    const Bytes refersBack = cat({HSH, {0x00}, LST, be32(1), str("k"), {0x00}, LST, be32(1), {0x01}, be32(1)});
+    const struct {
+        const char* name;
+        Bytes before;
+        bool owning;
+    } cases[] = {
+        {"a list of records", cat({LST, be32(1), {0x00}, be32(1), be32(9)}), false},
+        {"an owning table", cat({HSH, {0x00}, LST, be32(1), str("k"), {0x00}, LST, be32(1), {0x00}, be32(1), be32(9)}),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes data = cat({{0x05}, c.before, refersBack});
+        MemStream in(data.data(), static_cast<int32_t>(data.size()));
+        ObjectStreamer s(&in, false);
+        List<Owned*> list;
+        Records first(97);
+        if (c.owning)
+            first.persistOwnedFrom(s);
+        else
+            list.persistFrom(s);
+        Records second(97);
+        try {
+            second.persistOwnedFrom(s);
+            ADD_FAILURE() << "no exception";
+        } catch (const FatalErrorException& e) {
+            EXPECT_STREQ(e.getMessage(), "AlreadyLoaded failed");
+        }
+        EXPECT_TRUE(second.isEmpty());
+        list.deleteAll();
+        first.deleteAll();
+        EXPECT_EQ(Owned::live, 0);
+    }
 }
 
 // ---- damaged records ----

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TVK::List<TVK::String> params;
         params.append("1");
         params.append("big");
-        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(GameApp::getApp()->getResourceChain()));
         loader->setParams(params);
         loader->begin("fuzz.anim");
         while (!loader->isDone())

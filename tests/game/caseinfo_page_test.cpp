@@ -7,6 +7,7 @@
 #include "dvdialogs.h"
 
 #include "custombutton.h"
+#include "keycodes.h"
 #include "label.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
 // Keeps the map waiting for the player.
 const char* const OPEN_CASE = "location harbour 120 340\nbegincasestep\nenable harbour cutscene c01_harbour\n";
 
@@ -116,13 +115,13 @@ TEST_F(CaseInfoTest, StartingAnotherCaseAsksFirstAndAgreeingResetsTheOther)
     info->onCustomMessage(CaseInfo::CMD_START);
     ASSERT_NE(topAs<DVAbandonCase>(), nullptr);
     // Cancelled: nothing changes.
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     EXPECT_EQ(app.getTopMode(), info);
     EXPECT_TRUE(player->m_bCaseInProgress);
     EXPECT_FALSE(info->isMapStarted());
 
     info->onCustomMessage(CaseInfo::CMD_START);
-    app.dispatchKeyUp(KEY_RETURN, 0);
+    app.dispatchKeyUp(Key::RETURN, 0);
     CaseMap* map = topAs<CaseMap>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getCaseBook()->m_nId, 3);
@@ -165,7 +164,7 @@ TEST_F(CaseInfoTest, TheCloseButtonClosesTheBookAndStartIsIgnoredMeanwhile)
 TEST_F(CaseInfoTest, EscapeClosesAtOnce)
 {
     openPage(record(3));
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     EXPECT_EQ(app.getTopMode(), page);
 }
 

@@ -6,6 +6,7 @@
 
 #include "custombutton.h"
 #include "font.h"
+#include "keycodes.h"
 #include "label.h"
 #include "theme.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 struct Line {
     std::string text;
@@ -216,8 +215,8 @@ TEST_F(CreditsTest, TheWindowFramesTheLinesAndOnlyOkEndsIt)
     EXPECT_EQ(ok->getY(), 490);
     EXPECT_EQ(ok->getDepth(), 3);
 
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     credits->onCustomMessage(2);
     EXPECT_EQ(app.getTopMode(), credits);
 

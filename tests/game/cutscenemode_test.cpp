@@ -9,13 +9,12 @@
 
 #include "flashsprite.h"
 #include "image.h"
+#include "keycodes.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // An 80 x 60 movie at ten frames a second with one frame per entry of labels
 // ("" for no label), each frame a picture of its own grey. With stop the last
@@ -131,8 +130,8 @@ TEST_F(CutsceneTest, AClickWithoutStepsAndTheSkipButtonEndItKeysDoNothing)
 {
     app.addFile("plain.swf", movie({"", "", "", ""}, true));
     FlashCutsceneMode* scene = play("plain.swf");
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     app.dispatchKeyUp('a', 0);
     EXPECT_EQ(app.getTopMode(), scene);
     EXPECT_TRUE(journal.with("app:onUnhandledKeyUp").empty());

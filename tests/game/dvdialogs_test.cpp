@@ -5,6 +5,7 @@
 #include "gamefixture.h"
 
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 
 #include <functional>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
-const int KEY_A = 'a';
 
 class DialogTest : public GameTest {
 protected:
@@ -73,15 +70,15 @@ TEST_F(DialogTest, KeysAnswerOrCloseEachQuestionAndNeverReachTheModesBelow)
         const char* reply;  // null: the owner hears nothing
     };
     const Case cases[] = {
-        {"out of time, Return", outOfTime, KEY_RETURN, true, "P:onCustomMessage(1000)"},
-        {"out of time, Escape acts as OK", outOfTime, KEY_ESCAPE, true, "P:onCustomMessage(1000)"},
-        {"out of time, other key", outOfTime, KEY_A, false, nullptr},
-        {"abandon, Return", abandon, KEY_RETURN, true, "P:onCustomMessage(2)"},
-        {"abandon, Escape cancels", abandon, KEY_ESCAPE, true, nullptr},
-        {"abandon, other key", abandon, KEY_A, false, nullptr},
-        {"skip, Return skips", skip, KEY_RETURN, true, "P:onCustomMessage(1006)"},
-        {"skip, Escape cancels", skip, KEY_ESCAPE, true, nullptr},
-        {"skip, other key", skip, KEY_A, false, nullptr},
+        {"out of time, Return", outOfTime, Key::RETURN, true, "P:onCustomMessage(1000)"},
+        {"out of time, Escape acts as OK", outOfTime, Key::ESCAPE, true, "P:onCustomMessage(1000)"},
+        {"out of time, other key", outOfTime, Key::A, false, nullptr},
+        {"abandon, Return", abandon, Key::RETURN, true, "P:onCustomMessage(2)"},
+        {"abandon, Escape cancels", abandon, Key::ESCAPE, true, nullptr},
+        {"abandon, other key", abandon, Key::A, false, nullptr},
+        {"skip, Return skips", skip, Key::RETURN, true, "P:onCustomMessage(1006)"},
+        {"skip, Escape cancels", skip, Key::ESCAPE, true, nullptr},
+        {"skip, other key", skip, Key::A, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +137,7 @@ TEST_F(DialogTest, WithoutAnOwnerTheDialogsOnlyClose)
     for (GameMode* dialog : {(GameMode*)new DVDlgOutOfTime(nullptr, 1000), (GameMode*)new DVAbandonCase(nullptr, 2),
                              (GameMode*)new DVSkipPuzzle(nullptr, 7)}) {
         open(dialog);
-        app.dispatchKeyUp(KEY_RETURN, 0);
+        app.dispatchKeyUp(Key::RETURN, 0);
         EXPECT_EQ(app.getTopMode(), owner);
         EXPECT_TRUE(heard().empty());
     }
@@ -149,8 +146,8 @@ TEST_F(DialogTest, WithoutAnOwnerTheDialogsOnlyClose)
 TEST_F(DialogTest, TheAbortMessageStaysUntilOkThenEndsTheProgram)
 {
     GameMode* dialog = open(new DVAbortMessage("Please install the movie player."));
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_RETURN, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::RETURN, 0);
     EXPECT_EQ(app.getTopMode(), dialog);
     EXPECT_FALSE(app.isQuitting());
 

@@ -12,6 +12,7 @@
 #include "font.h"
 #include "gamefixture.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "recordingvideo.h"
 #include "slider.h"
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
-const int KEY_SPACE = 32;
-const int KEY_KP_ENTER = 271;
 
 // A video driver that can be told to refuse full screen, as a desktop
 // without the mode does.
@@ -190,8 +186,8 @@ TEST_F(MenuTest, TheMenuEndsOnContinueOrEscapeAndPassesOptionsAndSaveToItsOwner)
         if (c.button) {
             app.click(button(menu, c.button));
         } else {
-            app.dispatchKeyDown(KEY_ESCAPE, 0);
-            app.dispatchKeyUp(KEY_ESCAPE, 0);
+            app.dispatchKeyDown(Key::ESCAPE, 0);
+            app.dispatchKeyUp(Key::ESCAPE, 0);
         }
         EXPECT_EQ(app.getTopMode() == menu, c.menuStays);
         EXPECT_EQ(heard(), c.reply ? std::vector<std::string>{c.reply} : std::vector<std::string>{});
@@ -223,7 +219,7 @@ TEST_F(MenuTest, TheExitQuestionSpeaksOnceAndShowsOnlyItsPictures)
 TEST_F(MenuTest, YesOrItsKeysConfirmAndYesQuitsWithZero)
 {
     // A follow-up mode stands in for the quit, which cannot be undone.
-    for (int key : {KEY_RETURN, KEY_SPACE, KEY_KP_ENTER}) {
+    for (int key : {Key::RETURN, Key::SPACE, Key::KP_ENTER}) {
         SCOPED_TRACE(key);
         DVExitConfirmMode* question = open(new DVExitConfirmMode());
         ProbeMode* next = new ProbeMode("next", &journal);
@@ -293,8 +289,8 @@ TEST_F(MenuTest, TheOptionsScreenFreezesTheScreenBelowBehindAHalfTransparentBack
 
     app.updateModes(0.1f);
     app.clickAt(20, 20);
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     EXPECT_EQ(owner->updates(), 0);
     EXPECT_TRUE(journal.with("owner:onMouse").empty());
     EXPECT_TRUE(journal.with("owner:onKey").empty());

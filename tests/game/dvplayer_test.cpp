@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -51,6 +52,13 @@ struct Bytes {
         lst(count);
         for (int32_t i = 0; i < count; ++i)
             byte(i == firstTrue ? 1 : 0);
+        return *this;
+    }
+    Bytes& bools(int32_t count, std::initializer_list<int32_t> trues)
+    {
+        lst(count);
+        for (int32_t i = 0; i < count; ++i)
+            byte(std::find(trues.begin(), trues.end(), i) != trues.end() ? 1 : 0);
         return *this;
     }
     // A step state as a new object: marker, id, version 1, seed, lists.
@@ -160,6 +168,83 @@ TEST(DravonikPlayerTest, ANewProfileWritesTheFixedRecord)
     EXPECT_EQ(hex(record.substr(0, 15)), "01 72 74 53 00 00 00 03 41 6e 6e 00 00 00 23");
     EXPECT_EQ(record.size(), 459u);
     EXPECT_EQ(hex(record), hex(expected.data));
+}
+
+// Every stored field holds a value of its own, so that a writer or a reader
+// that swaps two fields of one type, or puts one out of its place, fails.
+// A bool has only two values: each stored one gets its own three-bit code,
+// spread over three records, so that no two agree in all of them.
+TEST(DravonikPlayerTest, EveryFieldHasItsOwnPlaceInTheRecord)
+{
+    bool DravonikPlayer::*const flags[] = {
+        &DravonikPlayer::m_bCaseInProgress, &DravonikPlayer::m_bHatPlaced,    &DravonikPlayer::m_bHatFoundInCase,
+        &DravonikPlayer::m_bLastCaseSolved, &DravonikPlayer::m_bLargeLens,    &DravonikPlayer::m_bSpeechOnFind,
+        &DravonikPlayer::m_bReserved,
+    };
+    for (int32_t bit = 0; bit < 3; ++bit) {
+        SCOPED_TRACE(bit);
+        auto flag = [bit](int32_t i) { return static_cast<uint8_t>(((i + 1) >> bit) & 1); };
+        DravonikPlayer player;
+        player.m_sName = "Ann";
+        player.m_nHints = 3;
+        player.m_nScore = 4100;
+        player.m_nCurrentCase = 12;
+        player.m_fCaseTimeLeft = 612.5f;
+        player.m_nStepsLeft = 5;
+        player.m_lSuspectIdx.append(6);
+        player.m_lSuspectIdx.append(2);
+        player.m_lSuspectTexts.append("cook");
+        player.m_lSuspectTexts.append("maid");
+        for (int32_t location : {7, 1, 9})
+            player.m_lOpenLocations.append(location);
+        player.m_sLocName = "dock";
+        player.m_sLocDesc = "The old dock";
+        player.m_nLocGameType = 8;
+        player.m_sLocScene = "dock_scene";
+        player.m_sLocPuzzle = "pz-arrows";
+        player.m_sPendingPuzzle = "pz-cabinet";
+        MinigameState* state = player.getMinigameState("pz-cabinet");
+        state->m_nSeed = 77;
+        state->m_lValues.append(10);
+        state->m_lValues.append(11);
+        state->m_lStrings.append("s");
+        player.m_lCaseUnlocked.set(4, true);
+        player.m_lHatFound.set(3, true);
+        player.m_nTotalScore = 23000;
+        for (int32_t tip : {1, 55, 99})
+            player.m_lTipShown.set(tip, true);
+        for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i) {
+            player.m_nBestScore[i] = 301 + i;
+            player.m_nBestTime[i] = 901 + i;
+        }
+        player.m_nSkips = 21;
+        player.m_nSkipProgress = 22;
+        player.m_fSceneStartTime = 48.25f;
+        player.m_nSceneHintsUsed = 31;
+        player.m_nSceneBonus = 450;
+        player.m_nSceneStartScore = 3900;
+        player.m_nSceneHintsFound = 32;
+        player.m_nSuspectMoves = 33;
+        for (int32_t i = 0; i < 7; ++i)
+            player.*flags[i] = flag(i) != 0;
+
+        Bytes expected;
+        expected.str("Ann").i32(35).i32(3).i32(4100).byte(flag(0)).i32(12).f32(612.5f).i32(5);
+        expected.lst(2).i32(6).i32(2);
+        expected.lst(2).str("cook").str("maid");
+        expected.lst(3).i32(7).i32(1).i32(9);
+        expected.str("dock").str("The old dock").i32(8).str("dock_scene").str("pz-arrows").str("pz-cabinet");
+        expected.data += tableHeader(2, {"pz-cabinet"}).lst(1).state(1, 77, {10, 11}, {"s"}).data;
+        expected.bools(16, {0, 4}).bools(16, {3}).i32(23000).bools(100, {1, 55, 99});
+        expected.byte(flag(1)).byte(flag(2)).byte(flag(3));
+        for (int32_t i = 0; i < 16; ++i)
+            expected.i32(301 + i).i32(901 + i);
+        expected.byte(flag(4)).byte(flag(5)).i32(21).i32(22).f32(48.25f);
+        expected.i32(31).i32(450).i32(3900).i32(32).i32(33).byte(flag(6));
+
+        EXPECT_EQ(hex(write(player)), hex(expected.data));
+        EXPECT_EQ(hex(write(*read(expected.data))), hex(expected.data));
+    }
 }
 
 TEST(DravonikPlayerTest, AStepStateIsWrittenAsAnObjectReference)

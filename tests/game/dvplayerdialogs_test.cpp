@@ -7,6 +7,7 @@
 #include "dvplayer.h"
 #include "editbox.h"
 #include "gamefixture.h"
+#include "keycodes.h"
 #include "label.h"
 #include "playermanager.h"
 #include "theme.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class PlayerDialogTest : public GameTest {
 protected:
@@ -58,13 +57,27 @@ protected:
         return dynamic_cast<T*>(app.getTopMode());
     }
 
-    // The mode's button with the command id, null when it has none.
-    static Button* button(GameMode* mode, int32_t id)
+    // The mode's button that shows one of the pictures named by the prefix,
+    // as the player finds it; null when it has none.
+    Button* button(GameMode* mode, const std::string& prefix)
     {
-        for (Button* b : spritesOf<Button>(mode))
-            if (b->getCommandId() == id)
-                return b;
+        for (Button* b : spritesOf<Button>(mode)) {
+            for (const char* state : {"normal", "pressed", "high", "greyedout"}) {
+                const TVK::String name = (prefix + state).c_str();
+                if (app.isImageCached(name) && b->getImage() == app.getImage(name))
+                    return b;
+            }
+        }
         return nullptr;
+    }
+
+    // A click on the button that shows the prefix's pictures: the command
+    // it sends is the one it was wired to.
+    void press(GameMode* mode, const std::string& prefix)
+    {
+        Button* b = button(mode, prefix);
+        ASSERT_NE(b, nullptr) << prefix;
+        app.click(b);
     }
 
     static std::pair<int32_t, int32_t> at(Sprite* sprite)
@@ -96,13 +109,13 @@ TEST_F(PlayerDialogTest, CreateDialogPlacesOkAloneWithoutCancelAndBesideCancelWi
     const int32_t before = samplesPlayed();
     push(first);
     EXPECT_EQ(samplesPlayed(), before + 1);
-    ASSERT_NE(button(first, CreatePlayerDialog::CMD_OK), nullptr);
-    EXPECT_EQ(at(button(first, CreatePlayerDialog::CMD_OK)), XY(351, 360));
-    EXPECT_EQ(button(first, CreatePlayerDialog::CMD_CANCEL), nullptr);
+    ASSERT_NE(button(first, "cpd_btn_ok_"), nullptr);
+    EXPECT_EQ(at(button(first, "cpd_btn_ok_")), XY(351, 360));
+    EXPECT_EQ(button(first, "cpd_btn_cancel_"), nullptr);
     EXPECT_FALSE(first->getOkButton()->isEnabled());
     EXPECT_EQ(at(first->getNameBox().get()), XY(243, 287));
     EXPECT_EQ(first->getFocus().get(), static_cast<Control*>(first->getNameBox().get()));
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
     EXPECT_EQ(top<DVCreatePlayerDialog>(), first);
 
     // Typing stays silent, switches OK on, and OK files the name.
@@ -110,7 +123,7 @@ TEST_F(PlayerDialogTest, CreateDialogPlacesOkAloneWithoutCancelAndBesideCancelWi
     type("Ann");
     EXPECT_EQ(samplesPlayed(), typed);
     EXPECT_TRUE(first->getOkButton()->isEnabled());
-    app.click(first->getOkButton().get());
+    press(first, "cpd_btn_ok_");
     EXPECT_EQ(top<DVCreatePlayerDialog>(), nullptr);
     EXPECT_TRUE(players.hasPlayer("ann"));
 
@@ -118,15 +131,18 @@ TEST_F(PlayerDialogTest, CreateDialogPlacesOkAloneWithoutCancelAndBesideCancelWi
     // the current player by then.
     app.setSetting("CurrentPlayerName", "ann");
     DVSelectPlayerDialog* list = push(new DVSelectPlayerDialog(&players, false));
-    list->onCustomMessage(SelectPlayerDialog::CMD_CREATE);
+    press(list, "spd_btn_createplayer_");
     DVCreatePlayerDialog* second = top<DVCreatePlayerDialog>();
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->isCancelAllowed());
-    EXPECT_EQ(at(button(second, CreatePlayerDialog::CMD_OK)), XY(276, 359));
-    ASSERT_NE(button(second, CreatePlayerDialog::CMD_CANCEL), nullptr);
-    EXPECT_EQ(at(button(second, CreatePlayerDialog::CMD_CANCEL)), XY(426, 360));
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
+    ASSERT_NE(button(second, "cpd_btn_ok_"), nullptr);
+    EXPECT_EQ(at(button(second, "cpd_btn_ok_")), XY(276, 359));
+    ASSERT_NE(button(second, "cpd_btn_cancel_"), nullptr);
+    EXPECT_EQ(at(button(second, "cpd_btn_cancel_")), XY(426, 360));
+    type("Bo");
+    press(second, "cpd_btn_cancel_");
     EXPECT_EQ(top<DVSelectPlayerDialog>(), list);
+    EXPECT_FALSE(players.hasPlayer("bo"));
 }
 
 TEST_F(PlayerDialogTest, NameBoxTakesItsLimitsFromTheStringTable)
@@ -174,21 +190,27 @@ TEST_F(PlayerDialogTest, ListRowsAndButtonsStandAtTheirPlaces)
     EXPECT_EQ(std::string(rows.at(1)->getCaption().c_str()), "Bob");
     EXPECT_TRUE(rows.at(1)->isChecked());
     const struct {
-        int32_t id;
+        const char* prefix;
         XY place;
-    } buttons[] = {{SelectPlayerDialog::CMD_UP, {544, 190}},     {SelectPlayerDialog::CMD_DOWN, {543, 386}},
-                   {SelectPlayerDialog::CMD_SELECT, {211, 424}}, {SelectPlayerDialog::CMD_DELETE, {345, 424}},
-                   {SelectPlayerDialog::CMD_CANCEL, {488, 424}}, {SelectPlayerDialog::CMD_CREATE, {294, 160}}};
+    } buttons[] = {{"arrow_up_", {544, 190}},       {"arrow_down_", {543, 386}},
+                   {"spd_btn_select_", {211, 424}}, {"spd_btn_delete_", {345, 424}},
+                   {"spd_btn_cancel_", {488, 424}}, {"spd_btn_createplayer_", {294, 160}}};
     for (const auto& b : buttons) {
-        SCOPED_TRACE(b.id);
-        ASSERT_NE(button(list, b.id), nullptr);
-        EXPECT_EQ(at(button(list, b.id)), b.place);
+        SCOPED_TRACE(b.prefix);
+        ASSERT_NE(button(list, b.prefix), nullptr);
+        EXPECT_EQ(at(button(list, b.prefix)), b.place);
     }
-    EXPECT_EQ(list->getUpButton().get(), button(list, SelectPlayerDialog::CMD_UP));
+    EXPECT_EQ(list->getUpButton().get(), button(list, "arrow_up_"));
     // The thumb only shows the position: it takes no clicks.
     ASSERT_TRUE(list->getScrollThumb());
     Sprite* thumb = list->getScrollThumb().get();
     EXPECT_NE(list->findSpriteAt(thumb->getX() + 6, thumb->getY() + 10).get(), thumb);
+
+    // A row, then Select: the row's player becomes current and the list ends.
+    app.click(rows.at(0).get());
+    press(list, "spd_btn_select_");
+    EXPECT_EQ(top<DVSelectPlayerDialog>(), nullptr);
+    EXPECT_EQ(std::string(app.getSetting("CurrentPlayerName").c_str()), "ann");
 }
 
 TEST_F(PlayerDialogTest, ScrollThumbRunsFromTheTopOfTheListToItsBottom)
@@ -196,17 +218,19 @@ TEST_F(PlayerDialogTest, ScrollThumbRunsFromTheTopOfTheListToItsBottom)
     struct Case {
         int32_t profiles;
         int32_t scrolls;  // presses of down after the list opened at the top
+        int32_t ups;      // then presses of up
         int32_t thumbY;
     } cases[] = {
-        {2, 0, 218},  // fewer names than rows: nothing to scroll
-        {5, 3, 218},  // exactly full
-        {7, 1, 303},  // half way: 218 + 170 / 2
-        {7, 2, 388},  // at the end
-        {8, 1, 274},  // a third: 218 + 56.67, truncated
-        {8, 9, 388},  // pressing past the end stays there
+        {2, 0, 0, 218},  // fewer names than rows: nothing to scroll
+        {5, 3, 0, 218},  // exactly full
+        {7, 1, 0, 303},  // half way: 218 + 170 / 2
+        {7, 2, 0, 388},  // at the end
+        {7, 2, 1, 303},  // and back up one
+        {8, 1, 0, 274},  // a third: 218 + 56.67, truncated
+        {8, 9, 0, 388},  // pressing past the end stays there
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.profiles * 100 + c.scrolls);
+        SCOPED_TRACE(c.profiles * 100 + c.scrolls * 10 + c.ups);
         PlayerManagerImpl<DravonikPlayer> many;
         for (int32_t i = 0; i < c.profiles; ++i)
             many.addPlayer(("P" + std::to_string(i)).c_str());
@@ -215,7 +239,9 @@ TEST_F(PlayerDialogTest, ScrollThumbRunsFromTheTopOfTheListToItsBottom)
         EXPECT_EQ(list->getScrollThumb()->getY(), 218);
         EXPECT_EQ(list->getScrollThumb()->getX(), 556);
         for (int32_t i = 0; i < c.scrolls; ++i)
-            list->onCustomMessage(SelectPlayerDialog::CMD_DOWN);
+            press(list, "arrow_down_");
+        for (int32_t i = 0; i < c.ups; ++i)
+            press(list, "arrow_up_");
         EXPECT_EQ(list->getScrollThumb()->getY(), c.thumbY);
         EXPECT_EQ(list->getScrollThumb()->getX(), 556);
         list->endMode();
@@ -231,11 +257,13 @@ TEST_F(PlayerDialogTest, ListOpensTheGameDeleteQuestionWithTheNameCentred)
     for (const char* key : {"al", "maximilian wolfgang"}) {
         SCOPED_TRACE(key);
         list->setSelectedPlayer(key);
-        list->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+        press(list, "spd_btn_delete_");
         DVDeletePlayerDialog* question = top<DVDeletePlayerDialog>();
         ASSERT_NE(question, nullptr);
-        EXPECT_EQ(at(button(question, DeletePlayerDialog::CMD_CONFIRM)), XY(285, 345));
-        EXPECT_EQ(at(button(question, DeletePlayerDialog::CMD_CANCEL)), XY(400, 345));
+        ASSERT_NE(button(question, "del_btn_delete_"), nullptr);
+        ASSERT_NE(button(question, "del_btn_cancel_"), nullptr);
+        EXPECT_EQ(at(button(question, "del_btn_delete_")), XY(285, 345));
+        EXPECT_EQ(at(button(question, "del_btn_cancel_")), XY(400, 345));
         Label* name = nullptr;
         for (Label* label : spritesOf<Label>(question))
             if (!dynamic_cast<Button*>(label))
@@ -246,15 +274,20 @@ TEST_F(PlayerDialogTest, ListOpensTheGameDeleteQuestionWithTheNameCentred)
         EXPECT_NEAR(bounds.left + bounds.right, 800, 1);
         EXPECT_EQ(bounds.top, 280);
         widths.push_back(bounds.right - bounds.left);
-        app.dispatchKeyDown(KEY_ESCAPE, 0);
+        // Esc for the first, the cancel button for the second.
+        if (widths.size() == 1)
+            app.dispatchKeyDown(Key::ESCAPE, 0);
+        else
+            press(question, "del_btn_cancel_");
         EXPECT_EQ(top<DVSelectPlayerDialog>(), list);
+        EXPECT_TRUE(players.hasPlayer(key));
     }
     EXPECT_GT(widths[1], widths[0]);
 
     // Confirming removes the profile the list had selected.
     list->setSelectedPlayer("al");
-    list->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
-    app.click(button(app.getTopMode(), DeletePlayerDialog::CMD_CONFIRM));
+    press(list, "spd_btn_delete_");
+    press(app.getTopMode(), "del_btn_delete_");
     EXPECT_EQ(top<DVSelectPlayerDialog>(), list);
     EXPECT_FALSE(players.hasPlayer("al"));
     EXPECT_EQ(std::string(list->getSelectedPlayer().c_str()), "maximilian wolfgang");
@@ -265,17 +298,21 @@ TEST_F(PlayerDialogTest, AnEmptiedListForcesTheGameCreateDialogWithoutCancel)
     add({"Solo"});
     app.setSetting("CurrentPlayerName", "solo");
     DVSelectPlayerDialog* list = push(new DVSelectPlayerDialog(&players, false));
-    list->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
-    app.click(button(app.getTopMode(), DeletePlayerDialog::CMD_CONFIRM));
+    press(list, "spd_btn_delete_");
+    press(app.getTopMode(), "del_btn_delete_");
     DVCreatePlayerDialog* forced = top<DVCreatePlayerDialog>();
     ASSERT_NE(forced, nullptr);
     EXPECT_FALSE(forced->isCancelAllowed());
-    EXPECT_EQ(at(button(forced, CreatePlayerDialog::CMD_OK)), XY(351, 360));
+    ASSERT_NE(button(forced, "cpd_btn_ok_"), nullptr);
+    EXPECT_EQ(at(button(forced, "cpd_btn_ok_")), XY(351, 360));
     type("Neo");
-    app.dispatchKeyDown(13, 0);
+    app.dispatchKeyDown(Key::RETURN, 0);
     EXPECT_EQ(top<DVSelectPlayerDialog>(), list);
     EXPECT_EQ(std::string(list->getSelectedPlayer().c_str()), "neo");
     EXPECT_EQ(std::string(list->getRowButtons().at(0)->getCaption().c_str()), "Neo");
+    press(list, "spd_btn_cancel_");
+    EXPECT_EQ(top<DVSelectPlayerDialog>(), nullptr);
+    EXPECT_EQ(std::string(app.getSetting("CurrentPlayerName").c_str()), "neo");
 }
 
 } // namespace

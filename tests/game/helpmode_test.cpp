@@ -6,6 +6,7 @@
 
 #include "custombutton.h"
 #include "font.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sdl_truetype.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // On SDL for its TrueType fonts; any outline face serves as the page font.
 class HelpModeTest : public GameTest {
@@ -179,8 +178,8 @@ TEST_F(HelpModeTest, OnlyTheCloseButtonEndsTheBook)
     app.setStrings("HT_GT_SELECTCASE Choose a case.\n");
     HelpMode* help = push(new HelpMode("GT_SELECTCASE"));
     journal.clear();
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     help->onCustomMessage(5);
     EXPECT_EQ(app.getTopMode(), help);
     EXPECT_TRUE(journal.with("owner:").empty());

@@ -6,6 +6,7 @@
 #include "gamefixture.h"
 
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 
 #include "tvk2/error.h"
@@ -120,8 +121,8 @@ TEST_F(HelpTipModeTest, EachTargetClickReachesTheSceneAndTakesItsArrowAway)
     // Keys never reach the scene while a help shows.
     push(new HelpTipMode("Again.", 0, 0, points({{300, 300}}), rects({Rect(280, 280, 320, 320)})));
     journal.clear();
-    EXPECT_TRUE(app.dispatchKeyDown(27, 0));
-    app.dispatchKeyUp(27, 0);
+    EXPECT_TRUE(app.dispatchKeyDown(Key::ESCAPE, 0));
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     EXPECT_TRUE(journal.with("scene:onKey").empty());
 }
 

@@ -5,6 +5,7 @@
 #include "button.h"
 #include "dvplayer.h"
 #include "gamefixture.h"
+#include "keycodes.h"
 #include "label.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class HighScoresTest : public GameTest {
 protected:
@@ -106,7 +105,7 @@ TEST_F(HighScoresTest, OkOrEscapePressedCloseTheTableAndNoKeyReachesTheMenu)
     journal.clear();
     EXPECT_TRUE(app.dispatchKeyDown('a', 0));
     EXPECT_EQ(app.getTopMode(), table);
-    EXPECT_TRUE(app.dispatchKeyDown(KEY_ESCAPE, 0));
+    EXPECT_TRUE(app.dispatchKeyDown(Key::ESCAPE, 0));
     EXPECT_EQ(app.getTopMode(), menu);
     EXPECT_TRUE(journal.with("menu:onKey").empty());
     EXPECT_TRUE(journal.with("app:onUnhandledKey").empty());

@@ -9,13 +9,12 @@
 #include "dvmenus.h"
 
 #include "dialogmode.h"
+#include "keycodes.h"
 #include "slider.h"  // the menu's options dialog holds its sliders
 
 #include <string>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class JustPuzzleModeTest : public SubModeTest {
 protected:
@@ -113,7 +112,7 @@ TEST_F(JustPuzzleModeTest, RunningOutOfTimeShowsTheDialogOnce)
 TEST_F(JustPuzzleModeTest, EscapeBeforeThePuzzleShowsOpensTheMenu)
 {
     JustPuzzleMode* step = pushStep();
-    EXPECT_TRUE(step->onKeyUp(KEY_ESCAPE, 0));
+    EXPECT_TRUE(step->onKeyUp(Key::ESCAPE, 0));
     DVInGameMenu* menu = topAs<DVInGameMenu>();
     ASSERT_NE(menu, nullptr);
     // Other keys are taken and do nothing.

@@ -13,6 +13,7 @@
 #include "button.h"
 #include "editbox.h"
 #include "image.h"
+#include "keycodes.h"
 #include "modetransition.h"
 #include "playermanager.h"
 
@@ -24,8 +25,6 @@
 
 namespace {
 
-const int KEY_ESCAPE = 27;
-const int KEY_RETURN = 13;
 const float MENU_FRAME = 1.0f / 60.0f;
 
 class MainMenuTest : public GameTest {
@@ -150,7 +149,7 @@ TEST_F(MainMenuTest, TheFirstStartAsksForAProfileThatCannotBeCancelled)
 
     for (char c : std::string("Cleo"))
         app.dispatchChar(c);
-    app.dispatchKeyDown(KEY_RETURN, 0);
+    app.dispatchKeyDown(Key::RETURN, 0);
     ASSERT_EQ(app.getTopMode(), menu);
     ASSERT_NE(g_pCurrentPlayer, nullptr);
     EXPECT_EQ(g_pCurrentPlayer->m_sName, "Cleo");
@@ -279,7 +278,7 @@ TEST_F(MainMenuTest, EscapeAsksBeforeQuittingLikeTheQuitButton)
     frames(1);
     EXPECT_TRUE(app.isConfirmQuit());
     EXPECT_FALSE(menu->onKeyUp('a', 0));
-    EXPECT_TRUE(menu->onKeyUp(KEY_ESCAPE, 0));
+    EXPECT_TRUE(menu->onKeyUp(Key::ESCAPE, 0));
     EXPECT_TRUE(journal.contains("app:showQuitConfirmation"));
 }
 

@@ -7,6 +7,8 @@
 #include "dvhelpers.h"
 #include "dvmenus.h"
 #include "dvplayer.h"
+#include "gametypes.h"
+#include "helpmode.h"
 #include "summarymode.h"
 #include "suspendablemode.h"
 #include "tipmode.h"
@@ -16,6 +18,7 @@
 
 #include "audiodriver.h"
 #include "custombutton.h"
+#include "ingamemenu.h"
 #include "label.h"
 #include "slider.h"
 
@@ -58,6 +61,13 @@ public:
 
     int saves = 0;
     std::vector<std::string> moves;
+};
+
+// A scene with something left to reveal, as the hint button needs.
+class ClueScene : public TestScene, public IClueUser {
+public:
+    ClueScene() : TestScene("docks") {}
+    bool showHint() override { return true; }
 };
 
 // A puzzle put aside: it reports its own deletion.
@@ -137,6 +147,15 @@ protected:
         return dynamic_cast<T*>(app.getTopMode());
     }
 
+    // The mode's button that sends the command; null when none does.
+    static CustomButton* buttonFor(GameMode* mode, int command)
+    {
+        for (CustomButton* button : spritesOf<CustomButton>(mode))
+            if (button->getCommandId() == command)
+                return button;
+        return nullptr;
+    }
+
     DravonikPlayer player;
     ProbeMode* below = nullptr;
 };
@@ -176,6 +195,82 @@ TEST_F(PlayModeTest, BeginBuildsTheHudAndResetsTheVisit)
     scene->showInstructionImage(app.getImage("glow"));
     EXPECT_FALSE(scene->getInstructionLabel()->isVisible());
     EXPECT_TRUE(scene->getInstructionImage()->isVisible());
+}
+
+// The HUD of a play screen: the in-game HUD's layout with the play screens'
+// depths and command ids, and the menu and help buttons beside it.
+TEST_F(PlayModeTest, TheHudStandsWhereTheLayoutPutsIt)
+{
+    TestScene* scene = pushScene();
+    const UiManager* ui = scene->getUi().get();
+    std::vector<Sprite*> wallpaper = spritesShowing(scene, app.getImage("wallpaper"));
+    ASSERT_EQ(wallpaper.size(), 1u);
+    const struct {
+        const char* name;
+        Sprite* sprite;
+        int32_t x, y, depth;
+        int command;          // -1: not a button
+        const char* picture;  // null: a text
+    } cases[] = {
+        {"wallpaper", wallpaper[0], 0, 0, 0, -1, "wallpaper"},
+        {"score", ui->getScoreLabel().get(), 49, 462, 5, -1, nullptr},
+        {"instructions", scene->getInstructionLabel().get(), 29, 195, 5, -1, nullptr},
+        {"menu", buttonFor(scene, 2), 15, 556, 3, 2, "menu"},
+        {"help", buttonFor(scene, 1), 95, 556, 3, 1, "help"},
+        {"hint button", ui->getHintButton().get(), 97, 494, 153, 3, "hints_pipe"},
+        {"tens digit", ui->getDigit(0).get(), 74, 513, 151, -1, "digit1_0"},
+        {"units digit", ui->getDigit(1).get(), 84, 513, 151, -1, "digit1_2"},
+        {"magnifier", ui->getMagnifierButton().get(), 20, 508, 153, 6, "mag_large_normal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.sprite, nullptr);
+        EXPECT_EQ(c.sprite->getX(), c.x);
+        EXPECT_EQ(c.sprite->getY(), c.y);
+        EXPECT_EQ(c.sprite->getDepth(), c.depth);
+        if (c.command >= 0)
+            EXPECT_EQ(static_cast<CustomButton*>(c.sprite)->getCommandId(), c.command);
+        if (c.picture)
+            EXPECT_EQ(c.sprite->getImage(), app.getImage(c.picture));
+    }
+}
+
+// Each command reaches its effect through the control that sends it: help and
+// the in-game menu open over the scene, the menu's options choice opens the
+// options dialog over the menu, and the hint button spends a hint.
+TEST_F(PlayModeTest, TheHudButtonsAndTheMenusOptionsDoTheirCommands)
+{
+    app.cachePicture("help_book", 800, 600);
+    for (const char* name : {"close_active", "close_pushed", "close_highlight"})
+        app.cachePicture(name, 40, 30);
+    app.cachePicture("options_bg", 500, 400);
+    for (const char* state : {"normal", "pressed", "high"})
+        app.cachePicture(std::string("opt_btn_credits_") + state, 100, 40);
+    for (const char* name : {"opt_fullscreen", "opt_windowed", "asitems_are_found", "at_summary_screen"})
+        app.cachePicture(name, 120, 24);
+    for (const char* name : {"bullet_normal", "bullet_pressed"})
+        app.cachePicture(name, 20, 20);
+    for (const char* name : {"evidence_dialog", "opt_dialog_note"})
+        app.cachePicture(name, 50, 50);
+    for (const char* name : {"sound_volume", "sound_volume_filled", "sound_music", "sound_music_filled"})
+        app.cachePicture(name, 170, 20);
+    app.cachePicture("sound_slider_thumb", 18, 20);
+    ClueScene* scene = push(new ClueScene());
+
+    app.click(buttonFor(scene, PlayMode::CMD_HELP));
+    ASSERT_TRUE(topAs<HelpMode>());
+    app.getTopMode()->endMode();
+
+    app.click(scene->getUi()->getHintButton().get());
+    EXPECT_EQ(g_nHints, 1);
+    EXPECT_EQ(scene->getHintsUsed(), 1);
+
+    app.click(buttonFor(scene, PlayMode::CMD_MENU));
+    DVInGameMenu* menu = topAs<DVInGameMenu>();
+    ASSERT_TRUE(menu);
+    app.click(buttonFor(menu, InGameMenu::CMD_OPTIONS));
+    EXPECT_TRUE(topAs<DVGameOptionsDialog>());
+    EXPECT_EQ(app.getModeAt(1), menu);
 }
 
 TEST_F(PlayModeTest, AStepPlayedBeforeResumesWithoutEffects)

@@ -6,6 +6,7 @@
 #include "casefixture.h"
 
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "modetransition.h"
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // Sixteen books in two rows of eight, 70 x 180 each; only the first is open
 // in the list itself.
@@ -204,7 +203,7 @@ TEST_F(SelectCaseTest, EscapeAndTheMenuButtonLeaveBehindAFade)
     for (int way = 0; way < 2; ++way) {
         SelectCase* shelf = pushShelf();
         if (way == 0)
-            app.dispatchKeyDown(KEY_ESCAPE, 0);
+            app.dispatchKeyDown(Key::ESCAPE, 0);
         else
             shelf->onCustomMessage(SelectCase::CMD_MENU);
         EXPECT_NE(topAs<ModeTransition>(), nullptr) << way;

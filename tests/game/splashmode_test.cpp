@@ -5,6 +5,7 @@
 
 #include "gamefixture.h"
 
+#include "keycodes.h"
 #include "tempfolder.h"
 #include "videosprite.h"
 #include "videowriter.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const int KEY_ESCAPE = 27;
 const int BUTTON_LEFT = 1;
 const int BUTTON_RIGHT = 4;
 
@@ -72,8 +72,8 @@ TEST_F(SplashTest, EscapeAndTheLeftButtonEndItOtherInputIsSwallowed)
         bool ends;
     };
     const Case cases[] = {
-        {"Escape", true, KEY_ESCAPE, true},
-        {"Return", true, 13, false},
+        {"Escape", true, Key::ESCAPE, true},
+        {"Return", true, Key::RETURN, false},
         {"a letter", true, 'a', false},
         {"left click", false, BUTTON_LEFT, true},
         {"right click", false, BUTTON_RIGHT, false},

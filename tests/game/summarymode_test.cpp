@@ -12,10 +12,12 @@
 #include "custombutton.h"
 #include "fakeaudio.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "recordingvideo.h"
 #include "sdl_platform.h"
 #include "sprite.h"
+#include "theme.h"
 
 #include "tvk2/error.h"
 
@@ -26,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // A channel that plays from playSample until the test ends it, so the tick
 // sound's overlap can be seen.
@@ -429,17 +429,36 @@ TEST_F(SummaryModeTest, HoveringAPortraitShowsItsNameInsideTheScreen)
     EXPECT_FALSE(summary->isSpriteAdded(TVK::SmartPtr<Sprite>(right)));
 }
 
+// Continue lights up with its pressed picture under the pointer and shows
+// the normal one in every other state, pushed included.
+TEST_F(SummaryModeTest, TheContinueButtonShowsThePressedPictureOnlyWhenHighlighted)
+{
+    app.addFile("suspects03.txt", "");
+    SummaryMode* summary = open(SummaryMode::KIND_EVIDENCE, {0, 0});
+    std::vector<CustomButton*> buttons = spritesOf<CustomButton>(summary);
+    ASSERT_EQ(buttons.size(), 1u);
+    const char* const pictures[] = {"btn_continue_normal", "btn_continue_normal", "btn_continue_pressed",
+                                    "btn_continue_normal"};
+    for (int state : {BUTTON_NORMAL, BUTTON_PUSHED, BUTTON_HIGHLIGHT, BUTTON_DISABLED}) {
+        buttons[0]->setState(state);
+        EXPECT_EQ(buttons[0]->getImage(), app.getImage(pictures[state])) << state;
+    }
+    buttons[0]->setState(BUTTON_NORMAL);
+    app.dispatchMouseMove(554, 447, true);
+    EXPECT_EQ(buttons[0]->getImage(), app.getImage("btn_continue_pressed"));
+}
+
 TEST_F(SummaryModeTest, APortraitOpensItsSpeechAndOnlyContinueEndsTheSummary)
 {
     suspect("butler", true, "Butler|I was polishing the silver all evening.");
     suspect("maid", true);
-    app.addFile("suspects03.txt", "suspect butler\nname Harold Pike\n");
+    app.addFile("suspects03.txt", "suspect butler\nname Harold Pike\nsuspect maid\nname Ada Lowe\n");
     SummaryMode* summary = open(SummaryMode::KIND_EVIDENCE, {0, 0});
 
     // Keys, other messages and clicks beside the portraits change nothing.
     journal.clear();
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     summary->onCustomMessage(5);
     app.clickAt(300, 500);
     EXPECT_EQ(app.getTopMode(), summary);
@@ -462,12 +481,14 @@ TEST_F(SummaryModeTest, APortraitOpensItsSpeechAndOnlyContinueEndsTheSummary)
     ASSERT_EQ(popup->getPictures().size(), 1);
     EXPECT_EQ(popup->getPictures().at(0)->getImage()->getWidth(), 200);
 
-    // Closing the pop-up over the same portrait brings the caption back.
-    app.setMousePos(500, 200);
+    // The pointer went on to the maid while the pop-up was open; once it
+    // closes, the summary reads the pointer and shows her caption.
+    EXPECT_STREQ(summary->getCaptionLabel()->getText().c_str(), "Harold Pike");
+    app.setMousePos(570, 200);
     popup->onCustomMessage(SpeechPopup::BUTTON_ID);
     EXPECT_EQ(app.getTopMode(), summary);
     ASSERT_TRUE(summary->getCaptionLabel());
-    EXPECT_STREQ(summary->getCaptionLabel()->getText().c_str(), "Harold Pike");
+    EXPECT_STREQ(summary->getCaptionLabel()->getText().c_str(), "Ada Lowe");
 
     std::vector<CustomButton*> buttons = spritesOf<CustomButton>(summary);
     ASSERT_EQ(buttons.size(), 1u);

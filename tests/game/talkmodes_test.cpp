@@ -7,6 +7,7 @@
 
 #include "custombutton.h"
 #include "font.h"
+#include "keycodes.h"
 #include "label.h"
 #include "theme.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // The paging base on its own, with the theme's default font.
 class PlainTalk : public TalkModeBase {
@@ -123,8 +122,8 @@ TEST_F(TalkModesTest, KeysAndClicksBesideTheButtonChangeNothing)
     SpeechPopup* popup = push(new SpeechPopup("Alice|One.%Bob|Two."));
     settle(popup);
     journal.clear();
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     app.dispatchKeyDown('a', 0);
     app.dispatchKeyUp('a', 0);
     app.clickAt(400, 300);
@@ -158,7 +157,7 @@ TEST_F(TalkModesTest, ThePagingBaseTurnsOnKeysAndLeftClicksAndEndsOnEscape)
     EXPECT_EQ(app.getTopMode(), owner);
 
     PlainTalk* early = push(new PlainTalk("Alice|One.%Bob|Two.", font));
-    app.dispatchKeyUp(KEY_ESCAPE, 0);
+    app.dispatchKeyUp(Key::ESCAPE, 0);
     EXPECT_EQ(app.getTopMode(), owner);
     EXPECT_EQ(early->getPagesLeft(), 1);
     EXPECT_TRUE(journal.with("owner:onKey").empty());

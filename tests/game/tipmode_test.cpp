@@ -9,6 +9,7 @@
 #include "custombutton.h"
 #include "font.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@
 
 namespace {
 
-const int KEY_ESCAPE = 27;
-
 // A grown window's pictures may land a pixel off: their scale ends a hair
 // below 1 and the bounds truncate.
 #define EXPECT_NEAR_POINT(a, b)       \
@@ -30,13 +29,19 @@ const int KEY_ESCAPE = 27;
         EXPECT_NEAR((a).x, (b).x, 1); \
         EXPECT_NEAR((a).y, (b).y, 1); \
     } while (0)
-const int KEY_RETURN = 13;
+
+// The tips' text as the game lays it out: the font file, the size the fitting
+// starts from and the most lines a text shows. Written out here rather than
+// taken from TipMode, so that a changed constant is caught.
+const char* const TIP_FONT_FILE = "garamondpremrpro-smbd.otf";
+const int TIP_START_SIZE = 23;
+const int TIP_MAX_LINES = 10;
 
 class TipModeTest : public GameTest {
 protected:
     TipModeTest() : GameTest(GamePlatform::Sdl)
     {
-        app.addSystemFont(TipMode::FONT_FILE);
+        app.addSystemFont(TIP_FONT_FILE);
         app.setStrings("HINT_PUZZLE_c01box Turn the lid first.\n"
                        "MM_CONGRATS_ONE_TRY At the first go!\n"
                        "MM_CONGRATS Solved in %d guesses.\n"
@@ -131,7 +136,7 @@ TEST_F(TipModeTest, OnlyTheButtonClosesATipAndTheScreenBelowStandsStill)
         journal.clear();
         for (int frame = 0; frame < 10; ++frame)
             app.updateModes(0.1f);
-        for (int key : {KEY_ESCAPE, KEY_RETURN, static_cast<int>('a')}) {
+        for (int key : {Key::ESCAPE, Key::RETURN, Key::A}) {
             EXPECT_TRUE(app.dispatchKeyDown(key, 0));
             app.dispatchKeyUp(key, 0);
         }
@@ -347,10 +352,10 @@ TEST_F(TipModeTest, ALongTextGetsASmallerFontThatFitsTheBox)
         ASSERT_NE(label, nullptr);
         const int size = pointSize(label->getFont());
         if (c.shrinks)
-            EXPECT_LT(size, TipMode::START_FONT_SIZE);
+            EXPECT_LT(size, TIP_START_SIZE);
         else
-            EXPECT_EQ(size, TipMode::START_FONT_SIZE);
-        EXPECT_LE(label->getLineCount(), TipMode::TEXT_LINES);
+            EXPECT_EQ(size, TIP_START_SIZE);
+        EXPECT_LE(label->getLineCount(), TIP_MAX_LINES);
         tip->onCustomMessage(TipMode::BUTTON_ID);
     }
 }

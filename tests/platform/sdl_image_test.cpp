@@ -107,7 +107,7 @@ TEST_F(SDLImageTest, JpegTakesItsAlphaFromThePngCompanion)
     EXPECT_TRUE(near(pixelOf(photo.get(), 3, 12), Color(0, 0, 255, 255), 3));
 
     // Without the companion flag the JPEG stays opaque.
-    SDLImage plain("photo", true, false);
+    SDLImage plain(app.getResourceChain(), "photo", true, false);
     EXPECT_FALSE(plain.hasAlpha());
     EXPECT_TRUE(near(pixelOf(&plain, 12, 12), WHITE, 3));
 }

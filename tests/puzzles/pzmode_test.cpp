@@ -9,15 +9,13 @@
 #include "dvmenus.h"
 #include "tipmode.h"
 
+#include "keycodes.h"
 #include "slider.h"  // the menu's options dialog holds its sliders
 
 #include <string>
 #include <utility>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
-const int KEY_RETURN = 13;
 
 class PuzzleModeTest : public PuzzleTest {
 protected:
@@ -82,13 +80,13 @@ TEST_F(PuzzleModeTest, EscapeParksThePuzzleWhereAllowedElseOpensTheMenu)
     TestPuzzle* puzzle = open();
     puzzle->setSolveLaterEnabled(false);
     EXPECT_FALSE(puzzle->getSolveLaterButton()->isVisible());
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     ASSERT_NE(topAs<DVInGameMenu>(), nullptr);
     app.getTopMode()->endMode();
 
     puzzle->setSolveLaterEnabled(true);
     journal.clear();
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     EXPECT_EQ(app.getTopMode(), scene);
     EXPECT_EQ(scene->findSuspended("c01collar"), puzzle);
     EXPECT_EQ(scene->notes.back().first, static_cast<int>(SuspendableMode::NOTIFY_PUT_ASIDE));
@@ -148,7 +146,7 @@ TEST_F(PuzzleModeTest, SkippingCostsASkipAndFiveMinutesAndCompletes)
             continue;
         }
         ASSERT_NE(topAs<DVSkipPuzzle>(), nullptr);
-        input.pressKey(KEY_RETURN);
+        input.pressKey(Key::RETURN);
         EXPECT_EQ(app.getTopMode(), scene);
         EXPECT_EQ(player.m_nSkips, 0);
         // Below zero: the scene meets the expired clock itself.

@@ -10,14 +10,13 @@
 #include "summarymode.h"
 #include "talkmodes.h"
 
+#include "keycodes.h"
 #include "slider.h"  // the menu's options dialog holds its sliders
 
 #include <string>
 #include <utility>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class EvidenceEndTest : public SceneTest {
 protected:
@@ -114,7 +113,7 @@ TEST_F(EvidenceEndTest, ASubSceneCompletesAfterItsSting)
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
     EXPECT_FALSE(sub->getSolveLaterButton()->isVisible());
     // Solved, it is no longer put aside: Escape opens the menu.
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     ASSERT_NE(topAs<DVInGameMenu>(), nullptr);
     app.getTopMode()->endMode();
     EXPECT_EQ(app.getTopMode(), sub);

@@ -8,11 +8,11 @@
 
 #include "dvplayer.h"
 
+#include "keycodes.h"
+
 #include <string>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class EvidenceStateTest : public SceneTest {
 protected:
@@ -115,7 +115,7 @@ TEST_F(EvidenceStateTest, APuzzleLeftAsideIsFoundAsideAndASolvedOneStaysSolved)
     clickObject(scene, "key");
     frames(1);
     ASSERT_EQ(app.getTopMode(), TestPuzzle::last);
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     leave(scene);
     EXPECT_EQ(saved(), (std::vector<int>{0}));
 
@@ -161,7 +161,7 @@ TEST_F(EvidenceStateTest, ASubSceneLeftAsideKeepsItsFinds)
     ASSERT_TRUE(sub && sub->isSubScene());
     frames(4);
     clickObject(sub, "key");
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     ASSERT_EQ(app.getTopMode(), scene);
     leave(scene);
 

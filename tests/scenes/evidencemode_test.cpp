@@ -8,13 +8,12 @@
 #include "casemap.h"
 #include "talkmodes.h"
 
+#include "keycodes.h"
 #include "particle.h"
 
 #include <string>
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 // Three objects side by side on the scene picture's top row; their screen
 // rectangles are (237, 67, 257, 87), (337, 67, 357, 87) and (437, 67, 457, 87).
@@ -179,7 +178,7 @@ TEST_F(EvidenceModeTest, AnObjectWithAPuzzleIsFoundWhenThePuzzleIsSolved)
 
     // Put aside: the object still glows; clicking it again brings the same
     // puzzle back without the group's speech.
-    input.pressKey(KEY_ESCAPE);
+    input.pressKey(Key::ESCAPE);
     ASSERT_EQ(app.getTopMode(), scene);
     EXPECT_EQ(scene->findSuspended("c01collar"), puzzle);
     frames(4);

@@ -49,7 +49,7 @@ protected:
     AnimPtr load(const std::string& script, const TVK::List<TVK::String>& parameters = TVK::List<TVK::String>())
     {
         addText("t.anim", script);
-        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+        TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(app.getResourceChain()));
         loader->setParams(parameters);
         return loader->load("t.anim");
     }
@@ -305,7 +305,7 @@ TEST_F(AnimScriptTest, EachErrorHasItsClassAndText)
 
 TEST_F(AnimScriptTest, AMissingScriptOrPictureRaisesTheResourceError)
 {
-    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(app.getResourceChain()));
     EXPECT_THROW(loader->load("none.anim"), TVK::ResourceException);
     EXPECT_THROW(load("load nothing"), TVK::Exception);
 }
@@ -352,7 +352,7 @@ TEST_F(AnimScriptTest, RunawayScriptsEndWithAParserError)
 TEST_F(AnimScriptTest, AStepEndsAfterACostlyCommandOrMoreThanAHundredCheapOnes)
 {
     addText("costly.anim", "# pictures\nload a\n\nload b\nseq s\nmload f0 1 2\nadd a\n");
-    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(app.getResourceChain()));
     loader->begin("costly.anim");
     EXPECT_EQ(loader->getLineCount(), 7);
     std::vector<int32_t> lines;
@@ -368,7 +368,7 @@ TEST_F(AnimScriptTest, AStepEndsAfterACostlyCommandOrMoreThanAHundredCheapOnes)
     for (int i = 0; i < 75; ++i)
         cheap += "seq s" + std::to_string(i) + "\nprop k v\n";
     addText("cheap.anim", cheap);
-    loader = new AnimationLoader();
+    loader = new AnimationLoader(app.getResourceChain());
     loader->begin("cheap.anim");
     EXPECT_EQ(loader->step(), 101);
     EXPECT_EQ(loader->getLinesLeft(), 49);

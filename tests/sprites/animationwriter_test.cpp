@@ -169,7 +169,7 @@ TEST_F(AnimWriterTest, WhatItWritesReadsBackIntoAnEqualAnimation)
         app.cacheImage(names.get(n->value).c_str(), TVK::SmartPtr<Image>(n->value), false);
     addText("hero.anim", saver->getText().c_str());
 
-    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader());
+    TVK::SmartPtr<AnimationLoader> loader(new AnimationLoader(app.getResourceChain()));
     AnimPtr back = loader->load("hero.anim");
     EXPECT_EQ(describe(back), describe(a));
     EXPECT_EQ(back->getFps(), 24.0f);

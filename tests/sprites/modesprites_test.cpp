@@ -303,6 +303,28 @@ TEST_F(ModeSpritesTest, ATooltipShowsAfterARestFollowsThePointerAndStaysOnScreen
     EXPECT_EQ(label->getMode(), nullptr);
 }
 
+// A shown label goes where the move it is handed happened: it used to follow
+// the platform's pointer, which may already stand elsewhere.
+TEST_F(ModeSpritesTest, AShownTooltipFollowsTheMoveItIsHanded)
+{
+    installTooltipTheme("Open the door", 60);
+    ProbeMode* room = new ProbeMode("R", &journal);
+    app.pushMode(room);
+    SpritePtr door = room->addMouseSprite(SpritePtr(new Sprite(opaquePicture(200, 200), 600, 100, 0)));
+    door->setTooltip("Open the door");
+    SpritePtr label = room->getSprites().last();
+    app.setMousePos(620, 150);
+    room->tick(0.01f);
+    ASSERT_TRUE(label->isVisible());
+    ASSERT_EQ(label->getPosition(), Point(645, 175));
+
+    app.dispatchMouseMove(630, 160, true);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getPosition(), Point(655, 185));
+    app.dispatchMouseMove(500, 150, true);
+    EXPECT_FALSE(label->isVisible());
+}
+
 TEST_F(ModeSpritesTest, ATooltipStyleTheThemeLacksIsRefused)
 {
     SpritePtr s = mode->addSprite(tagged("s", 0));

@@ -1,8 +1,8 @@
 #include "resourceimages.h"
 
-#include "audiodriver.h"
 #include "pngdecode.h"
 #include "recordingvideo.h"
+#include "resourcechain.h"
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
@@ -12,17 +12,13 @@
 #include <cstring>
 #include <stdexcept>
 
-void ResourceImage::loadPicture(const TVK::String& name, bool convert, bool companion)
+void ResourceImage::loadPicture(const PictureSources& found, bool convert, bool companion)
 {
     TVK_TRACE();
-    GameApp* app = GameApp::getApp();
-    static const char* const EXTENSIONS[] = {".png", nullptr};
-    TVK::String fullName;
-    TVK::ResourceProvider* provider = nullptr;
-    app->findResource(fullName, name, &provider, EXTENSIONS);
-    if (fullName.isEmpty())
+    const TVK::String& name = found.name;
+    if (!found.picture.isFound())
         TVK_THROWF(TVK::ResourceException, "ResourceImage::loadPicture : no picture '%s'", name.c_str());
-    TVK::SmartPtr<TVK::Resource> resource(provider->getResource(fullName));
+    TVK::SmartPtr<TVK::Resource> resource = ResourceChain::read(found.picture);
 
     int32_t width = 0;
     int32_t height = 0;
@@ -60,7 +56,7 @@ TVK::SmartPtr<Image> ResourceImageFactory::loadImage(const TVK::String& name)
     TVK_TRACE();
     m_loads.push_back(name.c_str());
     TVK::SmartPtr<Image> image(new ResourceImage());
-    image->loadByName(name, false, false);
+    image->loadByName(requireResourceChain("ResourceImageFactory::loadImage", name), name, false, false);
     return image;
 }
 
@@ -68,7 +64,9 @@ bool ResourceImageFactory::hasImage(const TVK::String& name)
 {
     TVK_TRACE();
     static const char* const EXTENSIONS[] = {".png", ".subimage", nullptr};
-    return resourceExistsWithExtensions(name, EXTENSIONS);
+    return !requireResourceChain("ResourceImageFactory::hasImage", name)
+                .getResourceFileName(name, EXTENSIONS)
+                .isEmpty();
 }
 
 TVK::SmartPtr<Image> ResourceImageFactory::loadImageWithFlags(const TVK::String& name, bool convert)

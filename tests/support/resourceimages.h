@@ -14,12 +14,12 @@ class Journal;
 
 // A software image whose platform loader reads the application's resources,
 // as the SDL image does: Image::loadByName takes ".subimage" and ".spec"
-// descriptions, and loadPicture reads name + ".png", which holds a PNG file
-// or, for cheap test pictures, the text "blank W H" (a transparent W x H
-// picture).
+// descriptions, and loadPicture reads the picture file found (name + ".png"
+// in the tests), which holds a PNG file or, for cheap test pictures, the
+// text "blank W H" (a transparent W x H picture).
 class ResourceImage : public SoftImage {
 public:
-    void loadPicture(const TVK::String& name, bool convert, bool companion) override;
+    void loadPicture(const PictureSources& found, bool convert, bool companion) override;
 };
 
 // Loads ResourceImages by name and records every load; hasImage asks the

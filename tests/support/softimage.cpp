@@ -388,10 +388,10 @@ void SoftImage::cropPicture(int32_t x, int32_t y, int32_t w, int32_t h)
     ++m_nWrites;
 }
 
-void SoftImage::loadPicture(const TVK::String& name, bool convert, bool companion)
+void SoftImage::loadPicture(const PictureSources& found, bool convert, bool companion)
 {
     TVK_TRACE();
-    TVK_THROWF(TVK::ResourceException, "SoftImage::loadPicture : no resources here for '%s'", name.c_str());
+    TVK_THROWF(TVK::ResourceException, "SoftImage::loadPicture : no resources here for '%s'", found.name.c_str());
 }
 
 Color SoftImage::getPixel(int32_t x, int32_t y) const

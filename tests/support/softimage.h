@@ -85,7 +85,7 @@ public:
     void shareSurface(Image* source) override;
     void cropPicture(int32_t x, int32_t y, int32_t w, int32_t h) override;
     // No resources here: TVK::ResourceException.
-    void loadPicture(const TVK::String& name, bool convert, bool companion) override;
+    void loadPicture(const PictureSources& found, bool convert, bool companion) override;
     Color getPixel(int32_t x, int32_t y) const override;
     void setPixel(int32_t x, int32_t y, const Color& color) override;
     void lock() override;

@@ -188,6 +188,25 @@ TEST_F(ButtonTest, AStringTableCaptionShowsItsTextWhileTheNameKeepsTheKey)
     EXPECT_TRUE(app.isImageCached("t.theme::Btn::R::btn_play_-1_0"));
 }
 
+// A literal caption (a player's name) is never looked up, and its pictures
+// are cached apart: a key of the same letters keeps showing its own.
+TEST_F(ButtonTest, ALiteralCaptionIsDrawnAsItIsAndCachedApart)
+{
+    app.setStrings("yes Yes, with pleasure\n");
+    picture("portrait", 30, 6, INK);
+    picture("wide_back", 20, 20, NORMAL);
+    TVK::SmartPtr<Theme> t = theme("buttonstyle r\nresizebuttons true\nbuttoncap 2\nbuttonimage normal wide_back\n");
+    TVK::SmartPtr<Font> font = t->getFont("Theme::Button");
+    for (const char* caption : {"Yes", "portrait"}) {
+        SCOPED_TRACE(caption);
+        TVK::SmartPtr<Image> looked = t->createButtonImage(caption, BUTTON_NORMAL, -1, "R");
+        TVK::SmartPtr<Image> literal = t->createButtonImage(caption, BUTTON_NORMAL, -1, "R", true);
+        EXPECT_EQ(literal->getWidth(), font->getTextWidth(caption) + 40);
+        EXPECT_NE(looked->getWidth(), literal->getWidth());
+        EXPECT_EQ(t->createButtonImage(caption, BUTTON_NORMAL, -1, "R")->getWidth(), looked->getWidth());
+    }
+}
+
 TEST_F(ButtonTest, TheDisabledCaptionIsHalfTransparentAndTheCachedPicturesKeepTheirs)
 {
     // An opaque caption picture takes the surface-alpha path, whose setting

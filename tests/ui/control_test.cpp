@@ -4,6 +4,7 @@
 
 #include "gamemode.h"
 #include "image.h"
+#include "keycodes.h"
 #include "uifixture.h"
 
 #include <gtest/gtest.h>
@@ -152,10 +153,10 @@ TEST_F(ControlTest, KeysGoToTheFocusedControlAlone)
     a->takeFocus();
     journal.clear();
     // The control does not handle keys, and the mode is not asked instead.
-    EXPECT_FALSE(app.dispatchKeyDown(97, 0));
+    EXPECT_FALSE(app.dispatchKeyDown(Key::A, 0));
     EXPECT_TRUE(journal.with("M:onKeyDown").empty());
     mode->setFocus(TVK::SmartPtr<Control>());
-    app.dispatchKeyDown(97, 0);
+    app.dispatchKeyDown(Key::A, 0);
     EXPECT_EQ(journal.with("M:onKeyDown"), std::vector<std::string>{"M:onKeyDown(97,0)"});
 }
 

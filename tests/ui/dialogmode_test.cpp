@@ -6,6 +6,7 @@
 #include "font.h"
 #include "gamemode.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "theme.h"
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
 
 // The sample theme installed and a probe parent "P" on the stack.
 class DialogTest : public ::testing::Test {
@@ -110,10 +108,10 @@ TEST_F(DialogTest, YesNoAnswersReturnEscapeAndItsButtonsWithTheOfferedIds)
         ASSERT_EQ(dialog->getButtonTable()->getCellCount(0), 2);
         switch (c.action) {
         case RETURN:
-            EXPECT_EQ(dialog->onKeyDown(KEY_RETURN, 0), c.ends);
+            EXPECT_EQ(dialog->onKeyDown(Key::RETURN, 0), c.ends);
             break;
         case ESCAPE:
-            EXPECT_TRUE(dialog->onKeyDown(KEY_ESCAPE, 0));
+            EXPECT_TRUE(dialog->onKeyDown(Key::ESCAPE, 0));
             break;
         case CLICK_YES:
             click(buttonAt(dialog, 0));
@@ -137,7 +135,7 @@ TEST_F(DialogTest, AMessageAnswersReturnAndOkButLeavesEscapeToOthers)
     struct Case {
         int action;  // a key, or 0 for a click on "ok"
         bool ends;
-    } cases[] = {{KEY_RETURN, true}, {0, true}, {KEY_ESCAPE, false}};
+    } cases[] = {{Key::RETURN, true}, {0, true}, {Key::ESCAPE, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         DlgMessage* dialog = open(new DlgMessage(parent, "Case closed.", 5));
@@ -165,7 +163,7 @@ TEST_F(DialogTest, TheParentHearsTheResultAsTheTopModeAndMayOpenTheNextDialog)
         app.pushMode(new DlgMessage(parent, "Next", 6));
     });
     open(new DlgYesNo(parent, "", 1, 2));
-    app.dispatchKeyDown(KEY_RETURN, 0);
+    app.dispatchKeyDown(Key::RETURN, 0);
     EXPECT_EQ(topWhenHeard, parent);
     ASSERT_NE(dynamic_cast<DlgMessage*>(app.getTopMode()), nullptr);
 }
@@ -184,7 +182,7 @@ TEST_F(DialogTest, WithoutAParentAResultOnlyEndsTheDialog)
 {
     DlgMessage* dialog = open(new DlgMessage(nullptr, nullptr, 5));
     EXPECT_EQ(dialog->getTextTable()->getRowCount(), 0);
-    EXPECT_TRUE(dialog->onKeyDown(KEY_RETURN, 0));
+    EXPECT_TRUE(dialog->onKeyDown(Key::RETURN, 0));
     EXPECT_EQ(app.getTopMode(), parent);
     EXPECT_EQ(parentCalls(), Lines{"P:onBecomeTop"});
 }
@@ -241,7 +239,7 @@ TEST_F(DialogTest, EndingHidesTheDialogButKeepsItsSprites)
     const int32_t count = dialog->getSprites().size();
     TVK::SmartPtr<Button> yes = buttonAt(dialog, 0);
     EXPECT_TRUE(yes->isVisible());
-    dialog->onKeyDown(KEY_RETURN, 0);
+    dialog->onKeyDown(Key::RETURN, 0);
     EXPECT_FALSE(yes->isVisible());
     EXPECT_FALSE(dialog->getTable()->isVisible());
     EXPECT_EQ(dialog->getSprites().size(), count);
@@ -253,8 +251,8 @@ TEST_F(DialogTest, TextsWiderThanTheMaximumAreWrappedAndMessagesAreSixHundredWid
 {
     const std::string longText(120, 'w');
     DialogMode* dialog = open(new DialogMode(true));
-    TVK::SmartPtr<Label> shortLabel = dialog->addText("Short", 1);
-    TVK::SmartPtr<Label> longLabel = dialog->addText(longText.c_str(), 1);
+    TVK::SmartPtr<Label> shortLabel = dialog->addText("Short", Font::ALIGN_LEFT);
+    TVK::SmartPtr<Label> longLabel = dialog->addText(longText.c_str(), Font::ALIGN_LEFT);
     ASSERT_GT(Label(longText.c_str()).getWidth(), 500);
     EXPECT_LT(shortLabel->getWidth(), 500);
     EXPECT_EQ(shortLabel->getLineCount(), 1);
@@ -264,7 +262,7 @@ TEST_F(DialogTest, TextsWiderThanTheMaximumAreWrappedAndMessagesAreSixHundredWid
     EXPECT_GT(longLabel->getLineCount(), 1);
 
     dialog->setMaxTextWidth(2000);
-    EXPECT_EQ(dialog->addText(longText.c_str(), 1)->getLineCount(), 1);
+    EXPECT_EQ(dialog->addText(longText.c_str(), Font::ALIGN_LEFT)->getLineCount(), 1);
 
     DlgMessage* message = open(new DlgMessage(parent, "Short", 5));
     TVK::SmartPtr<Label> text(dynamic_cast<Label*>(message->getTextTable()->getObject(0, 0, 0).get()));
@@ -276,10 +274,10 @@ TEST_F(DialogTest, TextsWiderThanTheMaximumAreWrappedAndMessagesAreSixHundredWid
 TEST_F(DialogTest, TheDialogFontIsGivenToLaterTexts)
 {
     DialogMode* dialog = open(new DialogMode(true));
-    TVK::SmartPtr<Label> before = dialog->addText("Plain", 1);
+    TVK::SmartPtr<Label> before = dialog->addText("Plain", Font::ALIGN_LEFT);
     TVK::SmartPtr<Font> font = app.getTheme()->getFont("Theme::Button");
     dialog->setFont(font);
-    EXPECT_EQ(dialog->addText("Styled", 1)->getFont(), font);
+    EXPECT_EQ(dialog->addText("Styled", Font::ALIGN_LEFT)->getFont(), font);
     EXPECT_NE(before->getFont(), font);
 }
 
@@ -291,7 +289,7 @@ TEST_F(DialogTest, StringKeysGivePicturesTableTextsOrTheKeyItself)
 
     DialogMode* dialog = open(new DialogMode(true));
     TVK::SmartPtr<Table> table = dialog->getTable();
-    EXPECT_FALSE(dialog->addString("dlg_seal", 4));
+    EXPECT_FALSE(dialog->addString("dlg_seal", Font::ALIGN_HCENTER));
     TVK::SmartPtr<Sprite> seal(dynamic_cast<Sprite*>(table->getObject(0, 0, 0).get()));
     ASSERT_TRUE(seal);
     EXPECT_EQ(seal->getImage(), picture);
@@ -299,10 +297,10 @@ TEST_F(DialogTest, StringKeysGivePicturesTableTextsOrTheKeyItself)
     EXPECT_TRUE(dialog->isSpriteAdded(seal));
     EXPECT_TRUE(dialog->getMouseLayers().isEmpty());
 
-    TVK::SmartPtr<Label> title = dialog->addString("DLG_TITLE", 1);
+    TVK::SmartPtr<Label> title = dialog->addString("DLG_TITLE", Font::ALIGN_LEFT);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->getText(), "Case closed");
-    TVK::SmartPtr<Label> missing = dialog->addString("DLG_NOT_THERE", 1);
+    TVK::SmartPtr<Label> missing = dialog->addString("DLG_NOT_THERE", Font::ALIGN_LEFT);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->getText(), "DLG_NOT_THERE");
     EXPECT_EQ(table->getLayerCount(0, 0), 3);
@@ -312,9 +310,9 @@ TEST_F(DialogTest, MessageRowsStackInTheTextTableAndButtonsLineUpBelow)
 {
     app.cacheImage("dlg_seal", app.createImage(30, 20, false), true);
     CommonDialog* dialog = open(new CommonDialog(parent));
-    dialog->addText("First", 1);
-    dialog->addImage("dlg_seal", 4);
-    dialog->addText("Second", 1);
+    dialog->addText("First", Font::ALIGN_LEFT);
+    dialog->addImage("dlg_seal", Font::ALIGN_HCENTER);
+    dialog->addText("Second", Font::ALIGN_LEFT);
     TVK::SmartPtr<Button> extra(new Button("yes", CommonDialog::CODE_CANCEL));
     dialog->addButton(extra);
     dialog->addButton(TVK::SmartPtr<Button>(new Button("no", CommonDialog::CODE_NO)));

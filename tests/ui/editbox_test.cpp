@@ -4,6 +4,7 @@
 
 #include "font.h"
 #include "image.h"
+#include "keycodes.h"
 #include "platformevent.h"
 #include "uifixture.h"
 
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace {
-
-enum { BACKSPACE = 8, TAB = 9, RETURN = 13, ESCAPE = 27, DEL = 127, KP_ENTER = 271, F1 = 282 };
-enum { RIGHT = 275, LEFT = 276, HOME = 278, END = 279 };
 
 // An edit box at (10, 10) in a probe mode, reporting edits as command 7.
 class EditBoxTest : public UiTest {
@@ -75,9 +73,9 @@ TEST_F(EditBoxTest, ConfirmingAndLeavingKeysReachTheModeAndOtherKeysStopAtTheBox
     box->setText("ab");
     focus();
     // The keypad's Enter carries a CR: it confirms and is never typed.
-    for (int symbol : {TAB, RETURN, KP_ENTER, ESCAPE})
-        key(symbol, symbol == KP_ENTER ? 13 : symbol);
-    key(F1);
+    for (int symbol : {Key::TAB, Key::RETURN, Key::KP_ENTER, Key::ESCAPE})
+        key(symbol, symbol == Key::KP_ENTER ? 13 : symbol);
+    key(Key::F1);
     EXPECT_EQ(journal.with("dlg:onKeyDown"),
               (std::vector<std::string>{"dlg:onKeyDown(9,0)", "dlg:onKeyDown(13,0)", "dlg:onKeyDown(271,0)",
                                         "dlg:onKeyDown(27,0)"}));
@@ -153,9 +151,10 @@ TEST_F(EditBoxTest, EditKeysMoveTheCaretAndBackspaceAndDeleteAlwaysReport)
         int caret;
         size_t changes;
     } steps[] = {
-        {RIGHT, "abc", 3, 0},     {DEL, "abc", 3, 1},       {LEFT, "abc", 2, 1},  {BACKSPACE, "ac", 1, 2},
-        {HOME, "ac", 0, 2},       {LEFT, "ac", 0, 2},       {BACKSPACE, "ac", 0, 3}, {DEL, "c", 0, 4},
-        {END, "c", 1, 4},         {BACKSPACE, "", 0, 5},    {BACKSPACE, "", 0, 6},
+        {Key::RIGHT, "abc", 3, 0},    {Key::DELETE, "abc", 3, 1},    {Key::LEFT, "abc", 2, 1},
+        {Key::BACKSPACE, "ac", 1, 2}, {Key::HOME, "ac", 0, 2},       {Key::LEFT, "ac", 0, 2},
+        {Key::BACKSPACE, "ac", 0, 3}, {Key::DELETE, "c", 0, 4},      {Key::END, "c", 1, 4},
+        {Key::BACKSPACE, "", 0, 5},   {Key::BACKSPACE, "", 0, 6},
     };
     for (const auto& s : steps) {
         key(s.symbol);
@@ -173,15 +172,15 @@ TEST_F(EditBoxTest, ATwoByteCharacterCountsAsOneCharacter)
     focus();
     EXPECT_EQ(box->getCaret(), 2);
     box->setMaxLength(3);
-    key(LEFT);
+    key(Key::LEFT);
     type('b');
     EXPECT_STREQ(box->getText().c_str(), "ab\xc3\xa9");
     type('c');  // three characters (four bytes): full
     EXPECT_STREQ(box->getText().c_str(), "ab\xc3\xa9");
-    key(DEL);
+    key(Key::DELETE);
     EXPECT_STREQ(box->getText().c_str(), "ab");
     type(0xE9);
-    key(BACKSPACE);
+    key(Key::BACKSPACE);
     EXPECT_STREQ(box->getText().c_str(), "ab");
     box->setCaret(10);
     EXPECT_EQ(box->getCaret(), 2);

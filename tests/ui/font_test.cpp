@@ -109,8 +109,15 @@ TEST(FontLayout, AlignmentPlacesEachLineByThePrecedenceOfTheFlags)
         int32_t x1;
         int32_t x2;
     } cases[] = {
-        {0x00, 10, 10}, {0x01, 10, 10}, {0x08, 10, 10}, {0x10, 10, 10},
-        {0x02, 90, 70}, {0x03, 90, 70}, {0x04, 50, 40}, {0x05, 50, 40}, {0x06, 50, 40},
+        {0, 10, 10},
+        {Font::ALIGN_LEFT, 10, 10},
+        {Font::ALIGN_TOP, 10, 10},
+        {Font::ALIGN_BOTTOM, 10, 10},
+        {Font::ALIGN_RIGHT, 90, 70},
+        {Font::ALIGN_LEFT | Font::ALIGN_RIGHT, 90, 70},
+        {Font::ALIGN_HCENTER, 50, 40},
+        {Font::ALIGN_LEFT | Font::ALIGN_HCENTER, 50, 40},
+        {Font::ALIGN_RIGHT | Font::ALIGN_HCENTER, 50, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);

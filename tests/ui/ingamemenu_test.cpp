@@ -3,6 +3,7 @@
 #include "ingamemenu.h"
 
 #include "button.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "theme.h"
@@ -17,8 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
-
-const int KEY_ESCAPE = 27;
 
 class InGameMenuTest : public UiTest {
 protected:
@@ -138,10 +137,10 @@ TEST_F(InGameMenuTest, ContinueAndTheEscapeReleaseCloseTheMenuSilently)
     EXPECT_EQ(menu->getState(), GameMode::STATE_ENDED);
 
     menu = open("", 0);
-    EXPECT_FALSE(app.dispatchKeyDown(KEY_ESCAPE, 0));
+    EXPECT_FALSE(app.dispatchKeyDown(Key::ESCAPE, 0));
     EXPECT_FALSE(menu->onKeyUp('a', 0));
     EXPECT_EQ(app.getTopMode(), menu);
-    EXPECT_TRUE(menu->onKeyUp(KEY_ESCAPE, 0));
+    EXPECT_TRUE(menu->onKeyUp(Key::ESCAPE, 0));
     EXPECT_EQ(menu->getState(), GameMode::STATE_ENDED);
     EXPECT_EQ(app.getTopMode(), owner);
     EXPECT_THAT(journal.with("owner:onCustomMessage"), ElementsAre());

@@ -4,6 +4,7 @@
 
 #include "button.h"
 #include "image.h"
+#include "keycodes.h"
 #include "label.h"
 #include "sprite.h"
 #include "theme.h"
@@ -20,11 +21,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
-const int KEY_SPACE = 32;
-const int KEY_KP_ENTER = 271;
 
 class StockDialogTest : public UiTest {
 protected:
@@ -86,7 +82,7 @@ TEST_F(StockDialogTest, AnExitQuestionWithoutVariantsShowsOnlyItsButtons)
 TEST_F(StockDialogTest, YesQuitsWithTheCodeZero)
 {
     ExitConfirmMode* dialog = push(new ExitConfirmMode(1));
-    EXPECT_FALSE(app.dispatchKeyDown(KEY_ESCAPE, 0));
+    EXPECT_FALSE(app.dispatchKeyDown(Key::ESCAPE, 0));
     EXPECT_FALSE(app.dispatchKeyDown('y', 0));
     EXPECT_FALSE(app.isQuitting());
     click(buttonOf(dialog, "yes"));
@@ -96,7 +92,7 @@ TEST_F(StockDialogTest, YesQuitsWithTheCodeZero)
 
 TEST_F(StockDialogTest, EachConfirmingKeyShowsTheFollowUpModeOverTheQuestion)
 {
-    for (int key : {KEY_RETURN, KEY_SPACE, KEY_KP_ENTER}) {
+    for (int key : {Key::RETURN, Key::SPACE, Key::KP_ENTER}) {
         SCOPED_TRACE(key);
         ExitConfirmMode* dialog = push(new ExitConfirmMode(1));
         ProbeMode* next = new ProbeMode("next", &journal);
@@ -198,9 +194,9 @@ TEST_F(StockDialogTest, EachStartAgainChoiceEndsTheDialogThenSendsItsId)
 
     // Esc cancels, yet the key still counts as not handled.
     StartAgainDlg* dialog = push(new StartAgainDlg(owner, 10, 11, 12, nullptr));
-    EXPECT_FALSE(app.dispatchKeyDown(KEY_RETURN, 0));
+    EXPECT_FALSE(app.dispatchKeyDown(Key::RETURN, 0));
     EXPECT_EQ(app.getTopMode(), dialog);
-    EXPECT_FALSE(dialog->onKeyDown(KEY_ESCAPE, 0));
+    EXPECT_FALSE(dialog->onKeyDown(Key::ESCAPE, 0));
     EXPECT_EQ(dialog->getState(), GameMode::STATE_ENDED);
     EXPECT_THAT(journal.with("owner:onCustomMessage"), ElementsAre("owner:onCustomMessage(10)"));
 

@@ -2,6 +2,7 @@
 
 #include "gameapp.h"
 #include "image.h"
+#include "keycodes.h"
 #include "probemode.h"
 #include "sprite.h"
 #include "testplatform.h"
@@ -131,9 +132,9 @@ TEST_F(FadeToBlackTest, KeysAndClicksDuringAFadeReachNoScreen)
     // Ten frames into the forward fade, then ten into the reverse one.
     for (int step : {10, 16}) {
         frames(step);
-        app.dispatchKeyDown(32, 0);
+        app.dispatchKeyDown(Key::SPACE, 0);
         app.dispatchChar(32);
-        app.dispatchKeyUp(32, 0);
+        app.dispatchKeyUp(Key::SPACE, 0);
         app.dispatchMouseMove(100, 100, true);
         app.dispatchMouseDown(1, 100, 100);
         app.dispatchMouseUp(1, 100, 100);

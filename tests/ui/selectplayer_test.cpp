@@ -5,7 +5,10 @@
 
 #include "button.h"
 #include "editbox.h"
+#include "font.h"
 #include "image.h"
+#include "keycodes.h"
+#include "label.h"
 #include "playermanager.h"
 #include "theme.h"
 #include "uifixture.h"
@@ -17,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,10 +28,6 @@ using ::testing::Contains;
 using ::testing::StartsWith;
 
 namespace {
-
-const int KEY_RETURN = 13;
-const int KEY_ESCAPE = 27;
-const int KEY_KP_ENTER = 271;
 
 // The pointer platform with a clock that the test sets.
 class ClockPlatform : public PointerPlatform {
@@ -89,6 +89,15 @@ protected:
         app.dispatchMouseUp(1, x, y);
     }
 
+    // A click on the mode's button with the caption, as the player gives it:
+    // the command it sends is the one it was wired to.
+    void press(GameMode* mode, const char* caption)
+    {
+        Button* button = buttonOf(mode, caption);
+        if (button)
+            click(button);
+    }
+
     // The visible rows' captions, "*" marking the checked one.
     static std::vector<std::string> rows(SelectPlayerDialog* dialog)
     {
@@ -129,14 +138,14 @@ TEST_F(SelectPlayerTest, FirstStartAsksForANameThatCannotBeCancelledThenMakesItC
     EXPECT_FALSE(create->getOkButton()->isEnabled());
 
     // Neither Esc nor Return with an empty name ends it.
-    app.dispatchKeyDown(KEY_ESCAPE, 0);
-    app.dispatchKeyDown(KEY_RETURN, 0);
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    app.dispatchKeyDown(Key::RETURN, 0);
     EXPECT_EQ(app.getTopMode(), create);
 
     // The name box holds the focus, so keypad Enter must come through it.
     type(" Ann Lee ");
     EXPECT_TRUE(create->getOkButton()->isEnabled());
-    app.dispatchKeyDown(KEY_KP_ENTER, 0);
+    app.dispatchKeyDown(Key::KP_ENTER, 0);
     EXPECT_EQ(app.getTopMode(), menu);
     ASSERT_TRUE(players.hasPlayer("ann lee"));
     EXPECT_EQ(players.getPlayer("ann lee")->m_sName, "Ann Lee");
@@ -172,6 +181,25 @@ TEST_F(SelectPlayerTest, ACurrentPlayerThatIsNotFiledFallsBackToTheOldestProfile
     EXPECT_NE(top<CreatePlayerDialog>(), nullptr);
 }
 
+// The setting is meant to hold a key, but a hand-edited one may hold the
+// name as typed: the list failed an assertion as it opened, and the check
+// kept the setting in that form.
+TEST_F(SelectPlayerTest, ACurrentPlayerNamedAsTypedIsFoundAndStoredAsItsKey)
+{
+    add({"Ann", "Bob"});
+    app.setSetting("CurrentPlayerName", " BOB ");
+    SelectPlayerDialog* dialog = openSelect();
+    EXPECT_EQ(dialog->getSelectedPlayer(), "bob");
+    EXPECT_EQ(rows(dialog), (std::vector<std::string>{"Ann", "*Bob"}));
+    press(dialog, "SPD_Cancel");
+    EXPECT_EQ(app.getTopMode(), menu);
+
+    MainMenuPlayerManager hook(&players);
+    EXPECT_EQ(hook.checkCurrentPlayer(), MainMenuPlayerManager::CHECK_CHANGED);
+    EXPECT_EQ(current(), "bob");
+    EXPECT_EQ(hook.getCurrentPlayerName(), "bob");
+}
+
 // ---- The list
 
 TEST_F(SelectPlayerTest, TheListOpensScrolledToTheCurrentPlayerAndScrollsWithinItsNames)
@@ -187,7 +215,7 @@ TEST_F(SelectPlayerTest, TheListOpensScrolledToTheCurrentPlayerAndScrollsWithinI
         SelectPlayerDialog* dialog = openSelect();
         EXPECT_EQ(dialog->getMaxTop(), 2);
         EXPECT_EQ(dialog->getTopRow(), c.top);
-        dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+        press(dialog, "SPD_Cancel");
     }
 
     // Rows show the names as typed, the selection is the key.
@@ -223,7 +251,7 @@ TEST_F(SelectPlayerTest, TheListOpensScrolledToTheCurrentPlayerAndScrollsWithinI
     EXPECT_EQ(dialog->getTopRow(), 2);
 
     // Sorted names, as many as rows.
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    press(dialog, "SPD_Cancel");
     players.removePlayer("p0");
     players.removePlayer("p1");
     players.removePlayer("p3");
@@ -235,6 +263,35 @@ TEST_F(SelectPlayerTest, TheListOpensScrolledToTheCurrentPlayerAndScrollsWithinI
     EXPECT_EQ(sorted->getMaxTop(), 0);
     EXPECT_FALSE(sorted->getUpButton()->isEnabled());
     EXPECT_FALSE(sorted->getDownButton()->isEnabled());
+}
+
+// A row's caption used to be looked up as a caption key: a player named
+// "Yes" showed what the string key YES shows (here the theme's caption
+// picture for its text), one named after a picture showed the picture.
+TEST_F(SelectPlayerTest, RowsShowTheNamesAsTypedNeverWhatTheyNameAsKeys)
+{
+    const Color magenta(255, 0, 255, 255);
+    for (const char* picture : {"sample.theme::agreed", "Portrait"}) {
+        TVK::SmartPtr<Image> solid = app.createImage(400, 40, false);
+        solid->fill(magenta);
+        app.cacheImage(picture, solid, true);
+    }
+    app.setStrings("YES agreed\n");
+    const struct {
+        const char* name;
+        const char* key;
+    } cases[] = {{"Yes", "yes"}, {"Portrait", "portrait"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        players.addPlayer(c.name);
+        app.setSetting("CurrentPlayerName", c.key);
+        SelectPlayerDialog* dialog = openSelect();
+        EXPECT_EQ(rows(dialog), std::vector<std::string>{std::string("*") + c.name});
+        Image* shown = row(dialog, 0)->getImage().get();
+        EXPECT_NE(pixelAt(shown, shown->getWidth() / 2, shown->getHeight() / 2), "255,0,255,255");
+        press(dialog, "SPD_Cancel");
+        players.removePlayer(c.key);
+    }
 }
 
 TEST_F(SelectPlayerTest, ASecondPressOnTheSameRowWithin300MsSelectsAndCloses)
@@ -271,7 +328,7 @@ TEST_F(SelectPlayerTest, SelectKeepsTheChoiceAndCancelKeepsTheCurrentPlayer)
     app.setSetting("CurrentPlayerName", "ann");
     SelectPlayerDialog* dialog = openSelect();
     click(row(dialog, 1));
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    press(dialog, "SPD_Cancel");
     EXPECT_EQ(app.getTopMode(), menu);
     EXPECT_EQ(current(), "ann");
     EXPECT_TRUE(settingsWritten());
@@ -279,7 +336,7 @@ TEST_F(SelectPlayerTest, SelectKeepsTheChoiceAndCancelKeepsTheCurrentPlayer)
     dialog = openSelect();
     app.platform->ticks += 1000;
     click(row(dialog, 1));
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_SELECT);
+    press(dialog, "SPD_Select");
     EXPECT_EQ(app.getTopMode(), menu);
     EXPECT_EQ(current(), "bob");
 }
@@ -299,16 +356,16 @@ TEST_F(SelectPlayerTest, ASaveThatFailsAsTheListClosesIsLoggedAndToldInAMessage)
         return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
     };
 
-    for (int command : {SelectPlayerDialog::CMD_SELECT, SelectPlayerDialog::CMD_CANCEL}) {
-        SCOPED_TRACE(command);
+    for (const char* caption : {"SPD_Select", "SPD_Cancel"}) {
+        SCOPED_TRACE(caption);
         const size_t before = log.lines().size();
-        openSelect()->onCustomMessage(command);
+        press(openSelect(), caption);
 
         DlgMessage* message = top<DlgMessage>();
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(app.getModeAt(1), menu);
         EXPECT_THAT(newLines(before), Contains(StartsWith(logged)));
-        message->onCustomMessage(CommonDialog::CODE_OK);
+        press(message, "ok");
         EXPECT_EQ(app.getTopMode(), menu);
     }
 
@@ -320,6 +377,53 @@ TEST_F(SelectPlayerTest, ASaveThatFailsAsTheListClosesIsLoggedAndToldInAMessage)
     EXPECT_EQ(app.getTopMode(), menu);
     EXPECT_THAT(newLines(before), Contains(StartsWith(logged)));
     setSettingsPath(log.settingsPath().c_str());
+}
+
+// The titles were measured for wrapping in the dialogs' plain font and then
+// drawn in the title font: a title wider than the dialog's text width in one
+// font and narrower in the other ran out of its width unwrapped, or wrapped
+// into lines it did not fill.
+TEST_F(SelectPlayerTest, TitlesAreMeasuredInTheFontTheyAreDrawnIn)
+{
+    // The sample title font measures as the plain one does: a wider one
+    // shows the fault.
+    TVK::SmartPtr<Theme> theme = app.getTheme();
+    theme->addFont("Theme::DialogTitle", theme->getFont("Sample::Sans"));
+    TVK::SmartPtr<Font> title = theme->getFont("Theme::DialogTitle");
+    TVK::SmartPtr<Font> plain = theme->getFont("Theme::Default");
+    const int32_t width = 500;    // the dialogs' text width
+    const int32_t margins = 2 * std::max(title->getLineHeight(), plain->getLineHeight()) / 6;
+    // Words enough that one font needs more than the width and the other
+    // less, margins included.
+    std::string text = "Who";
+    auto wide = [&](Font* font) { return font->getTextWidth(text.c_str()); };
+    while (std::min(wide(title.get()), wide(plain.get())) + margins < width &&
+           std::max(wide(title.get()), wide(plain.get())) <= width)
+        text += " plays";
+    ASSERT_LT(std::min(wide(title.get()), wide(plain.get())) + margins, width) << "the fonts are too alike";
+    app.setStrings("SPD_SelectPlayer " + text + "\nCPD_CreatePlayer " + text + "\nSPD_DeletePlayer " + text + "\n");
+    add({"Ann"});
+    app.setSetting("CurrentPlayerName", "ann");
+
+    SelectPlayerDialog* list = openSelect();
+    std::vector<GameMode*> dialogs{list};
+    press(list, "SPD_CreateNew");
+    dialogs.push_back(app.getTopMode());
+    app.dispatchKeyDown(Key::ESCAPE, 0);
+    press(list, "SPD_Delete");
+    dialogs.push_back(app.getTopMode());
+    for (GameMode* dialog : dialogs) {
+        Label* shown = nullptr;
+        for (Label* label : spritesOf<Label>(dialog))
+            if (label->getText() == text.c_str())
+                shown = label;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getFont(), title);
+        EXPECT_LE(shown->getTextWidth(), width);
+        TVK::List<TVK::String> lines;
+        title->wrapText(text.c_str(), shown->getTextWidth(), lines);
+        EXPECT_EQ(shown->getLineCount(), lines.size());
+    }
 }
 
 // ---- Deleting
@@ -339,30 +443,37 @@ TEST_F(SelectPlayerTest, CancelAfterDeletingTheCurrentPlayerMakesItsNeighbourCur
         app.setSetting("CurrentPlayerName", c.deleted);
         SelectPlayerDialog* dialog = openSelect();
         EXPECT_TRUE(row(dialog, c.row)->isChecked());
-        dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
+        press(dialog, "SPD_Delete");
         DeletePlayerDialog* confirm = top<DeletePlayerDialog>();
         ASSERT_NE(confirm, nullptr);
-        confirm->onCustomMessage(DeletePlayerDialog::CMD_CONFIRM);
+        press(confirm, "SPD_BtnConfirmDelete");
         EXPECT_EQ(app.getTopMode(), dialog);
         EXPECT_FALSE(players.hasPlayer(c.deleted));
         EXPECT_EQ(dialog->getSelectedPlayer(), c.next);
         EXPECT_EQ(rows(dialog).size(), 2u);
-        dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+        press(dialog, "SPD_Cancel");
         EXPECT_EQ(current(), c.next);
         players.removePlayer(c.next);
     }
 }
 
-TEST_F(SelectPlayerTest, TheDeleteQuestionCancelsWithEscAndKeepsThePlayer)
+TEST_F(SelectPlayerTest, TheDeleteQuestionCancelsWithEscOrItsButtonAndKeepsThePlayer)
 {
     add({"Ann"});
     app.setSetting("CurrentPlayerName", "ann");
     SelectPlayerDialog* dialog = openSelect();
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
-    ASSERT_NE(top<DeletePlayerDialog>(), nullptr);
-    EXPECT_TRUE(app.dispatchKeyDown(KEY_ESCAPE, 0));
-    EXPECT_EQ(app.getTopMode(), dialog);
-    EXPECT_TRUE(players.hasPlayer("ann"));
+    for (const char* how : {"Esc", "SPD_BtnCancelDelete"}) {
+        SCOPED_TRACE(how);
+        press(dialog, "SPD_Delete");
+        DeletePlayerDialog* question = top<DeletePlayerDialog>();
+        ASSERT_NE(question, nullptr);
+        if (how == std::string("Esc"))
+            EXPECT_TRUE(app.dispatchKeyDown(Key::ESCAPE, 0));
+        else
+            press(question, how);
+        EXPECT_EQ(app.getTopMode(), dialog);
+        EXPECT_TRUE(players.hasPlayer("ann"));
+    }
 }
 
 TEST_F(SelectPlayerTest, DeletingTheLastPlayerForcesANewOneBeforeTheListCanClose)
@@ -374,23 +485,24 @@ TEST_F(SelectPlayerTest, DeletingTheLastPlayerForcesANewOneBeforeTheListCanClose
     dialog->setTopRow(5);
     EXPECT_EQ(dialog->getTopRow(), 0);
     for (int i = 0; i < 2; ++i) {
-        dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
-        top<DeletePlayerDialog>()->onCustomMessage(DeletePlayerDialog::CMD_CONFIRM);
+        press(dialog, "SPD_Delete");
+        press(top<DeletePlayerDialog>(), "SPD_BtnConfirmDelete");
     }
     EXPECT_EQ(players.getPlayerCount(), 0);
     EXPECT_EQ(dialog->getSelectedPlayer(), "");
     CreatePlayerDialog* create = top<CreatePlayerDialog>();
     ASSERT_NE(create, nullptr);
     EXPECT_FALSE(create->isCancelAllowed());
-    // Delete with nothing selected does nothing.
+    // Delete with nothing selected does nothing (the list is below the
+    // create dialog, so only its command can reach it).
     dialog->onCustomMessage(SelectPlayerDialog::CMD_DELETE);
     EXPECT_EQ(app.getTopMode(), create);
 
     type("Bea");
-    app.dispatchKeyDown(KEY_RETURN, 0);
+    app.dispatchKeyDown(Key::RETURN, 0);
     EXPECT_EQ(app.getTopMode(), dialog);
     EXPECT_EQ(rows(dialog), std::vector<std::string>{"*Bea"});
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_CANCEL);
+    press(dialog, "SPD_Cancel");
     EXPECT_EQ(current(), "bea");
 }
 
@@ -401,7 +513,7 @@ TEST_F(SelectPlayerTest, OkStaysOffForEmptyNamesAndVariantsOfAFiledOne)
     add({"Ann"});
     app.setSetting("CurrentPlayerName", "ann");
     SelectPlayerDialog* dialog = openSelect();
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_CREATE);
+    press(dialog, "SPD_CreateNew");
     CreatePlayerDialog* create = top<CreatePlayerDialog>();
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isCancelAllowed());
@@ -411,8 +523,9 @@ TEST_F(SelectPlayerTest, OkStaysOffForEmptyNamesAndVariantsOfAFiledOne)
         create->getNameBox()->setText(name);
         create->onCustomMessage(CreatePlayerDialog::CMD_NAME_CHANGED);
         EXPECT_FALSE(create->getOkButton()->isEnabled());
-        // Return is taken but files nothing.
-        EXPECT_TRUE(app.dispatchKeyDown(KEY_RETURN, 0));
+        // Return is taken but files nothing, and neither does the command
+        // that the switched-off button would send.
+        EXPECT_TRUE(app.dispatchKeyDown(Key::RETURN, 0));
         EXPECT_EQ(app.getTopMode(), create);
         create->onCustomMessage(CreatePlayerDialog::CMD_OK);
         EXPECT_EQ(players.getPlayerCount(), 1);
@@ -420,17 +533,25 @@ TEST_F(SelectPlayerTest, OkStaysOffForEmptyNamesAndVariantsOfAFiledOne)
     create->getNameBox()->setText("");
     type(" Anna");
     EXPECT_TRUE(create->getOkButton()->isEnabled());
-    click(create->getOkButton().get());
+    press(create, "CPD_OK");
     EXPECT_EQ(app.getTopMode(), dialog);
     EXPECT_EQ(dialog->getSelectedPlayer(), "anna");
     EXPECT_EQ(rows(dialog), (std::vector<std::string>{"Ann", "*Anna"}));
 
-    // Esc closes a create dialog that may be cancelled, filing nothing.
-    dialog->onCustomMessage(SelectPlayerDialog::CMD_CREATE);
-    type("Cy");
-    EXPECT_TRUE(app.dispatchKeyDown(KEY_ESCAPE, 0));
-    EXPECT_EQ(app.getTopMode(), dialog);
-    EXPECT_EQ(players.getPlayerCount(), 2);
+    // Esc and Cancel close a create dialog that may be cancelled, filing nothing.
+    for (const char* how : {"Esc", "CPD_Cancel"}) {
+        SCOPED_TRACE(how);
+        press(dialog, "SPD_CreateNew");
+        CreatePlayerDialog* again = top<CreatePlayerDialog>();
+        ASSERT_NE(again, nullptr);
+        type("Cy");
+        if (how == std::string("Esc"))
+            EXPECT_TRUE(app.dispatchKeyDown(Key::ESCAPE, 0));
+        else
+            press(again, how);
+        EXPECT_EQ(app.getTopMode(), dialog);
+        EXPECT_EQ(players.getPlayerCount(), 2);
+    }
 }
 
 TEST_F(SelectPlayerTest, TheNameBoxTakesItsLimitsAndLookFromTheStringTable)
@@ -449,6 +570,47 @@ TEST_F(SelectPlayerTest, TheNameBoxTakesItsLimitsAndLookFromTheStringTable)
     EXPECT_EQ(back->getHeight(), 30);
     EXPECT_EQ(back->getHotspotX(), 3);
     EXPECT_EQ(back->getHotspotY(), 4);
+}
+
+// The pixel limit stayed at the unstyled box's 200 pixels, so a name ran out
+// of a narrower styled box.
+TEST_F(SelectPlayerTest, TheNameFitsANarrowerStyledBox)
+{
+    app.setStrings("SPD_EditBoxStyle 60 30 Plain\n");
+    MainMenuPlayerManager hook(&players);
+    hook.checkCurrentPlayer();
+    CreatePlayerDialog* create = top<CreatePlayerDialog>();
+    ASSERT_NE(create, nullptr);
+    type(std::string(20, 'W'));
+    const TVK::String kept = create->getNameBox()->getText();
+    const TVK::SmartPtr<Font> font = create->getNameBox()->getFont();
+    EXPECT_LE(font->getTextWidth(kept.c_str()), 60);
+    EXPECT_GT(font->getTextWidth((kept + "W").c_str()), 60);
+}
+
+// A style short of a field used to be ignored, leaving the plain strip.
+TEST_F(SelectPlayerTest, AShortNameBoxStyleIsAnErrorNamingTheThemeAndTheStyle)
+{
+    const struct {
+        const char* style;
+        const char* fields;
+    } cases[] = {{"120 30", "2"}, {"120 30 Plain 3", "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        app.setStrings(std::string("SPD_EditBoxStyle ") + c.style + "\n");
+        try {
+            app.pushMode(new CreatePlayerDialog(&players, nullptr));
+            ADD_FAILURE() << "no exception";
+        } catch (const TVK::BadStateException& e) {
+            EXPECT_EQ(std::string(e.getMessage()),
+                      std::string("CreatePlayerDialog::onBeginMode : theme \"sample.theme\" edit box style "
+                                  "SPD_EditBoxStyle \"") +
+                          c.style + "\" has " + c.fields +
+                          " fields, expected width, height and frame style, then optionally hot spot x and y");
+        }
+        // The dialog that failed to begin stands on the stack.
+        app.getTopMode()->endMode();
+    }
 }
 
 TEST_F(SelectPlayerTest, WithoutAStyleTheNameBoxSitsOnAHalfSeenBlankStrip)

@@ -48,7 +48,7 @@ TEST_F(ThemeLoadTest, TheSampleThemeLoadsFromAFolder)
 
     EXPECT_TRUE(dynamic_cast<SimpleFont*>(theme->getFont("Theme::Default").get()));
     EXPECT_TRUE(dynamic_cast<SimpleFont*>(theme->getFont("Theme::Button").get()));
-    EXPECT_EQ(theme->getFont("Theme::Button")->getAlignment(), Font::ALIGN_HCENTER | Font::ALIGN_VCENTER);
+    EXPECT_EQ(theme->getFont("Theme::Button")->getAlignment(), Font::ALIGN_CENTER);
     EXPECT_TRUE(dynamic_cast<BitmapFont*>(theme->getFont("Theme::DialogTitle").get()));
     EXPECT_TRUE(dynamic_cast<SDLTrueTypeFont*>(theme->getFont("Sample::Sans").get()));
 
@@ -407,8 +407,13 @@ TEST_F(ThemeLoadTest, TextAlignWordsAddUpAndJustifyStartsAgain)
     struct Case {
         const char* words;
         int32_t flags;
-    } cases[] = {{"left top", 9},      {"justify top", 15}, {"top justify", 7}, {"", 0},
-                 {"Middle", 0x24},     {"right bottom vcenter", 0x32},       {"hcenter sideways", 4}};
+    } cases[] = {{"left top", Font::ALIGN_LEFT | Font::ALIGN_TOP},
+                 {"justify top", Font::ALIGN_JUSTIFY | Font::ALIGN_TOP},
+                 {"top justify", Font::ALIGN_JUSTIFY},
+                 {"", 0},
+                 {"Middle", Font::ALIGN_CENTER},
+                 {"right bottom vcenter", Font::ALIGN_RIGHT | Font::ALIGN_BOTTOM | Font::ALIGN_VCENTER},
+                 {"hcenter sideways", Font::ALIGN_HCENTER}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words);
         TVK::SmartPtr<Theme> theme = loadTheme(std::string("font F\nclass SimpleFont RovoDiz::SystemFont\n"

@@ -5,6 +5,7 @@
 
 #include "animation.h"
 #include "animsprite.h"
+#include "font.h"
 #include "image.h"
 #include "sprite.h"
 #include "theme.h"
@@ -238,8 +239,14 @@ TEST_F(TableTest, AlignmentPlacesAnObjectInsideItsCell)
         int32_t flags;
         int32_t x, y;
     } cases[] = {
-        {0x09, 0, 0},    {0x02, 30, 0},  {0x04, 15, 0},  {0x06, 30, 0},
-        {0x10, 0, 30},   {0x20, 0, 15},  {0x30, 0, 30},  {0x24, 15, 15},
+        {Font::ALIGN_LEFT | Font::ALIGN_TOP, 0, 0},
+        {Font::ALIGN_RIGHT, 30, 0},
+        {Font::ALIGN_HCENTER, 15, 0},
+        {Font::ALIGN_RIGHT | Font::ALIGN_HCENTER, 30, 0},
+        {Font::ALIGN_BOTTOM, 0, 30},
+        {Font::ALIGN_VCENTER, 0, 15},
+        {Font::ALIGN_BOTTOM | Font::ALIGN_VCENTER, 0, 30},
+        {Font::ALIGN_CENTER, 15, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -282,7 +289,7 @@ TEST_F(TableTest, BuildingMovesNothingUntilTheNextLayout)
     TablePtr table = newTable();
     BoxPtr a = add(table.get(), 10, 10);
     table->setPosition(5, 5);
-    BoxPtr b = add(table.get(), 30, 10, 0x02);
+    BoxPtr b = add(table.get(), 30, 10, Font::ALIGN_RIGHT);
     EXPECT_EQ(b->x, -1);
     EXPECT_EQ(xy(a), (std::vector<int32_t>{5, 5}));
     table->relayout();
@@ -421,7 +428,10 @@ TEST_F(TableTest, AttachedSpritesSitOnPointsOfTheContentBox)
     struct Case {
         int32_t flags;
         int32_t x, y;
-    } cases[] = {{0x09, 10, 20}, {0x12, 110, 80}, {0x24, 60, 50}, {0x22, 110, 50}};
+    } cases[] = {{Font::ALIGN_LEFT | Font::ALIGN_TOP, 10, 20},
+                 {Font::ALIGN_RIGHT | Font::ALIGN_BOTTOM, 110, 80},
+                 {Font::ALIGN_CENTER, 60, 50},
+                 {Font::ALIGN_RIGHT | Font::ALIGN_VCENTER, 110, 50}};
     std::vector<TVK::SmartPtr<Sprite>> sprites;
     for (const Case& c : cases) {
         TVK::SmartPtr<Sprite> sprite(new Sprite(0, 0, 0));

@@ -15,6 +15,7 @@
 #include "dvplayer.h"
 #include "dvplayerdialogs.h"
 #include "editbox.h"
+#include "font.h"
 #include "slider.h"
 #include "gameapp.h"
 #include "gamemode.h"
@@ -155,7 +156,7 @@ void shelf(Composed* m)
     TVK::List<CaseBook*> books;
     loadCaseList(books);
     TVK::SmartPtr<Font> font = m->getStyle("Dravonik::BookTitle")->clone();
-    font->setAlignment(0x24);
+    font->setAlignment(Font::ALIGN_CENTER);
     font->setDrawShadow(true);
     font->setShadowColor(Color(128, 128, 128, 255));
     for (int i = 0; i < books.size(); ++i) {
@@ -163,7 +164,7 @@ void shelf(Composed* m)
         TVK::SmartPtr<Image> title = m->createImage(b->m_rect.right - b->m_rect.left, b->m_rect.bottom - b->m_rect.top, 1);
         font->setTextColor(i < 2 ? Color(250, 200, 60, 255) : Color(0, 0, 0, 255));
         font->drawText(title, Rect(0, 0, title->getWidth(), title->getHeight()), b->m_sBookText.c_str());
-        title->alignHotspot(0x24);
+        title->alignHotspot(Font::ALIGN_CENTER);
         m->addSprite(TVK::SmartPtr<Sprite>(new Sprite(title, (int)b->m_titlePos.x, (int)b->m_titlePos.y, 3)));
     }
     const CaseBook* first = books.at(0);

@@ -13,8 +13,10 @@
 
 #include "actioncontrollers.h"
 #include "animsprite.h"
+#include "font.h"
 #include "gameapp.h"
 #include "gamemode.h"
+#include "keycodes.h"
 #include "particle.h"
 #include "sdl_audio.h"
 #include "sdl_d3d7video.h"
@@ -170,7 +172,7 @@ public:
     ToysMode() : GameMode(GameApp::MODE_SEE_THROUGH | GameApp::MODE_UPDATE_BELOW)
     {
         TVK::SmartPtr<Image> plateImage = plate(96);
-        plateImage->alignHotspot(4 | 0x20);
+        plateImage->alignHotspot(Font::ALIGN_CENTER);
         TVK::SmartPtr<Sprite> left = place(this, plateImage, 160, 260, 2);
         left->addController(new SCRotate(45.0f));
         TVK::SmartPtr<Sprite> right = place(this, plateImage, 640, 260, 2);
@@ -178,21 +180,21 @@ public:
         right->addController(new SCSinusoidScale(0.6f, 1.2f, 0.25f));
 
         TVK::SmartPtr<Image> ballImage = ball(64, Color(60, 140, 230));
-        ballImage->alignHotspot(4 | 0x20);
+        ballImage->alignHotspot(Font::ALIGN_CENTER);
         m_ball = place(this, ballImage, 300, 430, 3);
         bounce();
 
         for (int i = 0; i < 3; ++i) {
             TVK::SmartPtr<Image> light = glow(128, i == 0 ? Color(255, 120, 40) : (i == 1 ? Color(80, 255, 120)
                                                                                           : Color(120, 140, 255)));
-            light->alignHotspot(4 | 0x20);
+            light->alignHotspot(Font::ALIGN_CENTER);
             TVK::SmartPtr<Sprite> g = place(this, light, 420.0f + i * 70.0f, 250.0f + (i % 2) * 40.0f, 4);
             g->setBlendMode(Sprite::BLEND_ADD);
             g->addController(new SCSinusoidAlpha(0.2f, 1.0f, 0.3f + 0.15f * i));
         }
 
         TVK::SmartPtr<Image> cometImage = ball(24, Color(255, 255, 255));
-        cometImage->alignHotspot(4 | 0x20);
+        cometImage->alignHotspot(Font::ALIGN_CENTER);
         m_comet = place(this, cometImage, -30, 160, 5);
         m_comet->addController(new SCPulseColor(Color(200, 200, 120), Color(255, 255, 255), 3.0f));
         fly();
@@ -344,7 +346,7 @@ public:
 
     bool onKeyDown(int key, int modifiers) override
     {
-        if (key != SDLK_ESCAPE)
+        if (key != Key::ESCAPE)
             return false;
         m_app.quit(0);
         return true;

@@ -83,7 +83,9 @@ struct HashNode {
 //
 // Persists as the "Hsh" record version 2: tag 02 68 73 48, then the key list
 // and the value list, each embedded (00 and a "Lst" record). The bucket count
-// is not stored: a table read back gets bucketCountFor(size()).
+// is not stored: a table read back gets bucketCountFor(size()). A table that
+// owns the records its values point to reads the same record with
+// persistOwnedFrom, all or nothing.
 template <class K, class V>
 class Hash : public RefCountedObject {
 public:
@@ -292,8 +294,132 @@ public:
     }
     // Replaces every entry with those read. A damaged record throws and may
     // leave the table partly filled: readers that must not lose data read
-    // into a table of their own and merge it once the read succeeded.
+    // into a table of their own and merge it once the read succeeded, or use
+    // persistOwnedFrom.
     void persistFrom(ObjectStreamer& streamer)
+    {
+        TVK_TRACE();
+        List<K> k;
+        List<V> v;
+        readPairs(streamer, k, v, [](ObjectStreamer& s, V& value) { persistElementFrom(s, value); });
+        clear();
+        init(bucketCountFor(k.size()));
+        setAll(k, v);
+    }
+
+    // For a table that owns the records its raw-pointer values point to (as
+    // deleteAll deletes them): reads the same "Hsh" record, all or nothing.
+    // Every record is read into a table of its own first; only a whole read
+    // replaces the entries, deleting the records they held, and the table
+    // keeps its bucket count. On any failure the table is untouched and every
+    // record read is deleted. Each entry is filed under keyOf(stored key);
+    // later pairs win and a null record files nothing, so the table never
+    // holds a null. A record referred to under two keys is filed once and
+    // copied for the other (V's record type must be copyable); one read
+    // outside this call is refused with FatalErrorException "AlreadyLoaded
+    // failed", as it belongs to someone else. When the read ends the streamer
+    // forgets the records, so that a later record of the same pass cannot
+    // refer back to them.
+    template <class KeyOf>
+    void persistOwnedFrom(ObjectStreamer& streamer, KeyOf keyOf)
+    {
+        TVK_TRACE();
+        static_assert(std::is_pointer_v<V>, "Hash::persistOwnedFrom needs raw-pointer values");
+        OwnedRead read(streamer);
+        List<K> k;
+        List<V> v;
+        readPairs(streamer, k, v, [&read](ObjectStreamer& s, V& value) { read.readRecord(s, value); });
+
+        Hash fresh(m_nBucketCount);
+        typename List<V>::Node* vn = v.getHead();
+        for (typename List<K>::Node* kn = k.getHead(); kn; kn = kn->next, vn = vn->next) {
+            const K mapped = keyOf(kn->value);
+            std::optional<K> storage;
+            const K& key = transformKey(mapped, storage);
+            if (vn->value)
+                fresh.set(key, vn->value);
+            else
+                fresh.remove(key);
+        }
+        for (int32_t b = 0; b < fresh.m_nBucketCount; ++b) {
+            for (typename List<Node*>::Node* n = fresh.m_pBuckets[b].getHead(); n; n = n->next)
+                read.keep(n->value->value);
+        }
+        swap(fresh);
+        read.handOver();
+        fresh.deleteAll();
+    }
+    void persistOwnedFrom(ObjectStreamer& streamer)
+    {
+        persistOwnedFrom(streamer, [](const K& key) { return key; });
+    }
+
+    // Exchanges the entries and bucket counts of two tables; nothing is copied.
+    void swap(Hash& other)
+    {
+        std::swap(m_pBuckets, other.m_pBuckets);
+        std::swap(m_nBucketCount, other.m_nBucketCount);
+        std::swap(m_nCount, other.m_nCount);
+    }
+
+private:
+    // The records that persistOwnedFrom reads, its own until handOver. The
+    // streamer forgets them all on the way out; those not kept are deleted.
+    class OwnedRead {
+    public:
+        typedef std::remove_pointer_t<V> Record;
+
+        explicit OwnedRead(ObjectStreamer& streamer) : m_streamer(streamer), m_bHandedOver(false) {}
+        ~OwnedRead()
+        {
+            for (Record* record : m_made) {
+                m_streamer.forgetLoaded(record);
+                if (!m_bHandedOver || !m_kept.count(record))
+                    delete record;
+            }
+            if (!m_bHandedOver) {
+                for (Record* copy : m_copies)
+                    delete copy;
+            }
+        }
+        OwnedRead(const OwnedRead&) = delete;
+        OwnedRead& operator=(const OwnedRead&) = delete;
+
+        void readRecord(ObjectStreamer& streamer, V& value)
+        {
+            m_made.reserve(m_made.size() + 1);
+            if (readObjectWith(streamer, value, [&streamer](Record& made) { made.persistFrom(streamer); })) {
+                m_made.push_back(value);
+                m_mine.insert(value);
+            } else if (value && !m_mine.count(value)) {
+                TVK_THROW(FatalErrorException, "AlreadyLoaded failed");
+            }
+        }
+        // A record filed a second time becomes a copy of its own.
+        void keep(V& value)
+        {
+            if (m_kept.insert(value).second)
+                return;
+            m_copies.reserve(m_copies.size() + 1);
+            value = new Record(*value);
+            m_copies.push_back(value);
+        }
+        void handOver() { m_bHandedOver = true; }
+
+    private:
+        ObjectStreamer& m_streamer;
+        std::vector<Record*> m_made;
+        std::unordered_set<Record*> m_mine;
+        std::unordered_set<Record*> m_kept;
+        std::vector<Record*> m_copies;
+        bool m_bHandedOver;
+    };
+
+    // The keys and values of a "Hsh" record of either version, in the order
+    // that keys() and values() of the table it describes would give; each
+    // value is read by readValue(streamer, V&).
+    template <class ReadValue>
+    static void readPairs(ObjectStreamer& streamer, List<K>& k, List<V>& v, ReadValue readValue)
     {
         TVK_TRACE();
         int32_t tag = 0;
@@ -303,23 +429,19 @@ public:
         const int32_t version = tag >> 24;
         if (version != 1 && version != 2)
             TVK_THROW(BadStreamFormatException, "Hash::persistFrom : unknown format version\n");
-        List<K> k;
-        List<V> v;
-        if (version == 2) {
-            readEmbedded(streamer, k);
-            readEmbedded(streamer, v);
-            if (k.size() != v.size())
-                TVK_THROWF(BadStreamFormatException, "Hash::persistFrom : %d keys but %d values\n",
-                           k.size(), v.size());
-        } else {
-            readVersion1(streamer, k, v);
+        if (version == 1) {
+            readVersion1(streamer, k, v, readValue);
+            return;
         }
-        clear();
-        init(bucketCountFor(k.size()));
-        setAll(k, v);
+        readEmbedded(streamer, k);
+        uint8_t marker = 0;
+        streamer.readByte(marker);
+        v.persistFrom(streamer, readValue);
+        if (k.size() != v.size())
+            TVK_THROWF(BadStreamFormatException, "Hash::persistFrom : %d keys but %d values\n", k.size(),
+                       v.size());
     }
 
-private:
     [[noreturn]] __attribute__((noinline, cold)) static void throwNoKey()
     {
         TVK_THROW(FatalErrorException, "Hash::get : no such key");
@@ -330,7 +452,8 @@ private:
     // keys() and values() of the table it describes would give them: buckets
     // from the last to the first. The buckets are never allocated as such, so
     // a damaged count costs no memory; it fails when the data runs out.
-    static void readVersion1(ObjectStreamer& streamer, List<K>& k, List<V>& v)
+    template <class ReadValue>
+    static void readVersion1(ObjectStreamer& streamer, List<K>& k, List<V>& v, ReadValue readValue)
     {
         TVK_TRACE();
         warnOldHashFormat();
@@ -362,11 +485,20 @@ private:
             }
         } nodes{streamer, {}, {}};
 
+        // A node's record: its key, then its value.
+        auto readNode = [&readValue](ObjectStreamer& s, Node*& node) {
+            readObjectWith(s, node, [&s, &readValue](Node& made) {
+                persistElementFrom(s, made.key);
+                readValue(s, made.value);
+            });
+        };
         std::vector<List<Node*>> lists;
         for (int32_t b = 0; b < buckets; ++b) {
             lists.emplace_back();
             try {
-                readEmbedded(streamer, lists.back());
+                uint8_t marker = 0;
+                streamer.readByte(marker);
+                lists.back().persistFrom(streamer, readNode);
             } catch (...) {
                 nodes.take(lists.back());
                 throw;

@@ -344,6 +344,13 @@ public:
     // goes: reading stops with BadStreamFormatException when it runs out.
     void persistFrom(ObjectStreamer& streamer)
     {
+        persistFrom(streamer, [](ObjectStreamer& s, T& value) { persistElementFrom(s, value); });
+    }
+    // The same record with each element read by readElement(streamer, T&):
+    // for readers that must know what each element brought in.
+    template <class ReadElement>
+    void persistFrom(ObjectStreamer& streamer, ReadElement readElement)
+    {
         TVK_TRACE();
         clear();
         int32_t tag = 0;
@@ -358,7 +365,7 @@ public:
             TVK_THROWF(BadStreamFormatException, "List::persistFrom : bad element count %d\n", count);
         for (int32_t i = 0; i < count; ++i) {
             T value{};
-            persistElementFrom(streamer, value);
+            readElement(streamer, value);
             // Appended even when cut short, so that an object it points to
             // stays reachable for the caller to delete.
             append(value);

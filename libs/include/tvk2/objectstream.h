@@ -143,28 +143,38 @@ bool writeObject(ObjectStreamer& streamer, T* object)
 }
 
 // Reads an object reference into object: null, the object read before under
-// the id, or a new T (the caller owns it). A new object is registered only
-// once its body is read, so a reference to itself from inside its body fails.
-template <class T>
-void readObject(ObjectStreamer& streamer, T*& object)
+// the id, or a new T whose body readBody(T&) reads. Answers true for a new
+// object, which the caller then owns; one whose body throws is deleted. A new
+// object is registered only once its body is read, so a reference to itself
+// from inside its body fails.
+template <class T, class ReadBody>
+bool readObjectWith(ObjectStreamer& streamer, T*& object, ReadBody readBody)
 {
     TVK_TRACE();
     uint8_t marker = 0;
     streamer.readByte(marker);
     if (marker == ObjectStreamer::REF_NULL) {
         object = nullptr;
-        return;
+        return false;
     }
     uint32_t id = 0;
     streamer.readPointerId(id);
     if (marker != ObjectStreamer::REF_NEW) {
         object = streamer.getLoaded<T>(id);
-        return;
+        return false;
     }
     std::unique_ptr<T> made(new T());
-    made->persistFrom(streamer);
+    readBody(*made);
     streamer.markLoaded(id, made.get());
     object = made.release();
+    return true;
+}
+
+// readObjectWith reading a new object's body with its persistFrom.
+template <class T>
+void readObject(ObjectStreamer& streamer, T*& object)
+{
+    readObjectWith(streamer, object, [&streamer](T& made) { made.persistFrom(streamer); });
 }
 
 template <class T>
