@@ -3,6 +3,7 @@
 #include "casemap.h"
 
 #include "caseinfo.h"
+#include "comparemode.h"
 #include "cutscenemode.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
@@ -301,6 +302,10 @@ void CaseMap::launchLocation(Location* location, bool fade)
         mode = new EvidenceMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
                                 location->m_sDescription.c_str(), false,
                                 location->m_nGameType == LOCATION_SILHOUETTE, countEnabledLocations());
+        break;
+    case LOCATION_COMPARE:
+        mode = new CompareMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
+                               location->m_sDescription.c_str(), false);
         break;
     case LOCATION_PUZZLE:
         mode = new JustPuzzleMode(location->m_sPuzzle.c_str());

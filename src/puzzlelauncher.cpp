@@ -1,6 +1,7 @@
 #include "puzzlelauncher.h"
 
 #include "clockmanager.h"
+#include "comparepicture.h"
 #include "evidencemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
@@ -90,8 +91,8 @@ PuzzleLaunch LAUNCHES[] = {
     {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, makeEvidenceScene<EvidenceMode>},
     {"c12_parchment", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "12b", nullptr, makeEvidenceScene<EvidenceMode>},
     {"c07quoba", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "07a", nullptr, makeEvidenceScene<EvidenceMode>},
-    {"c03revolver", "ComparePicture", LAUNCH_PICTURE_SCENE, "c03revolver", nullptr, nullptr},
-    {"c04_painting", "ComparePicture", LAUNCH_PICTURE_SCENE, "c04painting", nullptr, nullptr},
+    {"c03revolver", "ComparePicture", LAUNCH_PICTURE_SCENE, "c03revolver", nullptr, makePictureScene<ComparePicture>},
+    {"c04_painting", "ComparePicture", LAUNCH_PICTURE_SCENE, "c04painting", nullptr, makePictureScene<ComparePicture>},
 };
 
 const int LAUNCH_COUNT = static_cast<int>(sizeof(LAUNCHES) / sizeof(LAUNCHES[0]));

@@ -426,12 +426,12 @@ TEST_F(CaseMapTest, ClosingTheWindowDuringACaseKeepsItsProgress)
 
 TEST_F(CaseMapTest, ASceneTypeWithoutItsModeIsAnError)
 {
-    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nenable harbour compare c01a Docks\n");
+    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nenable harbour shooting c01a Docks\n");
     try {
         click(map, "harbour");
         ADD_FAILURE() << "no exception";
     } catch (const TVK::FatalErrorException& e) {
-        EXPECT_STREQ(e.getMessage(), "Unknown game type 1\n");
+        EXPECT_STREQ(e.getMessage(), "Unknown game type 6\n");
     }
 }
 
