@@ -2,7 +2,8 @@
 // game flow asks for by name: pictures (and the frames of their animations
 // and the pictures of their emitters), samples, music, fonts, the theme,
 // string keys, the case list, case 1's script, its movies and its
-// hidden-object scenes, and the packing puzzles' pieces. Each resource
+// hidden-object scenes, its differences scene and picture pairs, and the
+// packing puzzles' pieces. Each resource
 // is loaded through the engine's own readers, so a picture that does not
 // decode or a script the engine refuses fails here, not in front of a player.
 #include "animation.h"
@@ -20,6 +21,7 @@
 #include "probemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
+#include "puzzlelauncher.h"
 #include "recordingvideo.h"
 #include "sdl_audio.h"
 #include "sdl_platform.h"
@@ -36,11 +38,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,9 @@ std::vector<std::string> flowPictures()
     append(p, expand("pz_btn_solvelater_", {"normal", "pressed", "high"}));
     for (const char* name : {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask"})
         p.push_back(name);
+    // The differences scenes' frames and list marker.
+    append(p, numbered("comparison_frames%d", 1, 4));
+    p.push_back("mag_glass_list_active");
     // The packing puzzles: boards, pieces and hints.
     for (const char* name : {"c02_puzzle_bg", "c02_puzzle_basket", "c02_basket_hint", "c14_bookbox_bg",
                              "c14_bookbox_hint"})
@@ -153,7 +160,7 @@ const struct {
     {"mm_couple.anim", {"", ""}},      {"mm_carriage.anim", {"", ""}},   {"clockgears.anim", {"", ""}},
     {"map_river.anim", {"", ""}},      {"pipe_smoke.anim", {"", ""}},    {"book_signature.anim", {"", ""}},
     {"case_book.anim", {"open", "close"}}, {"suspect.anim", {"find_glow", ""}}, {"puzzle_glow.anim", {"", ""}},
-    {"item_explosion.anim", {"", ""}},
+    {"item_explosion.anim", {"", ""}}, {"pz_brushstroke.anim", {"default", ""}},
 };
 
 const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter", "puzzle_glow.emitter"};
@@ -163,7 +170,7 @@ const char* const SAMPLES[] = {
     "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
     "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
     "sfx_mini_game_won", "sfx_special_found", "sfx_puzzle_solved_sting", "sfx_puzzle_piece_pickup",
-    "sfx_puzzle_piece_place", "vek148", "vek149", "vek150"};
+    "sfx_puzzle_piece_place", "sfx_circle_item", "vek148", "vek149", "vek150"};
 
 const char* const MUSIC[] = {"st_main_menu", "st_map_menu"};
 
@@ -186,7 +193,8 @@ std::vector<std::string> stringKeys()
         "SPD_SelectPlayer", "SPD_CreateNew", "SPD_Select", "SPD_Delete", "SPD_Cancel", "SPD_Up", "SPD_Down",
         "SPD_BtnConfirmDelete", "SPD_BtnCancelDelete", "CPD_CreatePlayer", "CPD_EnterYourName", "CPD_OK",
         "CPD_Cancel", "IGM_Title", "IGM_Restart", "IGM_Options", "IGM_Instructions", "IGM_Quit", "IGM_Continue",
-        "ECD_QueryExit0", "HELP_05", "HELP_07", "HELP_10", "HELP_11", "HELP_12", "HELP_13"};
+        "ECD_QueryExit0", "HELP_05", "HELP_07", "HELP_10", "HELP_11", "HELP_12", "HELP_13",
+        "CLUES_LEFT_FMT", "SINGLE_CLUE_LEFT_FMT", "NO_CLUES_LEFT_FMT", "CMPR_Item_Of"};
     append(k, numbered("TIP_%02d", 0, 55));
     for (const char* stem : {"MM_GREAT_%d", "MM_NORMAL_%d", "MM_POOR_%d"})
         append(k, numbered(stem, 0, 2));
@@ -202,6 +210,8 @@ std::vector<std::string> stringKeys()
     for (const char* puzzle : {"c02_basket", "c14_bookbox"})
         for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
             k.push_back(std::string(stem) + puzzle);
+    for (const char* scene : {"c03revolver", "c04_painting"})
+        k.push_back(std::string("HINT_PUZZLE_") + scene);
     return k;
 }
 
@@ -369,6 +379,18 @@ TEST_F(GeneratedContent, EveryTextKeyHasAnEnglishText)
     EXPECT_NE(std::string(s_app->getString("TimeLimitFmt")).find("%d"), std::string::npos);
     EXPECT_NE(std::string(s_app->getString("CI_BestScoreFmt")).find("%s"), std::string::npos);
     EXPECT_NE(std::string(s_app->getString("CI_BestTimeFmt")).find("%d:%02d"), std::string::npos);
+    // The differences scenes format these with one count, none, and
+    // (found, total).
+    const auto conversions = [](const std::string& text) {
+        std::string found;
+        for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2))
+            found += text.substr(at, 2);
+        return found;
+    };
+    EXPECT_EQ(conversions(s_app->getString("CLUES_LEFT_FMT")), "%d");
+    EXPECT_EQ(conversions(s_app->getString("SINGLE_CLUE_LEFT_FMT")), "%d");
+    EXPECT_EQ(conversions(s_app->getString("NO_CLUES_LEFT_FMT")), "");
+    EXPECT_EQ(conversions(s_app->getString("CMPR_Item_Of")), "%d%d");
 }
 
 TEST_F(GeneratedContent, TheCaseListHoldsSixteenPlayableBooks)
@@ -558,6 +580,231 @@ TEST_F(GeneratedContent, CaseOnesScenesReadThroughTheScenesOwnReader)
         }
     }
     g_pCurrentPlayer = nullptr;
+}
+
+// The lines of a packed script, each split at blanks; comments and empty
+// lines left out.
+std::vector<std::vector<std::string>> scriptLines(GameApp* app, const std::string& name)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(app->getResource(name.c_str())->asText(name.c_str()).c_str());
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::vector<std::string> tokens;
+        for (std::string word; words >> word;)
+            tokens.push_back(word);
+        if (!tokens.empty())
+            lines.push_back(tokens);
+    }
+    return lines;
+}
+
+// The scenes case 1's places of that type open.
+std::set<std::string> caseOneScenes(int32_t type)
+{
+    std::set<std::string> scenes;
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    {
+        CaseMap map(books.at(0));
+        map.loadCaseScript(1);
+        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
+            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
+                if (a->value->m_nGameType == type)
+                    scenes.insert(a->value->m_sScene.c_str());
+    }
+    books.deleteAll();
+    return scenes;
+}
+
+// Pixels of a picture, straight RGBA, in its canvas (transparent where the
+// trimmed picture leaves the canvas empty).
+struct CanvasPixels {
+    int32_t width = 0, height = 0;
+    std::vector<Color> pixels;
+    Rect picture;
+
+    CanvasPixels(GameApp* app, const std::string& name)
+    {
+        TVK::SmartPtr<Image> image = app->getImage(name.c_str());
+        width = image->getWidth();
+        height = image->getHeight();
+        picture = image->getPictureRect();
+        pixels.assign(static_cast<size_t>(width) * height, Color(0, 0, 0, 0));
+        image->lock();
+        for (int32_t y = picture.top; y < picture.bottom; ++y)
+            for (int32_t x = picture.left; x < picture.right; ++x)
+                pixels[static_cast<size_t>(y) * width + x] = image->getPixel(x - picture.left, y - picture.top);
+        image->unlock();
+        app->purgeImage(name.c_str());
+    }
+    const Color& at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A player sees a difference when a channel moves by more than this, and
+// needs this many such pixels of the full-size picture to find it.
+const int VISIBLE_STEP = 24;
+const int MIN_CHANGED = 200;
+
+int channelStep(const Color& a, const Color& b)
+{
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectanglesSay)
+{
+    // The scene takes a difference's hit rectangle from its patch's picture,
+    // so the patch drawn over the scene's picture must change it visibly,
+    // and change it across the rectangle: a rectangle reaching past its
+    // change takes clicks beside it, and two that overlap hide each other.
+    const std::set<std::string> scenes = caseOneScenes(LOCATION_COMPARE);
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        const std::string script = "compare" + scene + ".txt";
+        ASSERT_TRUE(s_app->hasResource(script.c_str())) << script;
+        std::string pictures[2];
+        std::vector<std::string> patterns;
+        for (const auto& line : scriptLines(s_app, script)) {
+            if (line[0] == "pictures" && line.size() >= 3) {
+                pictures[0] = line[1];
+                pictures[1] = line[2];
+            } else if (line[0] == "object" && line.size() >= 4) {
+                patterns.push_back(line[2]);
+            } else if ((line[0] == "pipes" || line[0] == "deerstalkerhat") && line.size() >= 2) {
+                patterns.push_back(line[1]);
+            }
+        }
+        ASSERT_FALSE(pictures[0].empty()) << script;
+        // "_b_" patches lie over the upper picture, "_a_" over the lower.
+        const CanvasPixels upper(s_app, pictures[0]), lower(s_app, pictures[1]);
+        std::vector<std::pair<Rect, std::string>> areas;
+        for (const std::string& pattern : patterns) {
+            const size_t letterAt = pattern.find("%c");
+            ASSERT_NE(letterAt, std::string::npos) << pattern;
+            int variants = 0;
+            for (int k = 1;; ++k) {
+                bool any = false;
+                for (const char letter : {'a', 'b'}) {
+                    const std::string base = pattern.substr(0, letterAt) + letter + pattern.substr(letterAt + 2) +
+                                             "_" + std::to_string(k);
+                    if (!s_app->hasImage((base + "_p").c_str()))
+                        continue;
+                    any = true;
+                    EXPECT_TRUE(s_app->hasImage((base + "_f").c_str())) << base;
+                    const CanvasPixels& picture = letter == 'b' ? upper : lower;
+                    const CanvasPixels patch(s_app, base + "_p");
+                    ASSERT_EQ(patch.width, picture.width) << base;
+                    ASSERT_EQ(patch.height, picture.height) << base;
+                    const Rect& r = patch.picture;
+                    int visible = 0;
+                    Rect changed(r.right, r.bottom, r.left, r.top);
+                    for (int32_t y = r.top; y < r.bottom; ++y)
+                        for (int32_t x = r.left; x < r.right; ++x) {
+                            const Color& p = patch.at(x, y);
+                            const Color& under = picture.at(x, y);
+                            const auto over = [&](int top, int bottom) { return (top * p.alpha + bottom * (255 - p.alpha)) / 255; };
+                            const Color seen(over(p.red, under.red), over(p.green, under.green), over(p.blue, under.blue));
+                            if (channelStep(seen, under) <= VISIBLE_STEP)
+                                continue;
+                            ++visible;
+                            changed.left = std::min(changed.left, x);
+                            changed.top = std::min(changed.top, y);
+                            changed.right = std::max(changed.right, x + 1);
+                            changed.bottom = std::max(changed.bottom, y + 1);
+                        }
+                    EXPECT_GE(visible, MIN_CHANGED) << base;
+                    // The rectangle hugs the change: a feathered edge and
+                    // the change's faint fringes, no more.
+                    const int32_t slack = 16;
+                    EXPECT_LE(changed.left - r.left, slack) << base;
+                    EXPECT_LE(changed.top - r.top, slack) << base;
+                    EXPECT_LE(r.right - changed.right, slack) << base;
+                    EXPECT_LE(r.bottom - changed.bottom, slack) << base;
+                    // 16 screen pixels at least, at half size.
+                    EXPECT_GE(r.getWidth(), 32) << base;
+                    EXPECT_GE(r.getHeight(), 32) << base;
+                    for (const auto& other : areas) {
+                        if (other.second != pattern) {
+                            EXPECT_FALSE(overlap(r, other.first)) << base << " overlaps " << other.second;
+                        }
+                    }
+                    areas.push_back({r, pattern});
+                }
+                if (!any)
+                    break;
+                ++variants;
+            }
+            EXPECT_GT(variants, 0) << pattern << " has no patch";
+        }
+    }
+}
+
+TEST_F(GeneratedContent, PicturePairsDifferOnlyInsideTheirRectangles)
+{
+    // Every picture pair case 1 opens: a click can only find what lies in a
+    // difference's rectangle, so a change outside every rectangle could
+    // never be found, and a rectangle where nothing visibly changed could
+    // never be seen.
+    std::set<std::string> pairs;
+    for (const int32_t type : {LOCATION_EVIDENCE, LOCATION_SILHOUETTE, LOCATION_COMPARE})
+        for (const std::string& scene : caseOneScenes(type)) {
+            const std::string script = (type == LOCATION_COMPARE ? "compare" : "evidence") + scene + ".txt";
+            for (const auto& line : scriptLines(s_app, script))
+                if (line[0] == "puzzle" && line.size() >= 2) {
+                    const PuzzleLaunch* row = findPuzzleLaunch(line[1].c_str());
+                    ASSERT_TRUE(row) << script << " opens " << line[1];
+                    if (row->kind == LAUNCH_PICTURE_SCENE)
+                        pairs.insert(row->sceneName);
+                }
+        }
+    EXPECT_EQ(pairs, (std::set<std::string>{"c03revolver", "c04painting"}));
+    for (const std::string& scene : pairs) {
+        const std::string script = scene + ".txt";
+        ASSERT_TRUE(s_app->hasResource(script.c_str())) << script;
+        std::string names[2];
+        std::vector<Rect> rects;
+        for (const auto& line : scriptLines(s_app, script)) {
+            if (line[0] == "pictures" && line.size() >= 3) {
+                names[0] = line[1];
+                names[1] = line[2];
+            } else if (line[0] == "diff") {
+                ASSERT_TRUE(line.size() == 7 || line.size() == 13) << script;
+                const int32_t x1 = std::stoi(line[3]), y1 = std::stoi(line[4]), x2 = std::stoi(line[5]),
+                              y2 = std::stoi(line[6]);
+                rects.push_back(Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+            }
+        }
+        ASSERT_FALSE(rects.empty()) << script;
+        const CanvasPixels a(s_app, names[0]), b(s_app, names[1]);
+        ASSERT_EQ(a.width, b.width) << scene;
+        ASSERT_EQ(a.height, b.height) << scene;
+        std::vector<int> visible(rects.size(), 0);
+        int outside = 0;
+        for (int32_t y = 0; y < a.height; ++y)
+            for (int32_t x = 0; x < a.width; ++x) {
+                const int step = channelStep(a.at(x, y), b.at(x, y));
+                if (!step)
+                    continue;
+                bool inside = false;
+                for (size_t i = 0; i < rects.size(); ++i)
+                    if (rects[i].left <= x && x < rects[i].right && rects[i].top <= y && y < rects[i].bottom) {
+                        inside = true;
+                        visible[i] += step > VISIBLE_STEP;
+                    }
+                outside += !inside;
+            }
+        EXPECT_EQ(outside, 0) << scene << ": pixels differ outside every rectangle";
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_GE(visible[i], MIN_CHANGED) << scene << " difference " << i;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(overlap(rects[i], rects[j])) << scene << " differences " << j << " and " << i;
+        }
+    }
 }
 
 }  // namespace

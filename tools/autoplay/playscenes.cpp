@@ -1,5 +1,7 @@
 #include "playscenes.h"
 
+#include "comparemode.h"
+#include "comparepicture.h"
 #include "evidencemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
@@ -110,6 +112,34 @@ bool playEvidenceMove(Autoplayer& player, EvidenceMode* scene, bool arrived, Scr
         return true;
     }
     return false;
+}
+
+bool playCompareMove(Autoplayer& player, CompareMode* scene, bool arrived, Screens* screens)
+{
+    settleAndShoot(player, screens, scene->getSceneName().c_str());
+    if (arrived) {
+        player.waitSeconds(GUARD_SECONDS);
+        return true;
+    }
+    if (player.top() != scene)
+        return false;
+    Rect area;
+    if (ComparePicture* pair = dynamic_cast<ComparePicture*>(scene)) {
+        if (pair->getItems().isEmpty())
+            return false;
+        area = pair->getItems().first()->rcArea;
+    } else {
+        // A difference waiting for its puzzle reopens it.
+        const TVK::ListNode<Clue*>* n = scene->getClues().getHead();
+        while (n && n->value->bFound)
+            n = n->next;
+        if (!n)
+            return false;
+        area = n->value->rcArea;
+    }
+    const Point centre = area.getCenter();
+    player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+    return true;
 }
 
 void solvePackingPuzzle(Autoplayer& player, PackingPuzzle* puzzle, Screens* screens, SceneChoices& choices)

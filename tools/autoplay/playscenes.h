@@ -3,6 +3,7 @@
 
 #include "playsteps.h"
 
+class CompareMode;
 class EvidenceMode;
 class PackingPuzzle;
 class SummaryMode;
@@ -20,6 +21,9 @@ struct SceneChoices {
 // input guard. False when nothing is left to click (the scene is ending).
 bool playEvidenceMove(Autoplayer& player, EvidenceMode* scene, bool arrived, Screens* screens,
                       SceneChoices& choices);
+// One move on the differences scene or picture pair on top, as for the
+// hidden-object scene: a left click on the centre of an unfound difference.
+bool playCompareMove(Autoplayer& player, CompareMode* scene, bool arrived, Screens* screens);
 // Drags every piece of the basket or the book box on top to its solution
 // and waits for the sting to complete it; a puzzle that may be put aside is
 // put aside once first (the scene's object resumes it). Returns early when

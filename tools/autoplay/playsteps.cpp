@@ -4,6 +4,7 @@
 
 #include "caseinfo.h"
 #include "casemap.h"
+#include "comparemode.h"
 #include "cutscenemode.h"
 #include "dvdialogs.h"
 #include "dvhelpers.h"
@@ -27,6 +28,7 @@
 #include "videosprite.h"
 
 #include "dialogmode.h"
+#include "keycodes.h"
 #include "miscdialogs.h"
 #include "selectplayer.h"
 #include "splashscreen.h"
@@ -35,8 +37,6 @@
 
 namespace {
 
-const int32_t KEY_RETURN = 13;
-const int32_t KEY_ESCAPE = 27;
 // Pictures are taken once a screen has settled: fades and openings done.
 const float SETTLE_SECONDS = 1.0f;
 // A case screen that neither changes nor offers a move for this long has
@@ -126,7 +126,7 @@ bool dismissPopup(Autoplayer& player, Screens* screens)
         throw AutoplayFailure("the game asks to end: DVAbortMessage");
     } else if (dynamic_cast<CommonDialog*>(top)) {
         settleAndShoot(player, screens, "message");
-        player.pressKey(KEY_RETURN, KEY_RETURN);
+        player.pressKey(Key::RETURN, Key::RETURN);
     } else {
         return false;
     }
@@ -155,7 +155,7 @@ void startToMainMenu(Autoplayer& player, Screens* screens, const std::string& pr
         player.waitSeconds(0.5f);
         player.typeText(profileName);
         settleAndShoot(player, screens);
-        player.pressKey(KEY_RETURN, KEY_RETURN);
+        player.pressKey(Key::RETURN, Key::RETURN);
         waitUntilGone(player, create, "the new profile");
     }
     MainMenu* menu = player.waitForTop<MainMenu>();
@@ -227,6 +227,9 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
             still = 0;
         } else if (EvidenceMode* scene = dynamic_cast<EvidenceMode*>(top)) {
             if (playEvidenceMove(player, scene, arrived, screens, choices))
+                still = 0;
+        } else if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
+            if (playCompareMove(player, scene, arrived, screens))
                 still = 0;
         } else if (PackingPuzzle* puzzle = dynamic_cast<PackingPuzzle*>(top)) {
             solvePackingPuzzle(player, puzzle, screens, choices);

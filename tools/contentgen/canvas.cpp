@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <stdexcept>
 
@@ -103,6 +104,17 @@ Canvas::Canvas(Canvas&& other) noexcept
 {
     other.m_surface = nullptr;
     other.m_cr = nullptr;
+}
+
+Canvas& Canvas::operator=(Canvas&& other) noexcept
+{
+    if (this != &other) {
+        std::swap(m_width, other.m_width);
+        std::swap(m_height, other.m_height);
+        std::swap(m_surface, other.m_surface);
+        std::swap(m_cr, other.m_cr);
+    }
+    return *this;
 }
 
 void Canvas::draw(const Canvas& other, double x, double y, double scale, double alpha) const
@@ -260,7 +272,7 @@ std::vector<uint8_t> encodePngBytes(const Canvas& canvas)
     return out;
 }
 
-std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgbRows, int w, int h, int quality)
+std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgbRows, int w, int h, int quality, bool fullChroma)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -275,6 +287,9 @@ std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgbRows, int w, int h, int qua
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (fullChroma)
+        for (int c = 0; c < cinfo.num_components; ++c)
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -288,7 +303,7 @@ std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgbRows, int w, int h, int qua
     return out;
 }
 
-std::vector<uint8_t> encodeJpegBytes(const Canvas& canvas, int quality)
+std::vector<uint8_t> encodeJpegBytes(const Canvas& canvas, int quality, bool fullChroma)
 {
     const std::vector<uint8_t> pixels = canvas.rgba();
     const int w = canvas.width();
@@ -296,5 +311,56 @@ std::vector<uint8_t> encodeJpegBytes(const Canvas& canvas, int quality)
     std::vector<uint8_t> rgbRows(static_cast<size_t>(w) * h * 3);
     for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i)
         memcpy(&rgbRows[3 * i], &pixels[4 * i], 3);
-    return encodeJpegRgb(rgbRows.data(), w, h, quality);
+    return encodeJpegRgb(rgbRows.data(), w, h, quality, fullChroma);
+}
+
+namespace {
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void jumpOnJpegError(j_common_ptr info)
+{
+    longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// Decodes into out; false when libjpeg gives up. No local written after
+// setjmp is read after the jump back.
+bool decodeJpegInto(jpeg_decompress_struct& dinfo, JpegFailure& failure, const std::vector<uint8_t>& jpeg,
+                    std::vector<uint8_t>& out, int* width, int* height)
+{
+    if (setjmp(failure.jump))
+        return false;
+    jpeg_mem_src(&dinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&dinfo, TRUE);
+    dinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&dinfo);
+    *width = static_cast<int>(dinfo.output_width);
+    *height = static_cast<int>(dinfo.output_height);
+    out.resize(static_cast<size_t>(*width) * *height * 3);
+    while (dinfo.output_scanline < dinfo.output_height) {
+        JSAMPROW row = &out[static_cast<size_t>(dinfo.output_scanline) * *width * 3];
+        jpeg_read_scanlines(&dinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&dinfo);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> decodeJpegRgb(const std::vector<uint8_t>& jpeg, int* width, int* height)
+{
+    jpeg_decompress_struct dinfo;
+    JpegFailure failure;
+    dinfo.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jumpOnJpegError;
+    jpeg_create_decompress(&dinfo);
+    std::vector<uint8_t> out;
+    const bool decoded = decodeJpegInto(dinfo, failure, jpeg, out, width, height);
+    jpeg_destroy_decompress(&dinfo);
+    if (!decoded)
+        throw std::runtime_error("a written JPEG does not decode");
+    return out;
 }

@@ -41,6 +41,7 @@ public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(Canvas&& other) noexcept;
+    Canvas& operator=(Canvas&& other) noexcept;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -83,10 +84,15 @@ private:
     cairo_t* m_cr;
 };
 
-// Encoders. Both are deterministic: no time stamps, fixed settings.
+// Encoders. Both are deterministic: no time stamps, fixed settings. A JPEG
+// with full chroma codes every 8 x 8 block on its own pixels alone, so two
+// pictures that differ only inside some blocks decode the same outside them.
 std::vector<uint8_t> encodePngBytes(const Canvas& canvas);
-std::vector<uint8_t> encodeJpegBytes(const Canvas& canvas, int quality);
+std::vector<uint8_t> encodeJpegBytes(const Canvas& canvas, int quality, bool fullChroma = false);
 // Straight RGB rows to JPEG (for video frames).
-std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgb, int width, int height, int quality);
+std::vector<uint8_t> encodeJpegRgb(const uint8_t* rgb, int width, int height, int quality, bool fullChroma = false);
+// Straight RGB rows of a JPEG; throws std::runtime_error when it does not
+// decode.
+std::vector<uint8_t> decodeJpegRgb(const std::vector<uint8_t>& jpeg, int* width, int* height);
 
 #endif

@@ -5,9 +5,10 @@
 //
 // For a pack, every file of CONTENT_DIR/NAME is either a manifest (".pics",
 // ".sounds", ".fonts", ".movies": one painter per line, named by the line's
-// kind), a scene manifest (".scene": one room, its objects and its script)
-// or copied as it is (themes, scripts, string tables). OUT_DIR is
-// emptied first, so a name dropped from a manifest leaves the pack.
+// kind), a scene manifest (".scene": one room, its objects and its script;
+// ".compare": a differences scene; ".pair": a picture pair) or copied as it
+// is (themes, scripts, string tables). OUT_DIR is emptied first, so a name
+// dropped from a manifest leaves the pack.
 #include "contactsheet.h"
 #include "output.h"
 #include "text.h"
@@ -85,6 +86,8 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addPackingPainters(painters);
     addRoomPainters(painters);
     addPortraitPainters(painters);
+    addComparePainters(painters);
+    addPairPainters(painters);
 
     PackOutput out(outDir);
     Job job{&out, &catalogue, contentDir};
@@ -99,10 +102,11 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     for (const fs::path& file : files) {
         // A scene manifest is painted whole by one job: its lines depend on
         // each other.
-        if (file.extension() == ".scene") {
+        const std::string ext = file.extension().string();
+        if (ext == ".scene" || ext == ".compare" || ext == ".pair") {
             Entry scene;
             scene.file = file.string();
-            scene.kind = "scene";
+            scene.kind = ext.substr(1);
             scene.name = file.stem().string();
             entries.push_back(scene);
             continue;

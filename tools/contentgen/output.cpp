@@ -44,7 +44,7 @@ void PackOutput::writePicture(const std::string& name, const Canvas& canvas, con
         return;
     }
     if (format.jpeg)
-        writeBytes(m_folder + "/" + name + ".jpg", encodeJpegBytes(canvas, format.quality));
+        writeBytes(m_folder + "/" + name + ".jpg", encodeJpegBytes(canvas, format.quality, format.fullChroma));
     else
         writeBytes(m_folder + "/" + name + ".png", encodePngBytes(canvas));
 }

@@ -20,6 +20,7 @@ struct PictureFormat {
     bool jpeg = false;
     int quality = 88;
     bool trim = false;
+    bool fullChroma = false;
 };
 
 // One pack's output folder. Names are resource names (lower case, no
@@ -63,6 +64,8 @@ void addScenePainters(PainterTable& table);
 void addPackingPainters(PainterTable& table);
 void addRoomPainters(PainterTable& table);
 void addPortraitPainters(PainterTable& table);
+void addComparePainters(PainterTable& table);
+void addPairPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.
 std::string frameSuffix(const std::string& prefix, int number);

@@ -1,6 +1,7 @@
-// The hidden-object rooms' layout, shared by the room painter and the scene
-// manifests' author: the canvas is twice the screen (drawn at half size),
-// and these are the surfaces objects stand on (their tops, in pixels).
+// The painted rooms' layouts, shared by the room painter and the manifests'
+// authors: a hidden-object room's canvas is twice the screen (drawn at half
+// size), a differences picture twice one of its two halves; these are the
+// surfaces objects stand on (their tops, in pixels).
 #ifndef CONTENTGEN_ROOM_H
 #define CONTENTGEN_ROOM_H
 
@@ -16,12 +17,31 @@ const int CASE_L = 870, CASE_R = 1180;
 const int CASE_SHELVES[3] = {250, 450, 640};
 const int TABLE_L = 140, TABLE_R = 1080, TABLE_BACK = 830, TABLE_FRONT = 910;
 
-// The empty room of a preset ("study", "harbour", "bakery"); throws on an
-// unknown preset.
-Canvas paintRoom(const std::string& preset, uint64_t seed);
+// Where a room's wall, window, shelves and table stand on its canvas.
+struct RoomLayout {
+    int w, h;
+    int floorY, wainscotY;
+    int windowL, windowR, windowTop, sillY;
+    int shelfL, shelfR, shelfY;
+    int caseL, caseR, caseTop;
+    int caseShelves[3], caseShelfCount;
+    // Heights of the book spines at the ends of the bookcase's boards.
+    double bookLow, bookHigh;
+    int tableL, tableR, tableBack, tableFront;
+};
+
+// The hidden-object rooms: the constants above.
+extern const RoomLayout HIDDEN_ROOM;
+// A differences picture (1224 x 526): window, wall shelf and bookcase
+// behind a long table.
+extern const RoomLayout WIDE_ROOM;
+
+// The empty room of a preset ("study", "harbour", "bakery", "office");
+// throws on an unknown preset.
+Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout = HIDDEN_ROOM);
 // The grade and lamp light of the room applied to a drawing whose top-left
 // lies at (x, y) of the room, so objects and room match.
-void gradeItem(Canvas& item, double x, double y);
-void lightRoom(Canvas& room);
+void gradeItem(Canvas& item, double x, double y, const RoomLayout& layout = HIDDEN_ROOM);
+void lightRoom(Canvas& room, const RoomLayout& layout = HIDDEN_ROOM);
 
 #endif

@@ -26,6 +26,7 @@ const Preset PRESETS[] = {
     {"study", 0x2c4030, 0x3c5a40, 0x3a2414, 0x4a2e18, 0x3e2412, 0x1c2840, 0, 0, true},
     {"harbour", 0x405058, 0x4c606a, 0x32281e, 0x5a4a38, 0x4a3a28, 0x4a6a86, 1, 0, false},
     {"bakery", 0xc8b48c, 0x6a88a8, 0x6a4a2a, 0x7a6a58, 0x5a3a20, 0x8aa0b8, 2, 1, false},
+    {"office", 0x5a2a24, 0x7a4034, 0x2e1c10, 0x3e2614, 0x38200e, 0x2a3a58, 0, 0, true},
 };
 
 const Preset& presetOf(const std::string& name)
@@ -36,19 +37,19 @@ const Preset& presetOf(const std::string& name)
     throw std::runtime_error("unknown room preset \"" + name + "\"");
 }
 
-void paintWall(Canvas& c, const Preset& p, uint64_t seed)
+void paintWall(Canvas& c, const Preset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
     const Rgba base = rgb(p.wall), pattern = rgb(p.wallPattern);
     Noise n(seed);
-    Canvas wall = makeTexture(ROOM_W, FLOOR_Y, [&](double x, double y) {
+    Canvas wall = makeTexture(L.w, L.floorY, [&](double x, double y) {
         return shade(base, 0.85 + 0.3 * n.fbm(x / 90, y / 90, 4));
     });
     c.draw(wall, 0, 0);
     if (p.wallStyle == 0) {
         // Damask: a lozenge with a dot, in rows offset by half.
-        for (int row = 0; row * 70 < WAINSCOT_Y; ++row)
-            for (int col = -1; col * 60 < ROOM_W; ++col) {
+        for (int row = 0; row * 70 < L.wainscotY; ++row)
+            for (int col = -1; col * 60 < L.w; ++col) {
                 const double x = col * 60 + (row % 2) * 30, y = row * 70 + 20;
                 cairo_move_to(cr, x, y - 22);
                 cairo_curve_to(cr, x + 16, y - 8, x + 16, y + 8, x, y + 22);
@@ -60,17 +61,17 @@ void paintWall(Canvas& c, const Preset& p, uint64_t seed)
                 cairo_fill(cr);
             }
     } else if (p.wallStyle == 1) {
-        Canvas planks = woodTexture(ROOM_W, FLOOR_Y, seed + 3, base, true);
+        Canvas planks = woodTexture(L.w, L.floorY, seed + 3, base, true);
         c.draw(planks, 0, 0, 1.0, 0.8);
-        for (int x = 0; x < ROOM_W; x += 96) {
-            cairo_rectangle(cr, x, 0, 3, FLOOR_Y);
+        for (int x = 0; x < L.w; x += 96) {
+            cairo_rectangle(cr, x, 0, 3, L.floorY);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
             cairo_fill(cr);
         }
     } else {
         // Glazed tiles with a blue band.
-        for (int y = 0; y < WAINSCOT_Y; y += 48)
-            for (int x = 0; x < ROOM_W; x += 48) {
+        for (int y = 0; y < L.wainscotY; y += 48)
+            for (int x = 0; x < L.w; x += 48) {
                 cairo_rectangle(cr, x + 1.5, y + 1.5, 45, 45);
                 const bool band = y / 48 == 6 || ((x / 48 + y / 48) % 7 == 0);
                 c.setSource(band ? rgb(p.wallPattern, 0.8) : shade(base, 1.05 + 0.1 * n.at(x, y)));
@@ -78,46 +79,46 @@ void paintWall(Canvas& c, const Preset& p, uint64_t seed)
             }
     }
     // Wainscot and its rail.
-    const Canvas wood = woodTexture(ROOM_W, FLOOR_Y - WAINSCOT_Y, seed + 5, rgb(p.wainscot), false);
-    c.draw(wood, 0, WAINSCOT_Y);
-    for (int x = 40; x < ROOM_W; x += 190) {
-        cairo_rectangle(cr, x, WAINSCOT_Y + 40, 150, FLOOR_Y - WAINSCOT_Y - 80);
+    const Canvas wood = woodTexture(L.w, L.floorY - L.wainscotY, seed + 5, rgb(p.wainscot), false);
+    c.draw(wood, 0, L.wainscotY);
+    for (int x = 40; x < L.w; x += 190) {
+        cairo_rectangle(cr, x, L.wainscotY + 40, 150, L.floorY - L.wainscotY - 80);
         cairo_set_line_width(cr, 4);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
         cairo_stroke(cr);
     }
-    cairo_rectangle(cr, 0, WAINSCOT_Y - 10, ROOM_W, 16);
+    cairo_rectangle(cr, 0, L.wainscotY - 10, L.w, 16);
     c.setSource(shade(rgb(p.wainscot), 1.3));
     cairo_fill(cr);
 }
 
-void paintFloor(Canvas& c, const Preset& p, uint64_t seed)
+void paintFloor(Canvas& c, const Preset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
-    const int h = ROOM_H - FLOOR_Y;
+    const int h = L.h - L.floorY;
     if (p.floorStyle == 0) {
-        c.draw(woodTexture(ROOM_W, h, seed + 11, rgb(p.floor), false), 0, FLOOR_Y);
+        c.draw(woodTexture(L.w, h, seed + 11, rgb(p.floor), false), 0, L.floorY);
         // Boards running away from the viewer, converging on the middle.
         for (int k = -12; k <= 12; ++k) {
-            cairo_move_to(cr, ROOM_W / 2 + k * 60, FLOOR_Y);
-            cairo_line_to(cr, ROOM_W / 2 + k * 150, ROOM_H);
+            cairo_move_to(cr, L.w / 2 + k * 60, L.floorY);
+            cairo_line_to(cr, L.w / 2 + k * 150, L.h);
         }
         cairo_set_line_width(cr, 2.5);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
         cairo_stroke(cr);
     } else {
         Noise n(seed + 13);
-        c.draw(makeTexture(ROOM_W, h, [&](double x, double y) {
+        c.draw(makeTexture(L.w, h, [&](double x, double y) {
                    return shade(rgb(p.floor), 0.8 + 0.35 * n.fbm(x / 40, y / 40, 4));
                }),
-               0, FLOOR_Y);
+               0, L.floorY);
         for (int row = 0; row < 5; ++row) {
-            const double y = FLOOR_Y + row * row * 16 + row * 20;
+            const double y = L.floorY + row * row * 16 + row * 20;
             cairo_move_to(cr, 0, y);
-            cairo_line_to(cr, ROOM_W, y);
+            cairo_line_to(cr, L.w, y);
             for (int k = -8; k <= 8; ++k) {
-                cairo_move_to(cr, ROOM_W / 2 + k * (70 + row * 20) + (row % 2) * 30, y);
-                cairo_line_to(cr, ROOM_W / 2 + k * (70 + row * 20) + (row % 2) * 30, y + row * 32 + 36);
+                cairo_move_to(cr, L.w / 2 + k * (70 + row * 20) + (row % 2) * 30, y);
+                cairo_line_to(cr, L.w / 2 + k * (70 + row * 20) + (row % 2) * 30, y + row * 32 + 36);
             }
         }
         cairo_set_line_width(cr, 3);
@@ -125,15 +126,15 @@ void paintFloor(Canvas& c, const Preset& p, uint64_t seed)
         cairo_stroke(cr);
     }
     // The skirting board's shadow.
-    cairo_rectangle(cr, 0, FLOOR_Y - 14, ROOM_W, 22);
+    cairo_rectangle(cr, 0, L.floorY - 14, L.w, 22);
     c.setSource(shade(rgb(p.wainscot), 0.7));
     cairo_fill(cr);
 }
 
-void paintWindow(Canvas& c, const Preset& p, uint64_t seed)
+void paintWindow(Canvas& c, const Preset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
-    const double x = WINDOW_L, y = 80, w = WINDOW_R - WINDOW_L, h = SILL_Y - 80;
+    const double x = L.windowL, y = L.windowTop, w = L.windowR - L.windowL, h = L.sillY - L.windowTop;
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, y, 0, y + h);
     const Rgba s = rgb(p.sky);
     cairo_pattern_add_color_stop_rgb(sky, 0, s.r * 0.6, s.g * 0.6, s.b * 0.7);
@@ -161,7 +162,7 @@ void paintWindow(Canvas& c, const Preset& p, uint64_t seed)
         cairo_fill(cr);
     }
     // Glazing bars, frame and sill.
-    const Canvas frame = woodTexture(ROOM_W, ROOM_H, seed + 17, rgb(0x5a3a20), true);
+    const Canvas frame = woodTexture(L.w, L.h, seed + 17, rgb(0x5a3a20), true);
     cairo_rectangle(cr, x - 16, y - 16, w + 32, h + 16);
     cairo_rectangle(cr, x, y, w, h);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -172,15 +173,17 @@ void paintWindow(Canvas& c, const Preset& p, uint64_t seed)
     cairo_rectangle(cr, x, y + h / 2 - 5, w, 10);
     fillWithTexture(cr, frame, 0, 0);
     cairo_new_path(cr);
-    cairo_rectangle(cr, x - 30, SILL_Y, w + 60, 24);
-    fillWithTexture(cr, woodTexture(ROOM_W, ROOM_H, seed + 19, rgb(0x6a4428), false), 0, 0);
+    cairo_rectangle(cr, x - 30, L.sillY, w + 60, 24);
+    fillWithTexture(cr, woodTexture(L.w, L.h, seed + 19, rgb(0x6a4428), false), 0, 0);
     cairo_new_path(cr);
-    // Heavy curtains either side.
+    // Heavy curtains either side, from above the window to below the sill.
+    const double top = y - 40, bottom = L.sillY + 60;
+    const double c1 = top + (bottom - top) * 160 / 490, c2 = top + (bottom - top) * 340 / 490;
     for (double side : {x - 60, x + w - 10}) {
-        cairo_move_to(cr, side, 40);
-        cairo_curve_to(cr, side + 40, 200, side + 10, 380, side + 50, SILL_Y + 60);
-        cairo_line_to(cr, side + 90, SILL_Y + 60);
-        cairo_curve_to(cr, side + 70, 380, side + 90, 200, side + 80, 40);
+        cairo_move_to(cr, side, top);
+        cairo_curve_to(cr, side + 40, c1, side + 10, c2, side + 50, bottom);
+        cairo_line_to(cr, side + 90, bottom);
+        cairo_curve_to(cr, side + 70, c2, side + 90, c1, side + 80, top);
         cairo_close_path(cr);
         cairo_pattern_t* cloth = cairo_pattern_create_linear(side, 0, side + 90, 0);
         cairo_pattern_add_color_stop_rgb(cloth, 0, 0.35, 0.08, 0.08);
@@ -192,11 +195,11 @@ void paintWindow(Canvas& c, const Preset& p, uint64_t seed)
     }
 }
 
-void drawBoard(Canvas& c, double l, double r, double top, uint64_t seed, const Rgba& colour)
+void drawBoard(Canvas& c, double l, double r, double top, uint64_t seed, const Rgba& colour, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, l, top, r - l, BOARD);
-    fillWithTexture(cr, woodTexture(ROOM_W, ROOM_H, seed, colour, false), 0, 0);
+    fillWithTexture(cr, woodTexture(L.w, L.h, seed, colour, false), 0, 0);
     cairo_new_path(cr);
     cairo_rectangle(cr, l, top, r - l, 4);
     c.setSource(shade(colour, 1.5));
@@ -213,24 +216,24 @@ void drawBoard(Canvas& c, double l, double r, double top, uint64_t seed, const R
 
 // The tall shelf unit on the right with its boards, and rows of book spines
 // at the ends of each board in the study.
-void paintShelves(Canvas& c, const Preset& p, uint64_t seed)
+void paintShelves(Canvas& c, const Preset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
     const Rgba wood = rgb(p.shelf);
-    cairo_rectangle(cr, CASE_L - 20, 30, CASE_R - CASE_L + 40, FLOOR_Y + 10 - 30);
-    fillWithTexture(cr, woodTexture(ROOM_W, ROOM_H, seed + 23, wood, true), 0, 0);
+    cairo_rectangle(cr, L.caseL - 20, L.caseTop, L.caseR - L.caseL + 40, L.floorY + 10 - L.caseTop);
+    fillWithTexture(cr, woodTexture(L.w, L.h, seed + 23, wood, true), 0, 0);
     cairo_new_path(cr);
-    cairo_rectangle(cr, CASE_L, 60, CASE_R - CASE_L, FLOOR_Y - 80);
+    cairo_rectangle(cr, L.caseL, L.caseTop + 30, L.caseR - L.caseL, L.floorY - 50 - L.caseTop);
     c.setSource(shade(wood, 0.45));
     cairo_fill(cr);
     Rng rng(seed + 29);
-    for (int k = 0; k < 3; ++k) {
-        const double top = CASE_SHELVES[k];
+    for (int k = 0; k < L.caseShelfCount; ++k) {
+        const double top = L.caseShelves[k];
         if (p.books) {
             // A run of spines at the left end of the board.
-            double x = CASE_L + 4;
-            while (x < CASE_L + 130) {
-                const double bw = rng.range(14, 26), bh = rng.range(110, 160);
+            double x = L.caseL + 4;
+            while (x < L.caseL + 130) {
+                const double bw = rng.range(14, 26), bh = rng.range(L.bookLow, L.bookHigh);
                 cairo_rectangle(cr, x, top - bh, bw, bh);
                 c.setSource(shade(rgb(0x5a2a1a + rng.between(0, 3) * 0x101010), rng.range(0.6, 1.1)));
                 cairo_fill(cr);
@@ -240,49 +243,49 @@ void paintShelves(Canvas& c, const Preset& p, uint64_t seed)
                 x += bw + 1;
             }
         }
-        drawBoard(c, CASE_L, CASE_R, top, seed + 31 + k, wood);
+        drawBoard(c, L.caseL, L.caseR, top, seed + 31 + k, wood, L);
     }
-    drawBoard(c, SHELF_L, SHELF_R, SHELF_Y, seed + 37, wood);
+    drawBoard(c, L.shelfL, L.shelfR, L.shelfY, seed + 37, wood, L);
     // Brackets under the wall shelf.
-    for (double x : {SHELF_L + 30, SHELF_R - 40}) {
-        cairo_move_to(cr, x, SHELF_Y + BOARD);
-        cairo_line_to(cr, x + 10, SHELF_Y + BOARD);
-        cairo_line_to(cr, x + 10, SHELF_Y + BOARD + 50);
+    for (double x : {L.shelfL + 30, L.shelfR - 40}) {
+        cairo_move_to(cr, x, L.shelfY + BOARD);
+        cairo_line_to(cr, x + 10, L.shelfY + BOARD);
+        cairo_line_to(cr, x + 10, L.shelfY + BOARD + 50);
         cairo_close_path(cr);
         c.setSource(shade(wood, 0.8));
         cairo_fill(cr);
     }
 }
 
-void paintTable(Canvas& c, const Preset& p, uint64_t seed)
+void paintTable(Canvas& c, const Preset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
-    const Canvas wood = woodTexture(ROOM_W, ROOM_H, seed + 41, shade(rgb(p.shelf), 1.15), false);
+    const Canvas wood = woodTexture(L.w, L.h, seed + 41, shade(rgb(p.shelf), 1.15), false);
     // Legs, apron, then the top seen a little from above.
-    for (double x : {TABLE_L + 30, TABLE_R - 70}) {
-        cairo_rectangle(cr, x, TABLE_FRONT, 40, ROOM_H - TABLE_FRONT);
+    for (double x : {L.tableL + 30, L.tableR - 70}) {
+        cairo_rectangle(cr, x, L.tableFront, 40, L.h - L.tableFront);
         fillWithTexture(cr, wood, 0, 0);
         cairo_new_path(cr);
     }
-    cairo_rectangle(cr, TABLE_L, TABLE_FRONT, TABLE_R - TABLE_L, 70);
+    cairo_rectangle(cr, L.tableL, L.tableFront, L.tableR - L.tableL, 70);
     fillWithTexture(cr, wood, 0, 0);
     cairo_new_path(cr);
-    cairo_rectangle(cr, TABLE_L, TABLE_FRONT + 62, TABLE_R - TABLE_L, 8);
+    cairo_rectangle(cr, L.tableL, L.tableFront + 62, L.tableR - L.tableL, 8);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
     cairo_fill(cr);
-    cairo_move_to(cr, TABLE_L + 60, TABLE_BACK);
-    cairo_line_to(cr, TABLE_R - 60, TABLE_BACK);
-    cairo_line_to(cr, TABLE_R, TABLE_FRONT);
-    cairo_line_to(cr, TABLE_L, TABLE_FRONT);
+    cairo_move_to(cr, L.tableL + 60, L.tableBack);
+    cairo_line_to(cr, L.tableR - 60, L.tableBack);
+    cairo_line_to(cr, L.tableR, L.tableFront);
+    cairo_line_to(cr, L.tableL, L.tableFront);
     cairo_close_path(cr);
     fillWithTexture(cr, wood, 0, 0);
     cairo_new_path(cr);
     // A cloth runner in the bakery, a green baize in the study.
     if (p.wallStyle != 1) {
-        cairo_move_to(cr, TABLE_L + 200, TABLE_BACK);
-        cairo_line_to(cr, TABLE_R - 200, TABLE_BACK);
-        cairo_line_to(cr, TABLE_R - 160, TABLE_FRONT + 50);
-        cairo_line_to(cr, TABLE_L + 160, TABLE_FRONT + 50);
+        cairo_move_to(cr, L.tableL + 200, L.tableBack);
+        cairo_line_to(cr, L.tableR - 200, L.tableBack);
+        cairo_line_to(cr, L.tableR - 160, L.tableFront + 50);
+        cairo_line_to(cr, L.tableL + 160, L.tableFront + 50);
         cairo_close_path(cr);
         c.setSource(p.books ? rgb(0x2a4a2a, 0.9) : rgb(0xe8dcc0, 0.9));
         cairo_fill(cr);
@@ -291,33 +294,42 @@ void paintTable(Canvas& c, const Preset& p, uint64_t seed)
 
 // The lamp's light: brightest near the table's middle, darker further back
 // and towards the corners.
-double lightAt(double x, double y)
+double lightAt(double x, double y, const RoomLayout& L)
 {
-    const double dx = (x - ROOM_W * 0.45) / ROOM_W, dy = (y - ROOM_H * 0.62) / ROOM_H;
-    return std::clamp(1.08 - 0.9 * (dx * dx + dy * dy) - 0.12 * (1 - y / ROOM_H), 0.45, 1.1);
+    const double dx = (x - L.w * 0.45) / L.w, dy = (y - L.h * 0.62) / L.h;
+    return std::clamp(1.08 - 0.9 * (dx * dx + dy * dy) - 0.12 * (1 - y / L.h), 0.45, 1.1);
 }
 
 }  // namespace
 
-Canvas paintRoom(const std::string& preset, uint64_t seed)
+const RoomLayout HIDDEN_ROOM = {ROOM_W,   ROOM_H,   FLOOR_Y,  WAINSCOT_Y, WINDOW_L,    WINDOW_R,
+                                80,       SILL_Y,   SHELF_L,  SHELF_R,    SHELF_Y,     CASE_L,
+                                CASE_R,   30,       {CASE_SHELVES[0], CASE_SHELVES[1], CASE_SHELVES[2]},
+                                3,        110,      160,      TABLE_L,    TABLE_R,     TABLE_BACK,
+                                TABLE_FRONT};
+
+const RoomLayout WIDE_ROOM = {1224, 526, 390, 250, 50,  290, 20,  200, 390, 790, 190, 880,
+                              1184, 0,   {140, 280, 0}, 2, 80, 120, 60, 1164, 396, 466};
+
+Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout)
 {
     const Preset& p = presetOf(preset);
-    Canvas c(ROOM_W, ROOM_H);
-    paintWall(c, p, seed);
-    paintFloor(c, p, seed);
-    paintWindow(c, p, seed);
-    paintShelves(c, p, seed);
-    paintTable(c, p, seed);
+    Canvas c(layout.w, layout.h);
+    paintWall(c, p, seed, layout);
+    paintFloor(c, p, seed, layout);
+    paintWindow(c, p, seed, layout);
+    paintShelves(c, p, seed, layout);
+    paintTable(c, p, seed, layout);
     return c;
 }
 
-void gradeItem(Canvas& item, double x, double y)
+void gradeItem(Canvas& item, double x, double y, const RoomLayout& layout)
 {
     // One grade over every drawing, so clip art of different hands reads as
     // one painting: less colour, a warm tint, lit by the room's lamp.
     colourGrade(item, 0.62, rgb(0xffd296), 0.38, 0.93);
     item.forEachPixel([&](int px, int py, uint32_t& pixel) {
-        const double f = lightAt(x + px, y + py);
+        const double f = lightAt(x + px, y + py, layout);
         const auto ch = [&](int shift) {
             return static_cast<uint32_t>(std::min<double>((pixel >> 24) & 0xff, ((pixel >> shift) & 0xff) * f));
         };
@@ -325,7 +337,7 @@ void gradeItem(Canvas& item, double x, double y)
     });
 }
 
-void lightRoom(Canvas& room)
+void lightRoom(Canvas& room, const RoomLayout& layout)
 {
-    gradeItem(room, 0, 0);
+    gradeItem(room, 0, 0, layout);
 }

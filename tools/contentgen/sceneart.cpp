@@ -156,10 +156,61 @@ void paintLensRing(Job& job, const Entry& e)
     job.out->writePicture(e.name, c);
 }
 
+// brushring NAME w=W h=H frames=N [colour=RRGGBB]: NAME01..NAMEnn, an ink
+// ring brushed round a found difference, a little more of it each frame; the
+// brush presses down mid-stroke and lifts at both ends, and the ring runs on
+// past where it began.
+void paintBrushRing(Job& job, const Entry& e)
+{
+    const int w = e.integer("w"), h = e.integer("h"), frames = e.integer("frames");
+    double ink[4];
+    e.colour("colour", "a01810", ink);
+    Rng rng(Rng::seedOf(e.name));
+    const double start = -2.2, sweep = 2 * M_PI * 1.12, tilt = -0.12;
+    const int steps = 240;
+    // A wobble that makes the ellipse a hand-drawn one.
+    double wobble[8];
+    for (double& v : wobble)
+        v = rng.range(-1, 1);
+    const auto at = [&](double t, double* x, double* y) {
+        const double a = start + sweep * t;
+        const double r = 1 + 0.05 * wobble[0] * std::sin(a * 2 + wobble[1]) + 0.04 * wobble[2] * std::sin(a * 3) +
+                         0.06 * t;
+        const double ex = (w / 2.0 - 12) * r * std::cos(a), ey = (h / 2.0 - 12) * r * std::sin(a);
+        *x = w / 2.0 + ex * std::cos(tilt) - ey * std::sin(tilt);
+        *y = h / 2.0 + ex * std::sin(tilt) + ey * std::cos(tilt);
+    };
+    for (int f = 1; f <= frames; ++f) {
+        Canvas c(w, h);
+        cairo_t* cr = c.cr();
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        const int shown = steps * f / frames;
+        // Three bristle tracks side by side, the middle one heaviest.
+        for (int bristle = -1; bristle <= 1; ++bristle) {
+            for (int k = 1; k <= shown; ++k) {
+                const double t0 = double(k - 1) / steps, t1 = double(k) / steps;
+                double x0, y0, x1, y1;
+                at(t0, &x0, &y0);
+                at(t1, &x1, &y1);
+                const double nx = -(y1 - y0), ny = x1 - x0, len = std::max(1e-6, std::hypot(nx, ny));
+                const double off = bristle * 3.2;
+                const double press = std::sin(M_PI * std::min(1.0, t1 * 1.1));
+                cairo_move_to(cr, x0 + nx / len * off, y0 + ny / len * off);
+                cairo_line_to(cr, x1 + nx / len * off, y1 + ny / len * off);
+                cairo_set_line_width(cr, (bristle ? 3.5 : 6.5) * (0.35 + press));
+                cairo_set_source_rgba(cr, ink[0], ink[1], ink[2], ink[3] * (bristle ? 0.6 : 0.9));
+                cairo_stroke(cr);
+            }
+        }
+        job.out->writePicture(frameSuffix(e.name, f), c);
+    }
+}
+
 }  // namespace
 
 void addScenePainters(PainterTable& table)
 {
+    table["brushring"] = paintBrushRing;
     table["sceneframe"] = paintSceneFrame;
     table["strike"] = paintStrike;
     table["fadepalette"] = paintFadePalette;

@@ -20,14 +20,12 @@
 // rectangle is under 16 screen pixels, when it reaches down under the
 // suspects row, when two objects overlap, when clutter
 // repeats a findable's drawing, or when a list name does not fit its column.
-#include "output.h"
 #include "paint.h"
-#include "room.h"
+#include "sceneparts.h"
 #include "text.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -35,7 +33,6 @@
 
 namespace {
 
-const int SHADOW_MARGIN = 12;
 const double MIN_VISIBLE = 0.5;
 const int MIN_HIT = 32;
 // The suspects row stands over the room's bottom (screen y 529 on); what
@@ -44,11 +41,6 @@ const int SUSPECT_ROW_TOP = (529 - 17) * 2;
 const double LABEL_WIDTH = 150, LABEL_MIN_SIZE = 14;
 // Silhouettes are drawn at half size in the left panel.
 const int SILHOUETTE_W = 260, SILHOUETTE_H = 200;
-
-struct Placed {
-    Canvas canvas;
-    int x, y;
-};
 
 struct Findable {
     std::string image, art, kind;
@@ -61,100 +53,6 @@ struct Group {
     const Entry* line;
     std::vector<Findable*> items;
 };
-
-Canvas rotated(Canvas source, double degrees)
-{
-    if (degrees == 0)
-        return source;
-    const double a = degrees * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    const int w = int(std::ceil(source.width() * c + source.height() * s)) + 2;
-    const int h = int(std::ceil(source.width() * s + source.height() * c)) + 2;
-    Canvas out(w, h);
-    cairo_t* cr = out.cr();
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, a);
-    cairo_set_source_surface(cr, source.surface(), -source.width() / 2.0, -source.height() / 2.0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    return out;
-}
-
-// A briar pipe lying on its side, bowl to the left.
-Canvas drawPipe(int h)
-{
-    const int w = h * 3;
-    Canvas c(w, h);
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, h * 0.75, h * 0.55);
-    cairo_curve_to(cr, w * 0.5, h * 0.75, w * 0.75, h * 0.5, w - 4, h * 0.2);
-    cairo_set_line_width(cr, h * 0.13);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_source_rgb(cr, 0.12, 0.07, 0.04);
-    cairo_stroke(cr);
-    cairo_move_to(cr, h * 0.1, h * 0.08);
-    cairo_line_to(cr, h * 0.85, h * 0.08);
-    cairo_curve_to(cr, h * 0.9, h * 0.7, h * 0.7, h * 0.98, h * 0.48, h * 0.98);
-    cairo_curve_to(cr, h * 0.25, h * 0.98, h * 0.05, h * 0.7, h * 0.1, h * 0.08);
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, h, 0);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.18, 0.08);
-    cairo_pattern_add_color_stop_rgb(p, 0.4, 0.62, 0.34, 0.14);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.28, 0.14, 0.06);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgb(cr, 0.15, 0.08, 0.03);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_scale(cr, 1, 0.3);
-    cairo_arc(cr, h * 0.475, h * 0.08 / 0.3, h * 0.35, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_set_source_rgb(cr, 0.08, 0.04, 0.02);
-    cairo_fill(cr);
-    return c;
-}
-
-// A drawing placed with its bottom centre at (x, y), shadowed and graded.
-Placed place(Canvas art, const Entry& e, double rot)
-{
-    Canvas turned = rotated(std::move(art), rot);
-    Canvas shadowed = withShadow(turned, 6, 0.5, 7, 5, SHADOW_MARGIN);
-    const int x = int(std::lround(e.num("x") - turned.width() / 2.0)) - SHADOW_MARGIN;
-    const int y = int(std::lround(e.num("y") - turned.height())) - SHADOW_MARGIN;
-    gradeItem(shadowed, x, y);
-    return Placed{std::move(shadowed), x, y};
-}
-
-// The drawing h pixels high, measured by its opaque pixels rather than its
-// page, which some drawings leave mostly empty.
-Canvas renderArt(const Job& job, const std::string& art, double h)
-{
-    Canvas first = job.art->render(art, h * 2.2, h);
-    int x, y, w, ht;
-    if (!first.opaqueBounds(8, &x, &y, &w, &ht))
-        return first;
-    const double grow = std::min(4.0, double(first.height()) / ht);
-    Canvas fitted = grow > 1.05 ? job.art->render(art, h * 2.2 * grow, h * grow) : std::move(first);
-    if (!fitted.opaqueBounds(8, &x, &y, &w, &ht))
-        return fitted;
-    return fitted.crop(x, y, w, ht);
-}
-
-// Sum of alpha, and the opaque bounds, of a canvas.
-double alphaSum(const Canvas& c)
-{
-    double sum = 0;
-    const_cast<Canvas&>(c).forEachPixel([&](int, int, uint32_t& p) { sum += p >> 24; });
-    return sum;
-}
-
-std::string quoteFree(const Entry& e, const std::string& text)
-{
-    if (text.find('#') != std::string::npos)
-        e.fail("a scene text cannot hold \"#\"");
-    return text;
-}
 
 void paintScene(Job& job, const Entry& sceneFile)
 {
@@ -203,43 +101,7 @@ void paintScene(Job& job, const Entry& sceneFile)
     Canvas background = paintRoom(room.str("preset"), seed);
     lightRoom(background);
     Canvas front(ROOM_W, ROOM_H);
-    Rng rng(seed);
-    for (const Entry& e : lines) {
-        if (e.kind != "prop" && e.kind != "pile")
-            continue;
-        const bool inFront = std::find(e.words.begin(), e.words.end(), "front") != e.words.end();
-        std::vector<std::pair<std::string, Entry>> items;
-        if (e.kind == "prop") {
-            items.push_back({e.name, e});
-        } else {
-            const std::vector<std::string> arts = e.list("arts");
-            std::istringstream range(e.str("h"));
-            double lo = 0, hi = 0;
-            char sep;
-            if (!(range >> lo >> sep >> hi))
-                e.fail("h must be LOW:HIGH");
-            const int count = e.integer("count"), rows = e.integer("rows", 1);
-            const double w = e.num("w");
-            for (int row = 0; row < rows; ++row)
-                for (int k = 0; k < count; ++k) {
-                    Entry item = e;
-                    const double slot = w / count;
-                    item.values["x"] = std::to_string(e.num("x") + slot * (k + 0.5) + rng.range(-slot * 0.3, slot * 0.3) +
-                                                      (row % 2) * slot * 0.5);
-                    // Later rows stand nearer the viewer.
-                    item.values["y"] = std::to_string(e.num("y") + row * e.num("rowstep", 26));
-                    item.values["h"] = std::to_string(rng.range(lo, hi));
-                    item.values["rot"] = std::to_string(rng.chance(0.3) ? rng.range(-12, 12) : 0.0);
-                    items.push_back({arts[rng.between(0, int(arts.size()) - 1)], item});
-                }
-        }
-        for (auto& item : items) {
-            if (findArts.count(item.first))
-                e.fail("clutter \"" + item.first + "\" looks like a findable of this scene");
-            Placed p = place(renderArt(job, item.first, item.second.num("h")), item.second, item.second.num("rot", 0));
-            (inFront ? front : background).draw(p.canvas, p.x, p.y);
-        }
-    }
+    drawClutter(job, lines, seed, findArts, HIDDEN_ROOM, background, front);
     background.draw(front, 0, 0);
     addGrain(background, seed, 0.025);
     vignette(background, 0.45, 0.6);

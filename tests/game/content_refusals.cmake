@@ -1,0 +1,38 @@
+# Runs the content generator over differences manifests that must not build
+# and fails unless each run stops with a message naming the scene and the
+# difference: a change a player cannot see (a hue turned on grey steel), two
+# changes whose rectangles overlap, and the same unseen change in a
+# differences scene. Each case: file name, manifest lines, expected message.
+set(cases
+  "unseen.pair"
+  "pair unseen ground=guncase seed=1|item tin draw=tin x=300 y=300 h=120 finish=steel|diff grey desc=Tin item=tin change=recolour hue=120"
+  "scene unseen, difference \"grey\": the change alters only"
+  "crowded.pair"
+  "pair crowded ground=guncase seed=1|item tin draw=tin x=300 y=300 h=120|diff gone desc=Tin item=tin change=remove|diff moved desc=Tin item=tin change=move dx=20"
+  "scene crowded, difference \"moved\": its rectangle .* overlaps that of \"gone\""
+  "unseen.compare"
+  "room unseen preset=office seed=1|diff unseen_tin name=Tin change=recolour hue=120 draw=tin finish=steel x=600 y=400 h=120"
+  "scene unseen, difference \"unseen_tin\": the change alters only")
+list(LENGTH cases count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 3)
+  math(EXPR j "${i} + 1")
+  math(EXPR k "${i} + 2")
+  list(GET cases ${i} file)
+  list(GET cases ${j} lines)
+  list(GET cases ${k} expected)
+  string(REPLACE "|" "\n" lines "${lines}")
+  file(REMOVE_RECURSE ${WORK})
+  file(WRITE ${WORK}/in/clipart.txt "")
+  file(WRITE ${WORK}/in/case_1/${file} "${lines}\n")
+  execute_process(COMMAND ${CONTENTGEN} pack case_1 ${WORK}/in ${WORK}/out
+                  RESULT_VARIABLE status ERROR_VARIABLE error)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "contentgen built ${file}, which it must refuse")
+  endif()
+  if(NOT error MATCHES "${expected}")
+    message(FATAL_ERROR "contentgen refused ${file} without saying why: ${error}")
+  endif()
+  message(STATUS "${file} refused: ${error}")
+endforeach()
+file(REMOVE_RECURSE ${WORK})
