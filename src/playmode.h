@@ -123,7 +123,7 @@ public:
     // The string-table text "Instructions" + key in the left panel.
     void showInstructions(const char* key);
 
-    // ---- The suspects row (playmode_suspects.cpp). Portraits of suspects
+    // ---- The suspects row (playmode_portraits.cpp). Portraits of suspects
     // not yet implicated lie under one silhouette frame per clue; the frame
     // of the n-th clue found against a suspect in the case is frame n - 1.
     // A left click on an implicated suspect's portrait queues its speech.

@@ -37,7 +37,8 @@ std::vector<uint8_t> readBytes(const std::string& path)
 }
 
 // font NAME face=FACE: the face's file under the game's name for it.
-// copy NAME file=PATH: any file as it is (licence texts).
+// copy NAME file=PATH: any file as it is; a relative PATH is taken from the
+// manifest's folder.
 void paintFont(Job& job, const Entry& e)
 {
     job.out->writeFile(e.name, readBytes(fontPath(e.str("face"))));
@@ -45,7 +46,10 @@ void paintFont(Job& job, const Entry& e)
 
 void paintCopy(Job& job, const Entry& e)
 {
-    job.out->writeFile(e.name, readBytes(e.str("file")));
+    fs::path path(e.str("file"));
+    if (path.is_relative())
+        path = fs::path(e.file).parent_path() / path;
+    job.out->writeFile(e.name, readBytes(path.string()));
 }
 
 bool isManifest(const fs::path& path)
