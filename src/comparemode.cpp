@@ -1,7 +1,6 @@
 #include "comparemode.h"
 
 #include "clockmanager.h"
-#include "dvdialogs.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "helptipmode.h"
@@ -12,14 +11,15 @@
 #include "actioncontrollers.h"
 #include "animsprite.h"
 #include "audiodriver.h"
+#include "color.h"
 #include "custombutton.h"
 #include "font.h"
 #include "gameapp.h"
 #include "image.h"
-#include "keycodes.h"
 #include "label.h"
 #include "particle.h"
 #include "sprite.h"
+#include "spritecontroller.h"
 
 #include "tvk2/error.h"
 
@@ -38,20 +38,9 @@ const int32_t MIRROR_CURSOR_DEPTH = 170;
 const float MIRROR_CURSOR_OPACITY = 0.5f;
 const int32_t FRAME_DEPTH = 9;
 const int32_t EXPLOSION_DEPTH = 155;
-const int32_t SOLVE_LATER_X = 380;
-const int32_t SOLVE_LATER_Y = 540;
-const int32_t SOLVE_LATER_DEPTH = 153;
 const int32_t LEFT_LABEL_X = 89;
 const int32_t LEFT_LABEL_Y = 426;
 const int32_t LEFT_LABEL_DEPTH = 5;
-const int LEFT_LABEL_WIDTH = 145;
-const int LEFT_LABEL_FONT_SIZE = 18;
-const char* const LIST_FONT = "myriad.ttf";
-const float INPUT_GUARD = 0.1f;
-
-// The lens registration values.
-const int LENS_FOUND = 2;
-const int LENS_FRAME = 3;
 
 const int TIP_FIRST_SCENE = 2;
 const int TIP_STUCK = 3;
@@ -109,24 +98,14 @@ ClueIndex::ClueIndex(const TVK::String& name, const TVK::String& plural)
 
 CompareMode::CompareMode(const char* sceneName, const char* title, const char* text, bool subScene)
     : PlayMode(gameTypeNames[GAME_TYPE_COMPARE], sceneName),
-      m_nFinalPhase(0),
       m_nTotal(0),
       m_pLensA(nullptr),
       m_pLensB(nullptr),
       m_nPictureOffset(PICTURE_OFFSET),
-      m_fEndDelay(-1.0f),
-      m_fInputGuard(0.0f),
-      m_nStingChannel(-1),
-      m_bAnimationPlaying(false),
       m_bStrokesPlaying(false),
-      m_bTutorialShowing(false),
       m_nNextId(0)
 {
-    m_sTitle = title ? title : "";
-    m_sDescription = text ? text : "";
-    m_bNoSaveOnLeave = subScene;
-    m_fClockAtStart = g_fCaseClock;
-    m_nScoreAtStart = g_nScore;
+    initScene(title, text, subScene);
 }
 
 CompareMode::~CompareMode()
@@ -141,15 +120,7 @@ CompareMode::~CompareMode()
 void CompareMode::onBeginMode()
 {
     TVK_TRACE();
-    GameApp* app = getApp();
-    // Skipped effects here come from the launcher: the sub-scene is being
-    // replayed and only parks itself.
-    if (isSubScene() && !m_bSkipEffects)
-        app->playSample(getSample("sfx_puzzle_open"), 0, -1);
-    addOuterFrame();
-    PlayMode::onBeginMode();
-
-    m_fEndDelay = -1.0f;
+    beginScene();
     createMirrorCursor();
     createLenses();
     for (int j = 1; j <= 4; ++j) {
@@ -163,13 +134,7 @@ void CompareMode::onBeginMode()
         }
     }
 
-    m_sEndSpeech = "";
-    loadScene(m_sSceneName.c_str());
-    if (m_bShowSuspects)
-        buildSuspectRow();
-    app->showCursor(false);
-    m_nFinalPhase = 0;
-    addSolveLaterButton();
+    setUpScene();
 
     m_nTotal = 0;
     for (const TVK::ListNode<Clue*>* n = m_lClues.getHead(); n; n = n->next)
@@ -205,19 +170,24 @@ void CompareMode::createLenses()
 
 void CompareMode::addSolveLaterButton()
 {
-    if (isSubScene() && m_bCanSolveLater)
-        m_pSolveLaterButton = addPictureButton(this, MSG_SOLVE_LATER, "pz_btn_solvelater_", SOLVE_LATER_X,
-                                               SOLVE_LATER_Y, SOLVE_LATER_DEPTH);
+    PlayMode::addSolveLaterButton(MSG_SOLVE_LATER, m_bCanSolveLater);
+}
+
+void CompareMode::setUpScene()
+{
+    m_sEndSpeech = "";
+    loadScene(m_sSceneName.c_str());
+    if (m_bShowSuspects)
+        buildSuspectRow();
+    getApp()->showCursor(false);
+    m_nFinalPhase = 0;
+    addSolveLaterButton();
 }
 
 void CompareMode::makeLeftLabel(int count, int width, int fontSize)
 {
-    const TVK::String text = leftText(count);
     m_pLeftLabel = new Label("", LEFT_LABEL_X, LEFT_LABEL_Y, LEFT_LABEL_DEPTH);
-    TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), width, fontSize, LIST_FONT);
-    font->setAlignment(Font::ALIGN_HCENTER);
-    m_pLeftLabel->setFont(font);
-    m_pLeftLabel->setText(text.c_str());
+    setFittedText(m_pLeftLabel.get(), leftText(count), width, fontSize);
     if (m_pLeftLabel->getImage())
         m_pLeftLabel->getImage()->alignHotspot(Font::ALIGN_HCENTER | Font::ALIGN_VCENTER);
     addSprite(TVK::SmartPtr<Sprite>(m_pLeftLabel.get()));
@@ -227,13 +197,24 @@ void CompareMode::setLeftCount(int count)
 {
     if (!m_pLeftLabel)
         return;
-    const TVK::String text = leftText(count);
-    TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), LEFT_LABEL_WIDTH, LEFT_LABEL_FONT_SIZE, LIST_FONT);
-    font->setAlignment(Font::ALIGN_HCENTER);
-    m_pLeftLabel->setFont(font);
-    m_pLeftLabel->setText(text.c_str());
+    setFittedText(m_pLeftLabel.get(), leftText(count), LEFT_LABEL_WIDTH, LEFT_LABEL_FONT_SIZE);
     if (m_pLeftLabel->getImage())
         m_pLeftLabel->getImage()->alignHotspot(Font::ALIGN_HCENTER | Font::ALIGN_VCENTER);
+}
+
+void CompareMode::pulseListLine(Label* label)
+{
+    label->addController(new SCLinearTint(Color(255, 255, 0, 255), Color(255, 255, 255, 255), LINE_EFFECT_TIME));
+    label->setPosition(label->getBounds().getCenter(), true);
+    label->addController(new SCGrowBounce(1.0f, LINE_PULSE_PEAK, 1.0f, LINE_EFFECT_TIME));
+}
+
+void CompareMode::setFittedText(Label* label, const TVK::String& text, int width, int fontSize)
+{
+    TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), width, fontSize, LIST_FONT);
+    font->setAlignment(Font::ALIGN_HCENTER);
+    label->setFont(font);
+    label->setText(text.c_str());
 }
 
 TVK::String CompareMode::leftText(int n)
@@ -248,13 +229,7 @@ TVK::String CompareMode::leftText(int n)
 
 bool CompareMode::parkIfReplayed()
 {
-    // Remade while its owner replays saved progress: the player finds the
-    // sub-scene put aside, as it was left.
-    if (!m_bSkipEffects || !isSubScene())
-        return false;
-    m_bSkipEffects = false;
-    onCustomMessage(MSG_SOLVE_LATER);
-    return true;
+    return parkReplayedSubScene(MSG_SOLVE_LATER);
 }
 
 void CompareMode::onEndMode()
@@ -268,47 +243,8 @@ void CompareMode::onEndMode()
 void CompareMode::onBecomeTop()
 {
     TVK_TRACE();
-    GameApp* app = getApp();
-    if (m_bTutorialShowing)
-        m_bTutorialShowing = false;
-    else
-        m_fInputGuard = INPUT_GUARD;
-    if (app->isCursorVisible())
-        app->setCursor(loadImage("cursor_magnifying"));
-    if (g_bQuitCase) {
-        onCustomMessage(CMD_LEAVE);
-        return;
-    }
-    // The rest waits for the tip to close.
-    if (!tipShown(TIP_FIRST_SCENE)) {
-        markTip(TIP_FIRST_SCENE);
-        app->pushMode(new TipMode(getString("TIP_02"), TIP_X, TIP_Y));
-        return;
-    }
-
-    if (m_pClock)
-        m_pClock->update(0.0f);
-    refreshScore();
-    if (m_bShowHintCounter && m_pUi) {
-        m_pUi->refreshHintButton();
-        m_pUi->update(0.0f);
-    }
-    if (!m_bFinished) {
-        if (showNextQueuedMode(0.0f))
-            return;
-        int x = 0;
-        int y = 0;
-        app->getMousePos(&x, &y);
-        onMouseMove(x, y);
-    }
-    // A puzzle of this scene timed out or was quit.
-    if (m_bAborted && !isSubScene()) {
-        m_bAborted = false;
+    if (becomeSceneTop(TIP_FIRST_SCENE, true))
         finishTopLevel();
-        return;
-    }
-    if (m_bFinished)
-        PlayMode::onBecomeTop();
 }
 
 void CompareMode::onLoseTop(GameMode* newTop)
@@ -354,17 +290,7 @@ void CompareMode::update(float dt)
         renderLenses();
     if (updateEnding(dt))
         return;
-
-    if (isTimeUp()) {
-        getApp()->showCursor(true);
-        if (isSubScene()) {
-            reportStats();
-            onCustomMessage(MSG_END);
-            return;
-        }
-        getApp()->pushMode(new DVDlgOutOfTime(this, MSG_END));
-        getApp()->playSample(getSample("sfx_out_of_time"), 0, -1);
-    }
+    handleTimeUp(*this, MSG_END);
 }
 
 void CompareMode::renderLenses()
@@ -372,11 +298,6 @@ void CompareMode::renderLenses()
     for (MagnifyingGlass* lens : {m_pLensA, m_pLensB})
         if (lens && lens->isActive())
             lens->render();
-}
-
-bool CompareMode::isFlyingOrPending() const
-{
-    return m_pFlyingItem || !m_lPendingModes.isEmpty();
 }
 
 void CompareMode::updateTips()
@@ -417,10 +338,7 @@ void CompareMode::updateTips()
 
 bool CompareMode::onKeyUp(int key, int modifiers)
 {
-    if (key == Key::ESCAPE)
-        onCustomMessage(isSubScene() && m_bCanSolveLater ? static_cast<int>(MSG_SOLVE_LATER)
-                                                         : static_cast<int>(CMD_MENU));
-    return PlayMode::onKeyUp(key, modifiers);
+    return sceneKeyUp(key, modifiers, m_bCanSolveLater, MSG_SOLVE_LATER);
 }
 
 void CompareMode::onCustomMessage(int id)
@@ -444,14 +362,8 @@ void CompareMode::onCustomMessage(int id)
         }
         break;
     case CMD_LEAVE:
-        // Leaving from a sub-scene leaves the case: the owner goes too.
-        if (isSubScene()) {
-            if (m_pOwner)
-                m_pOwner->setFinished(true);
-            g_bQuitCase = true;
-            endMode();
+        if (leaveSubScene(m_pOwner))
             return;
-        }
         break;
     default:
         break;
@@ -462,16 +374,7 @@ void CompareMode::onCustomMessage(int id)
 void CompareMode::onNotify(int code, intptr_t argument)
 {
     TVK_TRACE();
-    IAudioDriver* audio = getApp()->getAudioDriver();
-    if (audio && !audio->isMusicPlaying() && m_nMusicCount > 0)
-        setMusicPlaylist(m_sMusicFormat.c_str(), m_nMusicCount);
-    if (code != SuspendableMode::NOTIFY_COMPLETED) {
-        PlayMode::onNotify(code, argument);
-        return;
-    }
-    // Final puzzles come back with the scene as their cookie: nothing to
-    // find for them.
-    if (m_nFinalPhase != 0)
+    if (notifyHandled(code, argument))
         return;
     Clue* pClue = reinterpret_cast<Clue*>(argument);
     if (m_lClues.indexOf(pClue) < 0 || pClue->bFound)
@@ -538,24 +441,7 @@ void CompareMode::setSolveLaterEnabled(bool enabled)
     if (!isSubScene())
         return;
     m_bCanSolveLater = enabled;
-    if (m_pSolveLaterButton) {
-        m_pSolveLaterButton->setEnabled(enabled);
-        m_pSolveLaterButton->setVisible(enabled);
-    }
-}
-
-void CompareMode::queueScriptSpeech(const TVK::String& text, const TVK::String& picture, float delay)
-{
-    if (m_bSkipEffects || text.isEmpty())
-        return;
-    // A script may hold the text itself or a key of the string table.
-    const char* shown = getString(text.c_str());
-    if (picture.isEmpty())
-        queueSpeech(shown);
-    else
-        queueSpeechWithPicture(shown, picture.c_str());
-    startQueueTimer(delay);
-    currentPlayer()->m_bPuzzleSpeechShown = true;
+    showSolveLaterButton(enabled);
 }
 
 Clue* CompareMode::findClueById(int32_t id) const

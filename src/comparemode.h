@@ -103,10 +103,6 @@ public:
         LEFT_BUTTON = 1,
         RIGHT_BUTTON = 4,
         WHEEL_BUTTONS = 8 | 16,
-        // A saved find: the difference's id, and this bit when its puzzle
-        // was solved.
-        SAVED_ID_MASK = 0xff,
-        SAVED_PUZZLE_DONE = 0x100,
         MOST_CLUES = 0x100
     };
     // The two pictures are drawn at half size from these corners; a point of
@@ -116,8 +112,6 @@ public:
     static const int32_t PICTURE_B_Y = 269;
     static const int32_t PICTURE_OFFSET = 263;
     static const float END_DELAY;
-    // From a speech to the mode queued next.
-    static constexpr float SPEECH_DELAY = 2.0f;
 
     // sceneName selects "compare%s.txt"; the title and text go to the
     // summary. A sub-scene is one a launcher opened: it may be put aside,
@@ -219,23 +213,39 @@ public:
     MagnifyingGlass* getLensA() const { return m_pLensA; }
     MagnifyingGlass* getLensB() const { return m_pLensB; }
     TVK::SmartPtr<Sprite> getMirrorCursor() const { return m_pMirrorCursor; }
-    TVK::SmartPtr<CustomButton> getSolveLaterButton() const { return m_pSolveLaterButton; }
-    float getEndDelay() const { return m_fEndDelay; }
-    int32_t getFinalPhase() const { return m_nFinalPhase; }
-    const TVK::String& getEndSpeech() const { return m_sEndSpeech; }
     int32_t getFixedLayout() const { return m_nScriptValue; }
-    bool isSubScene() const { return m_bNoSaveOnLeave; }
     bool showsSuspects() const { return m_bShowSuspects; }
     bool isHatFound() const { return m_bHatFound; }
-    bool isAnimationPlaying() const { return m_bAnimationPlaying; }
 
 protected:
     // ---- The screen, shared with ComparePicture
+    // Depth offsets of what the lenses show.
+    enum { LENS_PICTURE = 0, LENS_ANIMATION = 1, LENS_FOUND = 2, LENS_FRAME = 3 };
+    // The list on the left: its lines and the label that counts what is
+    // left, fitted to these widths at most these font sizes.
+    static constexpr const char* LIST_FONT = "myriad.ttf";
+    static constexpr int LINE_WIDTH = 110;
+    static constexpr int LINE_FONT_SIZE = 15;
+    static constexpr int32_t LINE_TEXT_GAP = 28;
+    static constexpr int32_t LINE_TEXT_RISE = 4;
+    static constexpr float LINE_FADE_DELAY = 0.1f;
+    static constexpr float LINE_EFFECT_TIME = 1.0f;
+    static constexpr float LINE_PULSE_PEAK = 1.15f;
+    static constexpr int LEFT_LABEL_WIDTH = 145;
+    static constexpr int LEFT_LABEL_FONT_SIZE = 18;
+
+    // The text in the list font, centred, its size fitted to width.
+    static void setFittedText(Label* label, const TVK::String& text, int width, int fontSize);
+    // A new list line flashes yellow and grows about its middle.
+    static void pulseListLine(Label* label);
     void createMirrorCursor();
     // Both lenses, hidden until the pointer is over a picture.
     void createLenses();
     // For a sub-scene that may be put aside.
     void addSolveLaterButton();
+    // The scene's script read, the suspects row, the pointer hidden and the
+    // solve-later button: the part of onBeginMode after the lenses.
+    void setUpScene();
     // The label that counts the differences left, for count of them.
     void makeLeftLabel(int count, int width, int fontSize);
     void setLeftCount(int count);
@@ -262,9 +272,6 @@ protected:
     // The ending of the top-level scene or the sub-scene once everything is
     // found and played; true when the scene ended.
     bool endScene();
-    // A speech text of the script, looked up in the string table, shown
-    // after delay seconds; nothing while effects are skipped.
-    void queueScriptSpeech(const TVK::String& text, const TVK::String& picture, float delay = SPEECH_DELAY);
     // The keys both script kinds share: "pictures", "music", "finalpuzzle",
     // "puzzlespeech", "endspeech". False for any other key.
     bool readSharedKey(const ScriptLineReader& reader, const TVK::String& key);
@@ -288,11 +295,8 @@ protected:
     void finishGroup(Clue* pClue);
     // The first-time tips the scene shows while it is played.
     void updateTips();
-    bool isFlyingOrPending() const;
     void renderLenses();
 
-    TVK::String m_sEndSpeech;
-    int32_t m_nFinalPhase;
     TVK::List<Clue*> m_lClues;  // owned
     TVK::List<TVK::SmartPtr<Sprite>> m_lFreeMarkers;
     TVK::List<ClueIndex*> m_lLines;  // owned
@@ -303,19 +307,11 @@ protected:
     MagnifyingGlass* m_pLensA;  // owned
     MagnifyingGlass* m_pLensB;  // owned
     int32_t m_nPictureOffset;
-    // Seconds to the end of the scene; -1 while not running.
-    float m_fEndDelay;
-    // Clicks are ignored while it is above 0.
-    float m_fInputGuard;
     TVK::SmartPtr<Sprite> m_pMirrorCursor;
-    TVK::SmartPtr<CustomButton> m_pSolveLaterButton;
-    int32_t m_nStingChannel;
     // Found or sent to their puzzle, in order: the saved progress.
     TVK::List<Clue*> m_lFound;
-    bool m_bAnimationPlaying;
     // Set by ComparePicture while one of its circles plays.
     bool m_bStrokesPlaying;
-    bool m_bTutorialShowing;
     int32_t m_nNextId;
     // Taken out of the pending list once solved or launched; owned.
     TVK::List<PuzzleReference*> m_lRetiredPuzzles;

@@ -13,72 +13,28 @@
 
 #include "tvk2/error.h"
 
-namespace {
-
-// While a sub-scene's sting plays, its end is tried again this much later.
-const float STING_RETRY = 0.1f;
-
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-}  // namespace
-
 bool CompareMode::updateEnding(float dt)
 {
     TVK_TRACE();
-    GameApp* app = getApp();
     // -1 is "not running": an end delay of exactly 0 (a replay) ends the
     // scene in this frame.
     if (m_nFinalPhase == 0 && m_fEndDelay >= 0.0f) {
-        m_fEndDelay -= dt;
-        if (m_fEndDelay > 0.0f)
+        // The final puzzles start in the next frame.
+        if (runEndDelay(dt) != END_NOW || waitForSting())
             return false;
-        // What the last find queued is shown before the scene ends.
-        if (!m_lPendingModes.isEmpty()) {
-            m_fEndDelay = 0.0f;
-            return false;
-        }
-        if (!m_lPuzzleRefs.isEmpty()) {
-            m_fEndDelay = -1.0f;
-            setClockRunning(true);
-            m_nFinalPhase = 1;
-            return false;
-        }
-        if (isSubScene() && m_nStingChannel >= 0 && app->getAudioDriver() &&
-            app->getAudioDriver()->isChannelPlaying(m_nStingChannel)) {
-            m_fEndDelay = STING_RETRY;
-            return false;
-        }
-        m_fEndDelay = -1.0f;
         return endScene();
     }
 
     if (m_nFinalPhase != 1)
         return false;
-    if (m_lPuzzleRefs.isEmpty()) {
-        if (!m_sEndSpeech.isEmpty()) {
-            queueScriptSpeech(m_sEndSpeech, "", 0.0f);
-            m_sEndSpeech = "";
-            return false;
-        }
-        if (isTimeUp() || !m_lPendingModes.isEmpty())
-            return false;
-        setClockRunning(false);
-        return endScene();
-    }
+    if (m_lPuzzleRefs.isEmpty())
+        return finalPuzzlesPlayed() && endScene();
     // One final puzzle per return to the top: the next waits until the one
     // launched has been shown.
     if (!m_lPendingModes.isEmpty())
         return false;
     // Resumed: those before the one last launched were played.
-    const TVK::String last = currentPlayer()->m_sPendingPuzzle;
-    int32_t index = -1;
-    for (int32_t i = 0; i < m_lPuzzleRefs.size() && index < 0; ++i)
-        if (m_lPuzzleRefs.at(i)->sName == last)
-            index = i;
+    const int32_t index = lastFinalPuzzleIndex();
     for (int32_t i = 0; i < index; ++i)
         retirePuzzle(m_lPuzzleRefs.first());
     PuzzleReference* next = m_lPuzzleRefs.first();
@@ -95,9 +51,7 @@ bool CompareMode::endScene()
         completeScene();
         return true;
     }
-    GameApp* app = getApp();
-    app->stopMusic();
-    app->playSample(getSample("sfx_mini_game_won"), 0, -1);
+    playSceneWon();
     finishTopLevel();
     return true;
 }
@@ -107,14 +61,7 @@ void CompareMode::launchFinalPuzzle()
     TVK_TRACE();
     PuzzleReference* reference = m_lPuzzleRefs.first();
     retirePuzzle(reference);
-    currentPlayer()->m_sPendingPuzzle = reference->sName;
-    const int32_t queued = m_lPendingModes.size();
-    launchPuzzle(reference->sName.c_str(), this);
-    // A final puzzle is played to its end.
-    if (m_lPendingModes.size() > queued) {
-        if (SuspendableMode* mode = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))
-            mode->setSolveLaterEnabled(false);
-    }
+    launchAsFinalPuzzle(reference->sName);
 }
 
 void CompareMode::completeScene()
@@ -129,25 +76,13 @@ void CompareMode::reportStats()
     TVK_TRACE();
     if (m_bStatsReported)
         return;
-    if (m_pOwner) {
-        m_pOwner->addBonusPoints(m_nBonusPoints);
-        m_pOwner->addHintsUsed(m_nHintsUsed);
-        m_pOwner->addHintsFound(m_nHintsFound);
-    }
+    addStatsTo(m_pOwner);
     m_bStatsReported = true;
 }
 
 void CompareMode::playSolvedSting()
 {
-    TVK_TRACE();
-    if (!isSubScene())
-        return;
-    // Solved, it is no longer put aside: its end would wait for the player.
-    setSolveLaterEnabled(false);
-    GameApp* app = getApp();
-    if (!m_bSkipEffects)
-        m_nStingChannel = app->playSample(getSample("sfx_puzzle_solved_sting"), 0, -1);
-    app->stopMusic();
+    playSubSceneSting(*this);
 }
 
 void CompareMode::finishTopLevel()
@@ -156,10 +91,5 @@ void CompareMode::finishTopLevel()
     reportSuspendedStats();
     m_bAborted = false;
     getApp()->showCursor(true);
-    TVK::List<int> statistics;
-    statistics.append(m_nHintsFound);
-    statistics.append(m_nHintsUsed);
-    if (m_bHatFound)
-        statistics.append(0);
-    finishScene(SummaryMode::KIND_DIFFERENCES, statistics);
+    finishScene(SummaryMode::KIND_DIFFERENCES, sceneStatistics());
 }

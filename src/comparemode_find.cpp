@@ -31,11 +31,6 @@ const int32_t FOUND_DEPTH = 154;
 const int32_t SCORE_DEPTH = 169;
 const int32_t LINE_MARKER_DEPTH = 168;
 const int32_t LINE_LABEL_DEPTH = 169;
-const int32_t LINE_TEXT_GAP = 28;
-const int32_t LINE_TEXT_RISE = 4;
-const int LINE_WIDTH = 110;
-const int LINE_FONT_SIZE = 15;
-const char* const LIST_FONT = "myriad.ttf";
 const int32_t HOTSPOT_CENTRE = Font::ALIGN_HCENTER | Font::ALIGN_VCENTER;
 
 // Where the pipes, the hat and a suspect's clue without a portrait fly.
@@ -43,9 +38,6 @@ const Point PIPES_TARGET(140.0f, 525.0f);
 const Point HAT_TARGET(128.0f, 451.0f);
 const Point SUSPECT_TARGET(400.0f, 600.0f);
 
-const float LINE_FADE_DELAY = 0.1f;
-const float LINE_EFFECT_TIME = 1.0f;
-const float LINE_PULSE_PEAK = 1.15f;
 const float PATCH_FADE_TIME = 1.0f;
 const float HAT_DELAY = 1.0f;
 
@@ -247,10 +239,7 @@ void CompareMode::writeLine(ClueIndex* line, const TVK::String& name)
                       : shownName;
         label = new Label("", static_cast<int32_t>(at.x) + LINE_TEXT_GAP,
                           static_cast<int32_t>(at.y) - LINE_TEXT_RISE, LINE_LABEL_DEPTH);
-        TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), LINE_WIDTH, LINE_FONT_SIZE, LIST_FONT);
-        font->setAlignment(Font::ALIGN_HCENTER);
-        label->setFont(font);
-        label->setText(text.c_str());
+        setFittedText(label.get(), text, LINE_WIDTH, LINE_FONT_SIZE);
         const int32_t width = label->getImage() ? label->getImage()->getWidth() : 0;
         const int32_t height = label->getImage() ? label->getImage()->getHeight() : 0;
         const int32_t markerHeight = used->getImage() ? used->getImage()->getHeight() : 0;
@@ -269,10 +258,7 @@ void CompareMode::writeLine(ClueIndex* line, const TVK::String& name)
     } else {
         ++line->nFound;
         const TVK::String text = formatTableText(getString("CMPR_Item_Of"), "dd", line->nFound, count) + " " + plural;
-        TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), LINE_WIDTH, LINE_FONT_SIZE, LIST_FONT);
-        font->setAlignment(Font::ALIGN_HCENTER);
-        label->setFont(font);
-        label->setText(text.c_str());
+        setFittedText(label.get(), text, LINE_WIDTH, LINE_FONT_SIZE);
         label->finishControllers();
         label->removeAllControllers();
     }
@@ -282,10 +268,7 @@ void CompareMode::writeLine(ClueIndex* line, const TVK::String& name)
     label->setPosition(line->ptLabelPos.x, line->ptLabelPos.y);
     if (m_bSkipEffects)
         return;
-    // Grown about its middle.
-    label->addController(new SCLinearTint(Color(255, 255, 0, 255), Color(255, 255, 255, 255), LINE_EFFECT_TIME));
-    label->setPosition(label->getBounds().getCenter(), true);
-    label->addController(new SCGrowBounce(1.0f, LINE_PULSE_PEAK, 1.0f, LINE_EFFECT_TIME));
+    pulseListLine(label.get());
 }
 
 void CompareMode::finishGroup(Clue*)
@@ -304,26 +287,10 @@ void CompareMode::addGlow(Clue* pClue)
 {
     TVK_TRACE();
     TVK_ASSERT(pClue && pClue->pSprite);
-    dropGlow(pClue);
-    TVK::SmartPtr<ParticleEmitter> glow(new ParticleEmitter(this));
-    glow->load("puzzle_glow.emitter");
-    glow->setDepth(pClue->pSprite->getDepth() + 1);
-    // Half the picture's centre: the patch is drawn at half size.
-    const Point centre = pClue->pSprite->getImage()->getPictureRect().getCenter();
-    const Point position = pClue->pSprite->getPosition();
-    glow->setPosition(Point(position.x + centre.x / 2.0f, position.y + centre.y / 2.0f));
-    m_lEmitters.append(glow);
-    pClue->pGlow = glow;
+    startPuzzleGlow(pClue->pGlow, pClue->pSprite);
 }
 
 void CompareMode::dropGlow(Clue* pClue)
 {
-    if (!pClue->pGlow)
-        return;
-    const int32_t index = m_lEmitters.indexOf(pClue->pGlow);
-    if (index >= 0)
-        m_lEmitters.takeAt(index);
-    // Its particles fade out on their own.
-    addParticles(pClue->pGlow->takeParticles());
-    pClue->pGlow = nullptr;
+    dropPuzzleGlow(pClue->pGlow);
 }

@@ -49,9 +49,6 @@ const int32_t MARKER_X = 12;
 const int32_t MARKER_Y = 193;
 const int32_t MARKER_STEP = 17;
 const int32_t MARKER_DEPTH = 168;
-const int LENS_PICTURE = 0;
-const int LENS_ANIMATION = 1;
-const int LENS_FOUND = 2;
 
 const char* const LETTERS = "ab";
 

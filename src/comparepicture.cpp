@@ -48,22 +48,11 @@ const int32_t MARKER_DEPTH = 4;
 const int32_t LINE_MARKER_DEPTH = 3;
 const int32_t LINE_LABEL_DEPTH = 4;
 const int32_t CIRCLE_DEPTH = 7;
-const int32_t LINE_TEXT_GAP = 28;
-const int32_t LINE_TEXT_RISE = 4;
-const int LINE_WIDTH = 110;
-const int LINE_FONT_SIZE = 15;
-const int LEFT_LABEL_WIDTH = 145;
-const int LEFT_LABEL_FONT_SIZE = 18;
-const char* const LIST_FONT = "myriad.ttf";
 const int32_t HUD_BUTTON_DEPTH = 153;
 const int32_t MARKER_HOTSPOT_X = 21;
 const int32_t MARKER_HOTSPOT_Y = 20;
-const float LINE_FADE_DELAY = 0.1f;
-const float LINE_EFFECT_TIME = 1.0f;
-const float LINE_PULSE_PEAK = 1.15f;
 // A circle made while effects are skipped is shown as it ends.
 const float SKIP_TO_END = 1000.0f;
-const int LENS_ANIMATION = 1;
 
 const int32_t TIP_X = 490;
 const int32_t TIP_Y = 300;
@@ -198,27 +187,17 @@ void ComparePicture::onBeginMode()
     TVK_TRACE();
     GameApp* app = getApp();
     setGameType(gameTypeNames[GAME_TYPE_COMPARE_PICTURE]);
-    if (isSubScene() && !m_bSkipEffects)
-        app->playSample(getSample("sfx_puzzle_open"), 0, -1);
-    addOuterFrame();
-    PlayMode::onBeginMode();
+    beginScene();
     createMirrorCursor();
     // After the base's purge of the image cache, or it would go with it.
     TVK::SmartPtr<Image> marker = loadImage("mag_glass_list_active")->clone();
     marker->setHotspot(MARKER_HOTSPOT_X, MARKER_HOTSPOT_Y);
     app->cacheImage("magglass_marker", marker, false);
 
-    m_fEndDelay = -1.0f;
     if (m_pUi)
         m_pUi->createMagnifierButtons(true, CMD_LENS, HUD_BUTTON_DEPTH);
     createLenses();
-    m_sEndSpeech = "";
-    loadScene(m_sSceneName.c_str());
-    if (m_bShowSuspects)
-        buildSuspectRow();
-    app->showCursor(false);
-    m_nFinalPhase = 0;
-    addSolveLaterButton();
+    setUpScene();
     // One size from the start: the label does not jump at the first find.
     makeLeftLabel(m_lItems.size(), LEFT_LABEL_WIDTH, LEFT_LABEL_FONT_SIZE);
 
@@ -413,10 +392,7 @@ void ComparePicture::addListLine(const DifferenceItem* item, int32_t markerDepth
 
     const TVK::String text = getString(item->sDesc.c_str());
     TVK::SmartPtr<Label> label(new Label("", 0, 0, labelDepth));
-    TVK::SmartPtr<Font> font = fitFontToWidth(text.c_str(), LINE_WIDTH, LINE_FONT_SIZE, LIST_FONT);
-    font->setAlignment(Font::ALIGN_HCENTER);
-    label->setFont(font);
-    label->setText(text.c_str());
+    setFittedText(label.get(), text, LINE_WIDTH, LINE_FONT_SIZE);
     if (TVK::SmartPtr<Image> picture = label->getImage())
         picture->setHotspot(0, picture->getHeight() / 2);
     const int32_t markerHeight = used->getImage() ? used->getImage()->getHeight() : 0;
@@ -432,10 +408,7 @@ void ComparePicture::addListLine(const DifferenceItem* item, int32_t markerDepth
     }
     if (!pulse)
         return;
-    label->addController(new SCLinearTint(Color(255, 255, 0, 255), Color(255, 255, 255, 255), LINE_EFFECT_TIME));
-    // Grown about its middle.
-    label->setPosition(label->getBounds().getCenter(), true);
-    label->addController(new SCGrowBounce(1.0f, LINE_PULSE_PEAK, 1.0f, LINE_EFFECT_TIME));
+    pulseListLine(label.get());
 }
 
 void ComparePicture::finishPlay(bool sting)

@@ -1,7 +1,6 @@
 #include "evidencemode.h"
 
 #include "clockmanager.h"
-#include "dvdialogs.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "helptipmode.h"
@@ -15,7 +14,6 @@
 #include "custombutton.h"
 #include "gameapp.h"
 #include "image.h"
-#include "keycodes.h"
 #include "label.h"
 #include "particle.h"
 #include "sprite.h"
@@ -39,9 +37,7 @@ const int32_t FRAME_X = 187;
 const int32_t FRAME_Y = 10;
 const int32_t FRAME_DEPTH = 9;
 const int32_t EXPLOSION_DEPTH = 155;
-const int32_t SOLVE_LATER_DEPTH = 153;
 const int32_t ANIMATION_DEPTH = 7;
-const float INPUT_GUARD = 0.1f;
 
 // The lens registration values.
 const int LENS_PICTURE = 0;
@@ -99,24 +95,14 @@ MultiEvidenceSpeech::MultiEvidenceSpeech(const TVK::String& name) : sName(name),
 EvidenceMode::EvidenceMode(const char* sceneName, const char* title, const char* text, bool subScene,
                            bool silhouette, int endOfMapCount)
     : PlayMode(gameTypeNames[GAME_TYPE_EVIDENCE], sceneName),
-      m_nStingChannel(-1),
       m_pLens(nullptr),
       m_nNormalLeft(0),
       m_bSilhouetteMode(silhouette),
       m_nEndOfMapCount(endOfMapCount),
-      m_fEndDelay(-1.0f),
-      m_nFinalPhase(0),
-      m_bAnimationPlaying(false),
-      m_fInputGuard(0.0f),
-      m_bTutorialShowing(false),
       m_nNormalFound(0),
       m_nNextId(0)
 {
-    m_sTitle = title ? title : "";
-    m_sDescription = text ? text : "";
-    m_bNoSaveOnLeave = subScene;
-    m_fClockAtStart = g_fCaseClock;
-    m_nScoreAtStart = g_nScore;
+    initScene(title, text, subScene);
 }
 
 EvidenceMode::~EvidenceMode()
@@ -131,18 +117,9 @@ EvidenceMode::~EvidenceMode()
 void EvidenceMode::onBeginMode()
 {
     TVK_TRACE();
-    GameApp* app = getApp();
     DravonikPlayer* player = currentPlayer();
     player->m_bPuzzleSpeechShown = false;
-    // Skipped effects here come from the launcher: the sub-scene is being
-    // replayed and only parks itself.
-    if (isSubScene() && !m_bSkipEffects)
-        app->playSample(getSample("sfx_puzzle_open"), 0, -1);
-
-    addOuterFrame();
-    PlayMode::onBeginMode();
-
-    m_fEndDelay = -1.0f;
+    beginScene();
     TVK::SmartPtr<Image> lensPicture = loadImage("cursor_mag_big");
     lensPicture->setHotspot(LENS_HOTSPOT, LENS_HOTSPOT);
     m_pLens = new MagnifyingGlass(this, LENS_ZOOM, LENS_STRIP_RADIUS, LENS_RADIUS, LENS_PIECE_DEPTH, LENS_DEPTH,
@@ -162,17 +139,10 @@ void EvidenceMode::onBeginMode()
         buildSuspectRow();
     m_nFinalPhase = 0;
 
-    if (isSubScene() && m_bCanSolveLater)
-        m_pSolveLaterButton = addPictureButton(this, MSG_SOLVE_LATER, "pz_btn_solvelater_", 380, 540,
-                                               SOLVE_LATER_DEPTH);
+    addSolveLaterButton(MSG_SOLVE_LATER, m_bCanSolveLater);
     if (player->hasMinigameState(m_sStepKey))
         restoreState();
-    // Remade while its owner replays saved progress: the player finds the
-    // sub-scene put aside, as it was left.
-    if (m_bSkipEffects && isSubScene()) {
-        m_bSkipEffects = false;
-        onCustomMessage(MSG_SOLVE_LATER);
-    }
+    parkReplayedSubScene(MSG_SOLVE_LATER);
 }
 
 void EvidenceMode::onEndMode()
@@ -195,49 +165,8 @@ void EvidenceMode::onSuspendMode()
 void EvidenceMode::onBecomeTop()
 {
     TVK_TRACE();
-    GameApp* app = getApp();
-    if (m_bTutorialShowing)
-        m_bTutorialShowing = false;
-    else
-        m_fInputGuard = INPUT_GUARD;
-    if (app->isCursorVisible())
-        app->setCursor(loadImage("cursor_magnifying"));
-    if (g_bQuitCase) {
-        onCustomMessage(CMD_LEAVE);
-        return;
-    }
-    // The rest waits for the tip to close.
-    if (!tipShown(TIP_FIRST_SCENE)) {
-        markTip(TIP_FIRST_SCENE);
-        app->pushMode(new TipMode(getString("TIP_06"), TIP_X, TIP_Y));
-        return;
-    }
-
-    if (m_pClock)
-        m_pClock->update(0.0f);
-    refreshScore();
-    if (m_bShowHintCounter && m_pUi) {
-        m_pUi->refreshHintButton();
-        m_pUi->update(0.0f);
-    }
-    if (!m_bFinished) {
-        if (!m_lPendingModes.isEmpty()) {
-            app->pushMode(m_lPendingModes.takeFirst());
-            return;
-        }
-        int x = 0;
-        int y = 0;
-        app->getMousePos(&x, &y);
-        onMouseMove(x, y);
-    }
-    // A puzzle of this scene timed out or was quit.
-    if (m_bAborted && !isSubScene()) {
-        m_bAborted = false;
+    if (becomeSceneTop(TIP_FIRST_SCENE, false))
         finishTopLevel();
-        return;
-    }
-    if (m_bFinished)
-        PlayMode::onBecomeTop();
 }
 
 void EvidenceMode::onLoseTop(GameMode* newTop)
@@ -273,22 +202,7 @@ void EvidenceMode::update(float dt)
         m_pLens->render();
     if (updateEnding(dt))
         return;
-
-    if (isTimeUp()) {
-        getApp()->showCursor(true);
-        if (isSubScene()) {
-            reportStats();
-            onCustomMessage(MSG_END);
-            return;
-        }
-        getApp()->pushMode(new DVDlgOutOfTime(this, MSG_END));
-        getApp()->playSample(getSample("sfx_out_of_time"), 0, -1);
-    }
-}
-
-bool EvidenceMode::isFlyingOrPending() const
-{
-    return m_pFlyingItem || !m_lPendingModes.isEmpty();
+    handleTimeUp(*this, MSG_END);
 }
 
 void EvidenceMode::updateTips()
@@ -331,10 +245,7 @@ void EvidenceMode::updateTips()
 
 bool EvidenceMode::onKeyUp(int key, int modifiers)
 {
-    if (key == Key::ESCAPE)
-        onCustomMessage(isSubScene() && m_bCanSolveLater ? static_cast<int>(MSG_SOLVE_LATER)
-                                                         : static_cast<int>(CMD_MENU));
-    return PlayMode::onKeyUp(key, modifiers);
+    return sceneKeyUp(key, modifiers, m_bCanSolveLater, MSG_SOLVE_LATER);
 }
 
 bool EvidenceMode::onMouseMove(int x, int y)
@@ -434,14 +345,8 @@ void EvidenceMode::onCustomMessage(int id)
             suspend();
         return;
     case CMD_LEAVE:
-        // Leaving from a sub-scene leaves the case: the owner goes too.
-        if (isSubScene()) {
-            if (m_pOwner)
-                m_pOwner->setFinished(true);
-            g_bQuitCase = true;
-            endMode();
+        if (leaveSubScene(m_pOwner))
             return;
-        }
         break;
     default:
         break;
@@ -452,16 +357,7 @@ void EvidenceMode::onCustomMessage(int id)
 void EvidenceMode::onNotify(int code, intptr_t argument)
 {
     TVK_TRACE();
-    IAudioDriver* audio = getApp()->getAudioDriver();
-    if (audio && !audio->isMusicPlaying() && m_nMusicCount > 0)
-        setMusicPlaylist(m_sMusicFormat.c_str(), m_nMusicCount);
-    if (code != SuspendableMode::NOTIFY_COMPLETED) {
-        PlayMode::onNotify(code, argument);
-        return;
-    }
-    // Final puzzles come back with the scene as their cookie: nothing to
-    // find for them.
-    if (m_nFinalPhase != 0)
+    if (notifyHandled(code, argument))
         return;
     Evidence* pEv = reinterpret_cast<Evidence*>(argument);
     if (m_lAllEvidence.indexOf(pEv) < 0 || pEv->bFound)
@@ -527,10 +423,7 @@ void EvidenceMode::setSolveLaterEnabled(bool enabled)
     if (!isSubScene())
         return;
     m_bCanSolveLater = enabled;
-    if (m_pSolveLaterButton) {
-        m_pSolveLaterButton->setEnabled(enabled);
-        m_pSolveLaterButton->setVisible(enabled);
-    }
+    showSolveLaterButton(enabled);
 }
 
 void EvidenceMode::playSceneAnimation(const char* name)
@@ -551,40 +444,10 @@ void EvidenceMode::addGlow(Evidence* pEv)
 {
     TVK_TRACE();
     TVK_ASSERT(pEv && pEv->pSprite);
-    dropGlow(pEv);
-    TVK::SmartPtr<ParticleEmitter> glow(new ParticleEmitter(this));
-    glow->load("puzzle_glow.emitter");
-    glow->setDepth(pEv->pSprite->getDepth() + 1);
-    // Half the picture's centre: the sprite is drawn at half size.
-    const Point centre = pEv->pSprite->getImage()->getPictureRect().getCenter();
-    const Point position = pEv->pSprite->getPosition();
-    glow->setPosition(Point(position.x + centre.x / 2.0f, position.y + centre.y / 2.0f));
-    m_lEmitters.append(glow);
-    pEv->pGlow = glow;
+    startPuzzleGlow(pEv->pGlow, pEv->pSprite);
 }
 
 void EvidenceMode::dropGlow(Evidence* pEv)
 {
-    if (!pEv->pGlow)
-        return;
-    const int32_t index = m_lEmitters.indexOf(pEv->pGlow);
-    if (index >= 0)
-        m_lEmitters.takeAt(index);
-    // Its particles fade out on their own.
-    addParticles(pEv->pGlow->takeParticles());
-    pEv->pGlow = nullptr;
-}
-
-void EvidenceMode::queueScriptSpeech(const TVK::String& text, const TVK::String& picture, float delay)
-{
-    if (m_bSkipEffects || text.isEmpty())
-        return;
-    // A script may hold the text itself or a key of the string table.
-    const char* shown = getString(text.c_str());
-    if (picture.isEmpty())
-        queueSpeech(shown);
-    else
-        queueSpeechWithPicture(shown, picture.c_str());
-    startQueueTimer(delay);
-    currentPlayer()->m_bPuzzleSpeechShown = true;
+    dropPuzzleGlow(pEv->pGlow);
 }

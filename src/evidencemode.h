@@ -120,18 +120,12 @@ public:
         MSG_SOLVE_LATER = 4,
         MSG_END = 1000,
         LEFT_BUTTON = 1,
-        RIGHT_BUTTON = 4,
-        // The saved value of a find: the object's id, and this bit when its
-        // group's puzzle was solved.
-        SAVED_ID_MASK = 0xff,
-        SAVED_PUZZLE_DONE = 0x100
+        RIGHT_BUTTON = 4
     };
     // The scene picture is drawn at half size from here.
     static const int32_t SCENE_X = 187;
     static const int32_t SCENE_Y = 17;
     static const float END_DELAY;
-    // From a speech to the mode queued next.
-    static constexpr float SPEECH_DELAY = 2.0f;
 
     // sceneName selects "evidence%s.txt"; the title and text go to the
     // summary. A sub-scene is one a launcher opened: it may be put aside,
@@ -222,13 +216,8 @@ public:
     EvidenceTag* findTag(const TVK::String& name) const;
     MagnifyingGlass* getLens() const { return m_pLens; }
     TVK::SmartPtr<Sprite> getBackground() const { return m_pBackground; }
-    TVK::SmartPtr<CustomButton> getSolveLaterButton() const { return m_pSolveLaterButton; }
     int32_t getNormalLeft() const { return m_nNormalLeft; }
     int32_t getFixedLayout() const { return m_nScriptValue; }
-    float getEndDelay() const { return m_fEndDelay; }
-    int32_t getFinalPhase() const { return m_nFinalPhase; }
-    const TVK::String& getEndSpeech() const { return m_sEndSpeech; }
-    bool isSubScene() const { return m_bNoSaveOnLeave; }
     bool isSilhouetteMode() const { return m_bSilhouetteMode; }
     bool showsSummary() const { return m_bShowSummary; }
     bool showsLabels() const { return m_bShowLabels; }
@@ -237,7 +226,6 @@ public:
     bool endsFast() const { return m_bFastEnding; }
     bool showsSuspects() const { return m_bShowSuspects; }
     bool isHatFound() const { return m_bHatFound; }
-    bool isAnimationPlaying() const { return m_bAnimationPlaying; }
 
 protected:
     // The end of a scene that is a step of the case: its summary, or at once
@@ -249,9 +237,6 @@ protected:
     void dropGlow(Evidence* pEv);
     // The group's puzzle is solved: marked done and its reference gone.
     void markPuzzleDone(EvidenceTag* tag);
-    // A speech text of the script, looked up in the string table, shown
-    // after delay seconds.
-    void queueScriptSpeech(const TVK::String& text, const TVK::String& picture, float delay = SPEECH_DELAY);
     // The per-frame end delay and the final puzzles; true when the scene
     // ended.
     bool updateEnding(float dt);
@@ -260,7 +245,6 @@ protected:
     void addEntry(EvidenceTag* tag, int32_t index);
     // The first-time tips the scene shows while it is played.
     void updateTips();
-    bool isFlyingOrPending() const;
     // The found-object consequences by kind (evidencemode_find.cpp).
     void finishNormalFind(Evidence* pEv, const TVK::SmartPtr<Image>& foundPicture, TVK::List<Point>& targets);
     void strikeEntry(EvidenceTag* tag);
@@ -268,7 +252,6 @@ protected:
     void revealSilhouette(EvidenceTag* tag, const TVK::SmartPtr<Image>& foundPicture);
     void countSharedSpeech(EvidenceTag* tag);
 
-    int32_t m_nStingChannel;
     TVK::SmartPtr<Sprite> m_pBackground;
     MagnifyingGlass* m_pLens;  // owned
     // Hit-test order: the script's objects in reverse, the hat last, objects
@@ -277,22 +260,12 @@ protected:
     int32_t m_nNormalLeft;
     bool m_bSilhouetteMode;
     int32_t m_nEndOfMapCount;
-    TVK::SmartPtr<CustomButton> m_pSolveLaterButton;
-    // Seconds to the end of the scene; -1 while not running.
-    float m_fEndDelay;
-    TVK::String m_sEndSpeech;
-    // 1 once the end delay ran out with final puzzles pending.
-    int32_t m_nFinalPhase;
     TVK::List<EvidenceTag*> m_lTags;
     TVK::List<SequentialEvidenceTag*> m_lSequentialTags;  // owned
     TVK::List<TVK::SmartPtr<Label>> m_lLabels;
     TVK::List<MultiEvidenceSpeech*> m_lSpeeches;  // owned
     // Found or sent to their puzzle, in order: the saved progress.
     TVK::List<Evidence*> m_lClicked;
-    bool m_bAnimationPlaying;
-    // Clicks are ignored while it is above 0.
-    float m_fInputGuard;
-    bool m_bTutorialShowing;
     int32_t m_nNormalFound;
     int32_t m_nNextId;
     TVK::List<Evidence*> m_lAllEvidence;  // owned

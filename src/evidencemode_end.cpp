@@ -18,9 +18,6 @@
 
 namespace {
 
-// While a sub-scene's sting plays, its end is tried again this much later.
-const float STING_RETRY = 0.1f;
-
 DravonikPlayer* currentPlayer()
 {
     TVK_ASSERT(g_pCurrentPlayer);
@@ -32,40 +29,25 @@ DravonikPlayer* currentPlayer()
 bool EvidenceMode::updateEnding(float dt)
 {
     TVK_TRACE();
-    GameApp* app = getApp();
     // -1 is "not running": an end delay of exactly 0 (a fast ending or a
     // replay) ends the scene in this frame.
     if (m_nFinalPhase == 0 && m_fEndDelay >= 0.0f) {
-        m_fEndDelay -= dt;
-        if (m_fEndDelay > 0.0f)
+        const EndDelayStep step = runEndDelay(dt);
+        if (step == END_WAIT)
             return false;
-        // What the last find queued is shown before the scene ends.
-        if (!m_lPendingModes.isEmpty()) {
-            m_fEndDelay = 0.0f;
-            return false;
-        }
-        if (!m_lPuzzleRefs.isEmpty()) {
-            m_fEndDelay = -1.0f;
-            setClockRunning(true);
-            m_nFinalPhase = 1;
-        } else if (!isSubScene()) {
-            m_fEndDelay = -1.0f;
-            if (m_bShowSummary) {
-                app->stopMusic();
-                app->playSample(getSample("sfx_mini_game_won"), 0, -1);
+        // The final puzzles start in this frame.
+        if (step == END_NOW) {
+            if (waitForSting())
+                return false;
+            if (isSubScene()) {
+                completeScene();
+            } else if (m_bShowSummary) {
+                playSceneWon();
                 finishTopLevel();
             } else {
                 currentPlayer()->m_bStepCompleted = true;
                 endMode();
             }
-            return true;
-        } else if (m_nStingChannel >= 0 && app->getAudioDriver() &&
-                   app->getAudioDriver()->isChannelPlaying(m_nStingChannel)) {
-            m_fEndDelay = STING_RETRY;
-            return false;
-        } else {
-            m_fEndDelay = -1.0f;
-            completeScene();
             return true;
         }
     }
@@ -73,19 +55,12 @@ bool EvidenceMode::updateEnding(float dt)
     if (m_nFinalPhase != 1)
         return false;
     if (m_lPuzzleRefs.isEmpty()) {
-        if (!m_sEndSpeech.isEmpty()) {
-            queueScriptSpeech(m_sEndSpeech, "", 0.0f);
-            m_sEndSpeech = "";
+        if (!finalPuzzlesPlayed())
             return false;
-        }
-        if (isTimeUp() || !m_lPendingModes.isEmpty())
-            return false;
-        setClockRunning(false);
         if (isSubScene()) {
             completeScene();
         } else {
-            app->stopMusic();
-            app->playSample(getSample("sfx_mini_game_won"), 0, -1);
+            playSceneWon();
             finishTopLevel();
         }
         return true;
@@ -95,11 +70,7 @@ bool EvidenceMode::updateEnding(float dt)
     if (!m_lPendingModes.isEmpty())
         return false;
     // Resumed: those before the one last launched were played.
-    const TVK::String last = currentPlayer()->m_sPendingPuzzle;
-    int32_t index = -1;
-    for (int32_t i = 0; i < m_lPuzzleRefs.size() && index < 0; ++i)
-        if (m_lPuzzleRefs.at(i)->sName == last)
-            index = i;
+    const int32_t index = lastFinalPuzzleIndex();
     for (int32_t i = 0; i < index; ++i)
         delete m_lPuzzleRefs.takeFirst();
     PuzzleReference* next = m_lPuzzleRefs.first();
@@ -113,14 +84,7 @@ void EvidenceMode::launchFinalPuzzle()
 {
     TVK_TRACE();
     PuzzleReference* reference = m_lPuzzleRefs.takeFirst();
-    currentPlayer()->m_sPendingPuzzle = reference->sName;
-    const int32_t queued = m_lPendingModes.size();
-    launchPuzzle(reference->sName.c_str(), this);
-    // What it queued, if anything: a final puzzle is played to its end.
-    if (m_lPendingModes.size() > queued) {
-        if (SuspendableMode* mode = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))
-            mode->setSolveLaterEnabled(false);
-    }
+    launchAsFinalPuzzle(reference->sName);
     delete reference;
 }
 
@@ -136,25 +100,13 @@ void EvidenceMode::reportStats()
     TVK_TRACE();
     if (m_bStatsReported)
         return;
-    if (m_pOwner) {
-        m_pOwner->addBonusPoints(m_nBonusPoints);
-        m_pOwner->addHintsUsed(m_nHintsUsed);
-        m_pOwner->addHintsFound(m_nHintsFound);
-    }
+    addStatsTo(m_pOwner);
     m_bStatsReported = true;
 }
 
 void EvidenceMode::playSolvedSting()
 {
-    TVK_TRACE();
-    if (!isSubScene())
-        return;
-    // Solved, it is no longer put aside: its end would wait for the player.
-    setSolveLaterEnabled(false);
-    GameApp* app = getApp();
-    if (!m_bSkipEffects)
-        m_nStingChannel = app->playSample(getSample("sfx_puzzle_solved_sting"), 0, -1);
-    app->stopMusic();
+    playSubSceneSting(*this);
 }
 
 void EvidenceMode::finishTopLevel()
@@ -168,10 +120,5 @@ void EvidenceMode::finishTopLevel()
     }
     m_bAborted = false;
     getApp()->showCursor(true);
-    TVK::List<int> statistics;
-    statistics.append(m_nHintsFound);
-    statistics.append(m_nHintsUsed);
-    if (m_bHatFound)
-        statistics.append(0);
-    finishScene(0, statistics);
+    finishScene(0, sceneStatistics());
 }

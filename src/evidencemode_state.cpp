@@ -14,16 +14,6 @@
 
 #include "tvk2/error.h"
 
-namespace {
-
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-}  // namespace
-
 void EvidenceMode::markPuzzleDone(EvidenceTag* tag)
 {
     tag->bPuzzleDone = true;
@@ -38,51 +28,34 @@ void EvidenceMode::markPuzzleDone(EvidenceTag* tag)
 void EvidenceMode::saveState()
 {
     TVK_TRACE();
-    PlayMode::saveState();
-    MinigameState* state = currentPlayer()->getMinigameState(m_sStepKey);
-    state->clear();
+    TVK::List<int32_t>& values = beginSavedFinds();
     for (const TVK::ListNode<Evidence*>* n = m_lClicked.getHead(); n; n = n->next) {
         const Evidence* pEv = n->value;
         // The hat is the case's: found once, never replayed.
         if (pEv->nKind == EvidenceTag::KIND_HAT)
             continue;
-        const int32_t nData = pEv->nId;
-        TVK_ASSERT(nData >= 0);
-        TVK_ASSERT(nData < 0x100);
-        const bool solved = !pEv->pTag->sPuzzle.isEmpty() && pEv->pTag->bPuzzleDone;
-        state->m_lValues.append(nData | (solved ? SAVED_PUZZLE_DONE : 0));
+        values.append(savedFindValue(pEv->nId, !pEv->pTag->sPuzzle.isEmpty() && pEv->pTag->bPuzzleDone));
     }
 }
 
 void EvidenceMode::restoreState()
 {
     TVK_TRACE();
-    PlayMode::restoreState();
-    const bool topLevel = !isSubScene();
-    if (topLevel)
-        m_bSkipEffects = true;
-    const TVK::List<int32_t> values = currentPlayer()->getMinigameState(m_sStepKey)->m_lValues;
-    for (const TVK::ListNode<int32_t>* n = values.getHead(); n; n = n->next) {
-        const int32_t value = n->value;
-        const bool wellFormed = (value & ~(SAVED_ID_MASK | SAVED_PUZZLE_DONE)) == 0;
-        Evidence* pEv = wellFormed ? findEvidenceById(value & SAVED_ID_MASK) : nullptr;
-        if (!pEv || pEv->bFound || m_lItems.indexOf(pEv) < 0) {
-            GameApp::log("Scene %s: saved find %d names no object left to find; skipped\n", m_sSceneName.c_str(),
-                         value);
-            continue;
-        }
+    replaySavedFinds("object", [this](int32_t id, bool solved) {
+        Evidence* pEv = findEvidenceById(id);
+        if (!pEv || pEv->bFound || m_lItems.indexOf(pEv) < 0)
+            return false;
         EvidenceTag* tag = pEv->pTag;
         // A solved puzzle is not opened again to be solved once more.
-        if ((value & SAVED_PUZZLE_DONE) && !tag->sPuzzle.isEmpty() && !tag->bPuzzleDone) {
+        if (solved && !tag->sPuzzle.isEmpty() && !tag->bPuzzleDone) {
             tag->bPuzzleDone = true;
             onEvidenceFound(pEv);
             markPuzzleDone(tag);
         } else {
             onEvidenceFound(pEv);
         }
-    }
-    if (topLevel)
-        m_bSkipEffects = false;
+        return true;
+    });
 }
 
 Evidence* EvidenceMode::findEvidenceById(int32_t id) const

@@ -67,6 +67,12 @@ int wholeClockSeconds()
 
 PlayMode::PlayMode(const char* gameType, const char* sceneName)
     : GameMode(GameApp::MODE_ACTIVE),
+      m_nStingChannel(-1),
+      m_fEndDelay(-1.0f),
+      m_nFinalPhase(0),
+      m_fInputGuard(0.0f),
+      m_bAnimationPlaying(false),
+      m_bTutorialShowing(false),
       m_nScriptValue(0),
       m_fClockAtStart(0.0f),
       m_nBonusPoints(0),

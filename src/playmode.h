@@ -10,9 +10,11 @@
 #include "tvk2/str.h"
 
 #include <cstdint>
+#include <functional>
 
 class AnimSprite;
 class ClockManager;
+class CustomButton;
 class Image;
 class Label;
 class ParticleEmitter;
@@ -233,7 +235,120 @@ public:
     TVK::SmartPtr<Label> getInstructionLabel() const { return m_pInstructionLabel; }
     TVK::SmartPtr<Sprite> getInstructionImage() const { return m_pInstructionImage; }
 
+    // ---- What the scenes share (playmode_scene.cpp): the hidden-object and
+    // differences scenes, each a step of the case or a sub-scene that a
+    // launcher opened (m_bNoSaveOnLeave).
+    // From a speech to the mode queued next.
+    static constexpr float SPEECH_DELAY = 2.0f;
+    // A saved find: the item's id, and this bit when its puzzle was solved.
+    enum { SAVED_ID_MASK = 0xff, SAVED_PUZZLE_DONE = 0x100 };
+    bool isSubScene() const { return m_bNoSaveOnLeave; }
+    float getEndDelay() const { return m_fEndDelay; }
+    int32_t getFinalPhase() const { return m_nFinalPhase; }
+    const TVK::String& getEndSpeech() const { return m_sEndSpeech; }
+    bool isAnimationPlaying() const { return m_bAnimationPlaying; }
+    // Out of line: CustomButton is only declared here.
+    TVK::SmartPtr<CustomButton> getSolveLaterButton() const;
+
 protected:
+    // The title and text go to the summary; the clock and score at the
+    // start are taken now.
+    void initScene(const char* title, const char* text, bool subScene);
+    // A sub-scene's opening sound (not while it is replayed), the outer
+    // frame, then PlayMode::onBeginMode; the end delay is not running.
+    void beginScene();
+    // The solve-later button of a sub-scene that may be put aside; it sends
+    // message.
+    void addSolveLaterButton(int message, bool canSolveLater);
+    // Shows or hides and enables or disables the solve-later button.
+    void showSolveLaterButton(bool enabled);
+    // The end of onBeginMode: a sub-scene remade while its owner replays
+    // puts itself aside (message: its solve-later message). True when it
+    // did.
+    bool parkReplayedSubScene(int solveLaterMessage);
+    // onBecomeTop of a scene: the input guard, the cursor, a pending leave,
+    // the first-scene tip (firstSceneTip, text "TIP_%02d"), the HUD and the
+    // next queued mode, paced by the queue timer or (paced false) at once.
+    // True when a puzzle of a step of the case timed out or was quit: the
+    // caller then finishes the scene.
+    bool becomeSceneTop(int firstSceneTip, bool paced);
+    // Escape: solve later (solveLaterMessage) in a sub-scene that may be
+    // put aside, else the menu; then PlayMode::onKeyUp.
+    bool sceneKeyUp(int key, int modifiers, bool canSolveLater, int solveLaterMessage);
+    // The leave from a sub-scene leaves the case: the owner goes too. False
+    // for a step of the case, which leaves as PlayMode does.
+    bool leaveSubScene(PlayMode* owner);
+    // The music starts again when a sub-mode left it silent.
+    void restartSilentMusic();
+    // The start of a scene's onNotify: restartSilentMusic, then PlayMode's
+    // onNotify for all but NOTIFY_COMPLETED. True when nothing is left to
+    // do: also for the completion of a final puzzle, whose cookie is the
+    // scene. False for the completion of a find's puzzle (argument: the
+    // find).
+    bool notifyHandled(int code, intptr_t argument);
+    // The case clock ran out: a sub-scene reports (part) and ends with
+    // endMessage, a step of the case asks with the out-of-time dialog. False
+    // while there is time.
+    bool handleTimeUp(SuspendableMode& part, int endMessage);
+    // A speech text of the script, looked up in the string table, shown
+    // after delay seconds; nothing while effects are skipped.
+    void queueScriptSpeech(const TVK::String& text, const TVK::String& picture, float delay = SPEECH_DELAY);
+    bool isFlyingOrPending() const;
+    // The puzzle glow over a find's sprite (drawn at half size) while it
+    // waits for its puzzle; a glow it had is dropped first.
+    void startPuzzleGlow(TVK::SmartPtr<ParticleEmitter>& glow, const TVK::SmartPtr<Sprite>& sprite);
+    // Drops the glow, if any, its particles fading out as free particles.
+    void dropPuzzleGlow(TVK::SmartPtr<ParticleEmitter>& glow);
+    // Adds the bonus points and hints to the owner (may be null).
+    void addStatsTo(PlayMode* owner) const;
+    // A sub-scene's sting on its last find: no longer put aside (part), the
+    // music stops.
+    void playSubSceneSting(SuspendableMode& part);
+    // The index in the pending puzzle references of the one last launched
+    // as a final puzzle, or -1.
+    int32_t lastFinalPuzzleIndex() const;
+    // One frame (dt) of the end delay after the last find, while it runs in
+    // a scene without a final phase yet: it runs or waits for what the last
+    // find queued (END_WAIT), hands over to the final puzzles, the clock
+    // running again (END_FINAL_PUZZLES), or ran out (END_NOW).
+    enum EndDelayStep { END_WAIT, END_FINAL_PUZZLES, END_NOW };
+    EndDelayStep runEndDelay(float dt);
+    // Once the end delay ran out: while a sub-scene's sting plays its end is
+    // tried again shortly (true); otherwise the end delay stops (false).
+    bool waitForSting();
+    // The final puzzles are all played: the end speech first, then (true,
+    // the clock stopped) the scene may end once nothing is queued and time
+    // is left.
+    bool finalPuzzlesPlayed();
+    // A step of the case is won: the music stops for the winning sound.
+    void playSceneWon();
+    // Launches a final puzzle, played to its end, with this mode as cookie.
+    void launchAsFinalPuzzle(const TVK::String& name);
+    // The summary's statistics: hints found, hints used, and 0 with the hat.
+    TVK::List<int> sceneStatistics() const;
+    // PlayMode::saveState, then the step's saved values emptied, for the
+    // finds to be appended.
+    TVK::List<int32_t>& beginSavedFinds();
+    // The saved value of a find: id 0 .. 0xff, SAVED_PUZZLE_DONE if solved.
+    static int32_t savedFindValue(int32_t id, bool solved);
+    // PlayMode::restoreState, then each well-formed saved value through
+    // replay, with effects skipped in a step of the case. A value replay
+    // refuses (false) or a damaged one is logged as naming no <what> left
+    // to find, and skipped.
+    void replaySavedFinds(const char* what, const std::function<bool(int32_t id, bool solved)>& replay);
+
+    // The scenes' own.
+    int32_t m_nStingChannel;
+    TVK::SmartPtr<CustomButton> m_pSolveLaterButton;
+    // Seconds to the end of the scene; -1 while not running.
+    float m_fEndDelay;
+    TVK::String m_sEndSpeech;
+    // 1 once the end delay ran out with final puzzles pending.
+    int32_t m_nFinalPhase;
+    // Clicks are ignored while it is above 0.
+    float m_fInputGuard;
+    bool m_bAnimationPlaying;
+    bool m_bTutorialShowing;
     int32_t m_nScriptValue;  // the scene scripts' own
     TVK::String m_sTitle;
     TVK::String m_sDescription;

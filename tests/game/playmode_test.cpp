@@ -228,10 +228,12 @@ TEST_F(PlayModeTest, TheHudStandsWhereTheLayoutPutsIt)
         EXPECT_EQ(c.sprite->getX(), c.x);
         EXPECT_EQ(c.sprite->getY(), c.y);
         EXPECT_EQ(c.sprite->getDepth(), c.depth);
-        if (c.command >= 0)
+        if (c.command >= 0) {
             EXPECT_EQ(static_cast<CustomButton*>(c.sprite)->getCommandId(), c.command);
-        if (c.picture)
+        }
+        if (c.picture) {
             EXPECT_EQ(c.sprite->getImage(), app.getImage(c.picture));
+        }
     }
 }
 

@@ -39,17 +39,7 @@ protected:
     // of the picture's canvas.
     void addPatch(const std::string& base, int x, int y, int w = 40, int h = 40, int variants = 1, bool lying = false)
     {
-        for (int v = 1; v <= variants; ++v) {
-            const std::string name = base + "_" + std::to_string(v);
-            for (const char* suffix : {"_f", "_p"}) {
-                if (std::string(suffix) == "_p" && !lying)
-                    continue;
-                TVK::SmartPtr<Image> picture = app.createImage(w, h, true);
-                picture->fill(Color(40, 120, 200, 255));
-                picture->setCanvas(x, y, PICTURE_WIDTH, PICTURE_HEIGHT);
-                app.cacheImage((name + suffix).c_str(), picture, true);
-            }
-        }
+        addVariants(base, x, y, w, h, variants, lying, PICTURE_WIDTH, PICTURE_HEIGHT);
     }
     // Pushed, and past the moment in which a scene that came up ignores
     // clicks.

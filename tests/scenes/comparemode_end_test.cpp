@@ -32,14 +32,7 @@ TEST_F(CompareEndTest, TheLastFindEndsTheSceneWithItsSummaryFourSecondsLater)
     EXPECT_TRUE(scene->getClock()->isRunning());
     clickClue(scene, "lamp", true);
     EXPECT_FALSE(scene->getClock()->isRunning());
-    frames(127);
-    EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 0);
-    frames(1);
-    EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 1);
-    ASSERT_NE(topAs<SummaryMode>(), nullptr);
-    EXPECT_TRUE(player.m_bStepCompleted);
-    app.getTopMode()->endMode();
-    EXPECT_EQ(app.getTopMode(), below);
+    ASSERT_NO_FATAL_FAILURE(expectSummaryAfter(127));
 }
 
 // Hunts a scene that ends before the end speech its last find queued was
@@ -69,9 +62,7 @@ TEST_F(CompareEndTest, AFinalPuzzleIsPlayedBeforeTheSummary)
     clickClue(scene, "lamp");
     frames(136);
     EXPECT_EQ(scene->getFinalPhase(), 1);
-    ASSERT_NE(topAs<SpeechPopup>(), nullptr);
-    EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "One more thing.");
-    app.getTopMode()->endMode();
+    ASSERT_NO_FATAL_FAILURE(closeTopSpeech("One more thing."));
     frames(1);
     TestPuzzle* puzzle = TestPuzzle::last;
     ASSERT_EQ(app.getTopMode(), puzzle);
@@ -79,9 +70,7 @@ TEST_F(CompareEndTest, AFinalPuzzleIsPlayedBeforeTheSummary)
     EXPECT_EQ(puzzle->getCookie(), scene);
     puzzle->onSolved();
     frames(4);
-    ASSERT_NE(topAs<SpeechPopup>(), nullptr);
-    EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "Done.");
-    app.getTopMode()->endMode();
+    ASSERT_NO_FATAL_FAILURE(closeTopSpeech("Done."));
     frames(2);
     EXPECT_NE(topAs<SummaryMode>(), nullptr);
     EXPECT_EQ(TestPuzzle::made, 1);

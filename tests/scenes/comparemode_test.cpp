@@ -172,16 +172,10 @@ TEST_F(CompareModeTest, AHintPointsAtAnUnfoundDifferenceAndIsSpentOnlyThen)
 {
     CompareMode* scene = openCompare("pictures pic_a pic_b\nobject 100 door_%c Door\nobject 100 lamp_%c Lamp\n");
     clickClue(scene, "door");
-    TVK::SmartPtr<CustomButton> hint = scene->getUi()->getHintButton();
-    ASSERT_TRUE(hint);
-    const Point button = hint->getBounds().getCenter();
-    input.click(static_cast<int>(button.x), static_cast<int>(button.y));
+    ASSERT_NO_FATAL_FAILURE(clickHintButton(scene));
     EXPECT_EQ(g_nHints, 1);
     EXPECT_EQ(scene->getHintsUsed(), 1);
-    const Point lamp = clueNamed(scene, "lamp")->rcArea.getCenter();
-    const std::vector<Sprite*> pipes = spritesShowing(scene, app.getImage("hintpipe"));
-    ASSERT_EQ(pipes.size(), 1u);
-    EXPECT_EQ(pipes[0]->getPosition(), Point(lamp.x, lamp.y + 20.0f));
+    ASSERT_NO_FATAL_FAILURE(expectHintPipeOver(scene, clueNamed(scene, "lamp")->rcArea));
     // Found right after the hint: no quick bonus.
     const int score = g_nScore;
     clickClue(scene, "lamp");

@@ -133,8 +133,9 @@ TEST_F(ComparePictureTest, DiffLinesGiveTheRectanglesOnScreen)
         DifferenceItem* item = scene->getItems().first();
         EXPECT_EQ(item->rcArea, c.own);
         ASSERT_EQ(item->pOther != nullptr, c.hasOther);
-        if (c.hasOther)
+        if (c.hasOther) {
             EXPECT_EQ(*item->pOther, c.other);
+        }
         EXPECT_EQ(item->nOtherDx, c.dx);
         EXPECT_EQ(item->nOtherDy, c.dy);
     }

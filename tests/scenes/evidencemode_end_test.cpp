@@ -43,15 +43,7 @@ TEST_F(EvidenceEndTest, TheLastFindEndsTheSceneWithItsSummary)
         clickObject(scene, "key");
         EXPECT_EQ(scene->getNormalLeft(), 0);
         EXPECT_FALSE(scene->getClock()->isRunning());
-        frames(c.framesBefore);
-        EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 0);
-        frames(1);
-        EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 1);
-        ASSERT_NE(topAs<SummaryMode>(), nullptr);
-        EXPECT_TRUE(player.m_bStepCompleted);
-        // The summary's end ends the scene.
-        app.getTopMode()->endMode();
-        EXPECT_EQ(app.getTopMode(), below);
+        ASSERT_NO_FATAL_FAILURE(expectSummaryAfter(c.framesBefore));
     }
 }
 
@@ -151,9 +143,7 @@ TEST_F(EvidenceEndTest, FinalPuzzlesComeAfterTheLastFindThenTheSummary)
     puzzle->onSolved();
     frames(3);
     // The end speech, then the summary.
-    ASSERT_NE(topAs<SpeechPopup>(), nullptr);
-    EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "All done.");
-    app.getTopMode()->endMode();
+    ASSERT_NO_FATAL_FAILURE(closeTopSpeech("All done."));
     frames(1);
     EXPECT_NE(topAs<SummaryMode>(), nullptr);
 }

@@ -125,17 +125,11 @@ TEST_F(EvidenceModeTest, AHintPointsAtAnUnfoundObjectAndIsSpentOnlyThen)
 {
     EvidenceMode* scene = openScene("background room\nevidence Key\nitem 100 key\nevidence Coin\nitem 100 coin\n");
     clickObject(scene, "key");
-    TVK::SmartPtr<CustomButton> hint = scene->getUi()->getHintButton();
-    ASSERT_TRUE(hint);
-    const Point button = hint->getBounds().getCenter();
-    input.click(static_cast<int>(button.x), static_cast<int>(button.y));
+    ASSERT_NO_FATAL_FAILURE(clickHintButton(scene));
     EXPECT_EQ(g_nHints, 1);
     EXPECT_EQ(scene->getHintsUsed(), 1);
     // The pipe stands over the only object left.
-    const Point coin = objectNamed(scene, "coin")->rcArea.getCenter();
-    const std::vector<Sprite*> pipes = spritesShowing(scene, app.getImage("hintpipe"));
-    ASSERT_EQ(pipes.size(), 1u);
-    EXPECT_EQ(pipes[0]->getPosition(), Point(coin.x, coin.y + 20.0f));
+    ASSERT_NO_FATAL_FAILURE(expectHintPipeOver(scene, objectNamed(scene, "coin")->rcArea));
     // Found right after the hint: no quick bonus.
     const int score = g_nScore;
     clickObject(scene, "coin");

@@ -11,6 +11,10 @@
 #include "submodefixture.h"
 #include "playinput.h"
 
+#include "summarymode.h"
+#include "talkmodes.h"
+#include "uimanager.h"
+
 #include "custombutton.h"
 #include "image.h"
 #include "label.h"
@@ -60,9 +64,9 @@ protected:
     }
 
     // Variants 1 .. variants of base as "base_v_f" (and "base_v_p" when
-    // lying), each a w x h picture at (x, y) of the scene picture's canvas.
-    void addObject(const std::string& base, int x, int y, int w = 40, int h = 40, int variants = 1,
-                   bool lying = false)
+    // lying), each a w x h picture at (x, y) of a canvas of the given size.
+    void addVariants(const std::string& base, int x, int y, int w, int h, int variants, bool lying, int canvasWidth,
+                     int canvasHeight)
     {
         for (int v = 1; v <= variants; ++v) {
             const std::string name = base + "_" + std::to_string(v);
@@ -71,10 +75,16 @@ protected:
                     continue;
                 TVK::SmartPtr<Image> picture = app.createImage(w, h, true);
                 picture->fill(Color(40, 120, 200, 255));
-                picture->setCanvas(x, y, ROOM_WIDTH, ROOM_HEIGHT);
+                picture->setCanvas(x, y, canvasWidth, canvasHeight);
                 app.cacheImage((name + suffix).c_str(), picture, true);
             }
         }
+    }
+    // addVariants on the scene picture's canvas.
+    void addObject(const std::string& base, int x, int y, int w = 40, int h = 40, int variants = 1,
+                   bool lying = false)
+    {
+        addVariants(base, x, y, w, h, variants, lying, ROOM_WIDTH, ROOM_HEIGHT);
     }
     // Pushed, and past the moment in which a scene that came up ignores
     // clicks.
@@ -106,6 +116,44 @@ protected:
             if (std::string(n->value->sImage.c_str()).rfind(image + "_", 0) == 0)
                 return n->value;
         return nullptr;
+    }
+
+    // ---- Checks both scene kinds share; call them under
+    // ASSERT_NO_FATAL_FAILURE.
+    void clickHintButton(PlayMode* scene)
+    {
+        TVK::SmartPtr<CustomButton> hint = scene->getUi()->getHintButton();
+        ASSERT_TRUE(hint);
+        const Point button = hint->getBounds().getCenter();
+        input.click(static_cast<int>(button.x), static_cast<int>(button.y));
+    }
+    // The one hint pipe stands 20 pixels below the middle of target.
+    void expectHintPipeOver(PlayMode* scene, const Rect& target)
+    {
+        const Point centre = target.getCenter();
+        const std::vector<Sprite*> pipes = spritesShowing(scene, app.getImage("hintpipe"));
+        ASSERT_EQ(pipes.size(), 1u);
+        EXPECT_EQ(pipes[0]->getPosition(), Point(centre.x, centre.y + 20.0f));
+    }
+    // The winning sound and the summary come after framesBefore frames and
+    // one more; the summary's end ends the scene.
+    void expectSummaryAfter(int framesBefore)
+    {
+        frames(framesBefore);
+        EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 0);
+        frames(1);
+        EXPECT_EQ(audio->plays(&app, "sfx_mini_game_won"), 1);
+        ASSERT_NE(topAs<SummaryMode>(), nullptr);
+        EXPECT_TRUE(player.m_bStepCompleted);
+        app.getTopMode()->endMode();
+        EXPECT_EQ(app.getTopMode(), below);
+    }
+    // The speech on top shows text; it is closed.
+    void closeTopSpeech(const char* text)
+    {
+        ASSERT_NE(topAs<SpeechPopup>(), nullptr);
+        EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), text);
+        app.getTopMode()->endMode();
     }
 
     SampleLog* audio = nullptr;  // owned by the platform

@@ -49,6 +49,19 @@ void outline(cairo_t* cr, double width, double alpha = 0.85)
     cairo_stroke(cr);
 }
 
+// Light from above on a turned part: the current path (kept) brightened
+// with highlight at y0, clear from mid (0 .. 1) and darkened toward y1.
+void shadeRound(cairo_t* cr, double y0, double y1, double highlight, double mid, double shadow)
+{
+    cairo_pattern_t* round = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(round, 0, 1, 1, 1, highlight);
+    cairo_pattern_add_color_stop_rgba(round, mid, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(round, 1, 0, 0, 0, shadow);
+    cairo_set_source(cr, round);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(round);
+}
+
 void screw(cairo_t* cr, double x, double y, double r, const Metal& m, double slot)
 {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
@@ -297,13 +310,7 @@ void drawRod(cairo_t* cr, const Entry&)
     // 700 x 40: wooden handle, brass ferrule, steel rod, slotted jag.
     roundedRect(cr, 2, 5, 74, 30, 13);
     fillWithTexture(cr, woodTexture(700, 40, 5, rgb(0x6a3a18), false), 0, 0);
-    cairo_pattern_t* round = cairo_pattern_create_linear(0, 5, 0, 35);
-    cairo_pattern_add_color_stop_rgba(round, 0, 1, 1, 1, 0.25);
-    cairo_pattern_add_color_stop_rgba(round, 0.4, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(round, 1, 0, 0, 0, 0.4);
-    cairo_set_source(cr, round);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(round);
+    shadeRound(cr, 5, 35, 0.25, 0.4, 0.4);
     outline(cr, 1.5);
     cairo_rectangle(cr, 72, 9, 14, 22);
     fillMetal(cr, 9, 31, metalOf("brass"));
@@ -330,13 +337,7 @@ void drawTurnscrew(cairo_t* cr, const Entry&)
     cairo_curve_to(cr, 60, 58, 10, 54, 10, 30);
     cairo_close_path(cr);
     fillWithTexture(cr, woodTexture(420, 60, 9, rgb(0x8a5024), false), 0, 0);
-    cairo_pattern_t* round = cairo_pattern_create_linear(0, 4, 0, 56);
-    cairo_pattern_add_color_stop_rgba(round, 0, 1, 1, 1, 0.3);
-    cairo_pattern_add_color_stop_rgba(round, 0.35, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(round, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, round);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(round);
+    shadeRound(cr, 4, 56, 0.3, 0.35, 0.45);
     outline(cr, 1.5);
     for (double y : {18.0, 30.0, 42.0}) {
         cairo_move_to(cr, 40, y);
