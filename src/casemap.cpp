@@ -9,7 +9,9 @@
 #include "dvplayer.h"
 #include "evidencemode.h"
 #include "justpuzzlemode.h"
+#include "lineupmode.h"
 #include "pzmode.h"
+#include "shootingmode.h"
 #include "tipmode.h"
 
 #include "custombutton.h"
@@ -306,6 +308,14 @@ void CaseMap::launchLocation(Location* location, bool fade)
     case LOCATION_COMPARE:
         mode = new CompareMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
                                location->m_sDescription.c_str(), false);
+        break;
+    case LOCATION_SHOOTING:
+        mode = new ShootingMode("Henchmen", m_pCaseBook->m_sTitle.c_str(), location->m_sDescription.c_str(), false,
+                                false, 0);
+        break;
+    case LOCATION_SUSPECTS:
+        mode = new SuspectsMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
+                                location->m_sDescription.c_str());
         break;
     case LOCATION_PUZZLE:
         mode = new JustPuzzleMode(location->m_sPuzzle.c_str());

@@ -426,12 +426,14 @@ TEST_F(CaseMapTest, ClosingTheWindowDuringACaseKeepsItsProgress)
 
 TEST_F(CaseMapTest, ASceneTypeWithoutItsModeIsAnError)
 {
-    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nenable harbour shooting c01a Docks\n");
+    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nenable harbour puzzle c01collar Docks\n");
+    // No word of a script gives type 7, so no mode stands behind it.
+    map->findLocation("harbour")->m_nGameType = 7;
     try {
         click(map, "harbour");
         ADD_FAILURE() << "no exception";
     } catch (const TVK::FatalErrorException& e) {
-        EXPECT_STREQ(e.getMessage(), "Unknown game type 6\n");
+        EXPECT_STREQ(e.getMessage(), "Unknown game type 7\n");
     }
 }
 
