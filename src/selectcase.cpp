@@ -3,6 +3,7 @@
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "helpmode.h"
+#include "mastermindmode.h"
 #include "tipmode.h"
 
 #include "actioncontrollers.h"
@@ -296,10 +297,11 @@ void SelectCase::removeTooltip()
 bool SelectCase::onMouseButtonUp(int, int x, int y)
 {
     TVK_TRACE();
-    // The tubes open the code-breaking game, which comes with the scenes;
-    // until then they answer nothing.
-    if (allHatsFound() && m_pTubes && inside(m_pTubes->getBounds(), x, y))
+    // Every hat found opens the tubes' code-breaking game.
+    if (allHatsFound() && m_pTubes && inside(m_pTubes->getBounds(), x, y)) {
+        getApp()->pushMode(new MasterMindMode());
         return false;
+    }
     CaseBook* book = bookAt(x, y);
     if (!book)
         return false;

@@ -207,6 +207,32 @@ protected:
         return names;
     }
 
+    // The pictures and animations of the tubes' code-breaking game; its
+    // effects last half a second.
+    void addCodeBreakingGame()
+    {
+        picture("mastermind_bg", 800, 600);
+        picture("mm_beaker", 120, 150);
+        picture("mm_beaker_content", 100, 60);
+        // Tubes 40 wide: with their reach of 13 pixels neighbours share
+        // clickable ground.
+        for (int i = 0; i < 6; ++i) {
+            picture(TVK::String::format("mm_tube%d", i).c_str(), 40, 140);
+            picture(TVK::String::format("mm_pouring_tube%d", i).c_str(), 100, 100);
+            picture(TVK::String::format("mm_smalltube%d", i).c_str(), 12, 22);
+            picture(TVK::String::format("mm_circle_correct_%d", i).c_str(), 13, 13);
+            picture(TVK::String::format("mm_circle_half_%d", i).c_str(), 13, 13);
+        }
+        picture("mm_circle_incorrect", 13, 13);
+        picture("blank_bg", 300, 250);
+        for (const char* state : {"normal", "pressed", "high"})
+            picture((std::string("btn_next_") + state).c_str(), 60, 30);
+        picture("fx", 10, 10);
+        app.addFile("mm_candle.anim", std::string("load fx\nseq default loop fps 10\nadd fx\nadd fx\n"));
+        for (const char* name : {"mm_explosion.anim", "mm_smoke.anim"})
+            app.addFile(name, std::string("load fx\nseq default fps 10\nadd fx\nadd fx\nadd fx\nadd fx\nadd fx\n"));
+    }
+
     TempLog log;
     Journal journal;
     GameTestApp app;

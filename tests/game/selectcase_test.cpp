@@ -4,6 +4,7 @@
 #include "selectcase.h"
 
 #include "casefixture.h"
+#include "mastermindmode.h"
 
 #include "image.h"
 #include "keycodes.h"
@@ -175,6 +176,13 @@ TEST_F(SelectCaseTest, EveryHatFoundOpensTheTubes)
         player->m_lHatFound.set(i, true);
     shelf->onBecomeTop();
     EXPECT_EQ(shelf->getTubes()->getImage(), app.getImage("CS_tubes_unlocked"));
+
+    // Now the tubes open the code-breaking game.
+    addCodeBreakingGame();
+    for (int n = 48; n <= 51; ++n)
+        player->m_lTipShown.set(n, true);
+    shelf->onMouseButtonUp(1, 30, 20);
+    EXPECT_NE(topAs<MasterMindMode>(), nullptr);
 }
 
 TEST_F(SelectCaseTest, TheFirstVisitShowsTheShelfTip)
