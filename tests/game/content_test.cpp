@@ -14,6 +14,7 @@
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "evidencemode.h"
+#include "lineupmode.h"
 #include "gameapp.h"
 #include "image.h"
 #include "movieformat.h"
@@ -21,6 +22,7 @@
 #include "probemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
+#include "shootingmode.h"
 #include "puzzlelauncher.h"
 #include "recordingvideo.h"
 #include "sdl_audio.h"
@@ -124,7 +126,12 @@ std::vector<std::string> flowPictures()
     append(p, numbered("digit1_%da", 0, 9));
     append(p, numbered("map_location%da", 1, 22));
     append(p, expand("pzskip_bg_", {"normal", "disabled", "over", "pressed"}));
-    append(p, numbered("mm_smalltube%d", 0, 5));
+    // The code-breaking game.
+    for (const char* name : {"mastermind_bg", "mm_beaker", "mm_beaker_content", "mm_circle_incorrect"})
+        p.push_back(name);
+    for (const char* set : {"mm_smalltube%d", "mm_tube%d", "mm_pouring_tube%d", "mm_circle_correct_%d",
+                            "mm_circle_half_%d"})
+        append(p, numbered(set, 0, 5));
     // The hidden-object scene and the puzzles' frame.
     append(p, numbered("evidence_frame%d", 1, 4));
     append(p, numbered("skip_fill_%d", 1, 7));
@@ -143,8 +150,21 @@ std::vector<std::string> flowPictures()
     // Case 1's people: the inspector speaks, the others stand in the
     // suspects row and the summary.
     p.push_back("inspectorPU");
-    for (const char* person : {"clerk", "baker", "alderman"})
-        append(p, expand(person, {"", "_sm", "_sh", "PU"}));
+    for (const char* person : {"clerk", "baker", "alderman", "c01_s03", "c01_s05", "watchman"})
+        append(p, expand(person, {"", "_sm", "_sh", "PU", "_ds"}));
+    // The suspects scene's plates, markers, lens and button.
+    for (const char* name : {"wrong_category", "hint_suspects", "ssp_top_label", "ssp_side_label",
+                             "ssp_character_label", "ssp_character_label_des", "sg_magnifying_bg", "wrong_cross"})
+        p.push_back(name);
+    append(p, expand("susp_btn_continue_", {"normal", "pressed", "high"}));
+    // The last case's shooting scene: the street, its rooms, the edge shade
+    // and everyone at its windows.
+    for (const char* name : {"c16_henchmen_scene", "c16_henchmen_bg", "c16_shooting_bg_mask"})
+        p.push_back(name);
+    for (const char* figure : {"c16_henchman1_", "c16_henchman2_", "c16_man1_", "c16_man2_", "c16_man3_",
+                               "c16_woman1_", "c16_woman2_", "c16_woman3_", "c16_woman4_", "c16_woman5_",
+                               "c16_woman6_"})
+        append(p, expand(figure, {"front", "side"}));
     // Optional at start-up, but a finished game shows them.
     p.push_back("vantel");
     p.push_back("3p_splash");
@@ -161,6 +181,7 @@ const struct {
     {"map_river.anim", {"", ""}},      {"pipe_smoke.anim", {"", ""}},    {"book_signature.anim", {"", ""}},
     {"case_book.anim", {"open", "close"}}, {"suspect.anim", {"find_glow", ""}}, {"puzzle_glow.anim", {"", ""}},
     {"item_explosion.anim", {"", ""}}, {"pz_brushstroke.anim", {"default", ""}},
+    {"mm_candle.anim", {"default", ""}}, {"mm_explosion.anim", {"default", ""}}, {"mm_smoke.anim", {"default", ""}},
 };
 
 const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter", "puzzle_glow.emitter"};
@@ -170,9 +191,16 @@ const char* const SAMPLES[] = {
     "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
     "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
     "sfx_mini_game_won", "sfx_special_found", "sfx_puzzle_solved_sting", "sfx_puzzle_piece_pickup",
-    "sfx_puzzle_piece_place", "sfx_circle_item", "vek148", "vek149", "vek150"};
+    "sfx_puzzle_piece_place", "sfx_circle_item", "vek148", "vek149", "vek150",
+    // The code-breaking game.
+    "sfx_mm_pour", "sfx_mm_bubbles", "sfx_mm_smoke", "sfx_puzzle_bomb_incorrect",
+    // The suspects scene.
+    "sfx_suspect_fade", "sfx_evidence_appear", "sfx_culprit_reveal", "sfx_suspect_select", "sfx_suspect_swap",
+    "sfx_suspect_right", "sfx_foundclue", "vek136", "vek137", "vek138", "vek139", "vek140", "vek141", "vek142",
+    "vek143", "rud81", "rud82", "rud83", "rud84", "rud85", "rud86", "rud87", "rud88", "rud89", "rud90"};
 
-const char* const MUSIC[] = {"st_main_menu", "st_map_menu"};
+const char* const MUSIC[] = {"st_main_menu",   "st_map_menu",    "st_gameplay_01", "st_gameplay_02",
+                             "st_gameplay_03", "st_gameplay_04", "st_gameplay_05", "st_gameplay_06"};
 
 const char* const FONT_STYLES[] = {
     "Theme::Default",          "Theme::Button",          "Theme::DialogTitle",     "Dravonik::SkipFont",
@@ -180,7 +208,8 @@ const char* const FONT_STYLES[] = {
     "Dravonik::InGameScore",   "Dravonik::AbandonCaseText", "Dravonik::BookCaseTitle", "Dravonik::BookCaseTime",
     "Dravonik::BookTitle",     "Dravonik::HatsFoundText", "Dravonik::PlayerListbox", "Dravonik::HighScoreEntry",
     "Dravonik::MenuPlayerName", "Dravonik::Evidence",    "Theme::SummaryModeStats", "Theme::SummaryMode",
-    "Summary::Portraits",      "Theme::HelpMode",        "Credits::Text",          "Credits::Title"};
+    "Summary::Portraits",      "Theme::HelpMode",        "Credits::Text",          "Credits::Title",
+    "Dravonik::SuspectClues",  "Theme::SuspectNameLabels", "Dravonik::SmallDebug"};
 
 const char* const FONT_FILES[] = {"garamond.ttf", "garamondpremrpro-smbd.otf", "myriad.ttf"};
 
@@ -194,8 +223,12 @@ std::vector<std::string> stringKeys()
         "SPD_BtnConfirmDelete", "SPD_BtnCancelDelete", "CPD_CreatePlayer", "CPD_EnterYourName", "CPD_OK",
         "CPD_Cancel", "IGM_Title", "IGM_Restart", "IGM_Options", "IGM_Instructions", "IGM_Quit", "IGM_Continue",
         "ECD_QueryExit0", "HELP_05", "HELP_07", "HELP_10", "HELP_11", "HELP_12", "HELP_13",
-        "CLUES_LEFT_FMT", "SINGLE_CLUE_LEFT_FMT", "NO_CLUES_LEFT_FMT", "CMPR_Item_Of"};
+        "CLUES_LEFT_FMT", "SINGLE_CLUE_LEFT_FMT", "NO_CLUES_LEFT_FMT", "CMPR_Item_Of",
+        "HT_TITLE_MASTERMIND", "HT_MASTERMIND",
+        "InstructionsSuspects", "InstructionsSuspectsMemorize", "InstructionsSuspectsEliminate", "StartSuspectsItems"};
     append(k, numbered("TIP_%02d", 0, 55));
+    for (const char* key : {"Shootingmode_Henchman", "Shootingmode_Henchmen"})
+        k.push_back(key);
     for (const char* stem : {"MM_GREAT_%d", "MM_NORMAL_%d", "MM_POOR_%d"})
         append(k, numbered(stem, 0, 2));
     for (const char* s : {"STATS", "EVIDENCE", "DIFFERENCE", "SUSPECTS", "TIME", "TIME_REMAINING", "NUMBER_MOVES",
@@ -291,6 +324,7 @@ TEST_F(GeneratedContent, TrimmedLayersKeepTheirCanvas)
                   {"map_background", 625, 600},   {"map_frame", 625, 600},     {"map_location1a", 625, 600},
                   {"help_book", 800, 600},        {"popup_window", 800, 600},
                   {"cursor_mag_big", 100, 100},   {"evidence_frame1", 1212, 1180},
+                  {"mm_beaker", 800, 600},        {"mm_beaker_content", 800, 600}, {"mm_pouring_tube0", 800, 600},
                   {"inspectorPU", 800, 600},      {"c02_puzzle_basket", 625, 600}};
     for (const auto& layer : layers) {
         TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
@@ -327,8 +361,9 @@ TEST_F(GeneratedContent, AnimationsLoadWithTheSequencesThatArePlayed)
         for (const TVK::ListNode<TVK::String>* n = sequences.getHead(); n; n = n->next)
             EXPECT_GT(animation->getFrameCount(n->value), 0) << anim.name << " " << n->value.c_str();
         for (const char* sequence : anim.sequences)
-            if (*sequence)
+            if (*sequence) {
                 EXPECT_TRUE(animation->hasSequence(sequence)) << anim.name << " has no " << sequence;
+            }
     }
 }
 
@@ -450,6 +485,42 @@ TEST_F(GeneratedContent, CaseOneReadsThroughTheCityMapAndEveryMovieIsThere)
         }
     }
     books.deleteAll();
+}
+
+// The last case begins on its shooting scene, whose street is open exactly
+// where the scene's windows are, and whose figures lean in by the template
+// the scene plays.
+TEST_F(GeneratedContent, TheLastCaseOpensOnItsShootingScene)
+{
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    {
+        CaseMap map(books.at(15));
+        map.loadCaseScript(16);
+        ASSERT_FALSE(map.getSteps().isEmpty());
+        const TVK::List<Location*>& first = map.getSteps().first()->m_lActivations;
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_EQ(first.first()->m_nGameType, LOCATION_SHOOTING);
+    }
+    books.deleteAll();
+    EXPECT_TRUE(s_app->hasResource("suspects16.txt"));
+
+    TVK::SmartPtr<Image> street = s_app->getImage("c16_henchmen_scene");
+    street->lock();
+    for (const ShootingMode::Window& w : ShootingMode::WINDOW_TABLE) {
+        EXPECT_LT(street->getPixel(w.nX, w.nY - 10).alpha, 128) << "window at " << w.nX << ", " << w.nY;
+        EXPECT_GT(street->getPixel(w.nX, w.nY + 30).alpha, 128) << "wall below " << w.nX << ", " << w.nY;
+    }
+    street->unlock();
+
+    for (const char* figure : {"c16_henchman1_", "c16_woman6_"}) {
+        TVK::List<TVK::String> params;
+        params.append(TVK::String(figure) + "front");
+        TVK::SmartPtr<Animation> lean =
+            s_app->getAnimationWithParams("c16_lean.template", (std::string(figure) + "_lean").c_str(), params);
+        for (const char* sequence : {"in_left", "in_right", "out_left", "out_right"})
+            EXPECT_GT(lean->getFrameCount(sequence), 1) << figure << " " << sequence;
+    }
 }
 
 TEST_F(GeneratedContent, TheStartUpVideoHasPictureAndSound)
@@ -615,6 +686,74 @@ std::set<std::string> caseOneScenes(int32_t type)
     }
     books.deleteAll();
     return scenes;
+}
+
+TEST_F(GeneratedContent, CaseOnesLineupReadsThroughTheScenesOwnReaderAndHasOneSolution)
+{
+    // The suspects step's script through the scene's reader: every suspect
+    // has its portraits and item pictures with their texts, the first-time
+    // tips find their suspects, and the grid has exactly one arrangement
+    // in which everyone is placed (each suspect fits one cell, and no two
+    // the same), so a player can deduce it from the portraits.
+    DravonikPlayer player;
+    player.m_nCurrentCase = 1;
+    g_pCurrentPlayer = &player;
+    const std::set<std::string> scenes = caseOneScenes(LOCATION_SUSPECTS);
+    ASSERT_EQ(scenes.size(), 1u);
+    const std::string scene = *scenes.begin();
+    const std::string file = "suspects" + scene + ".txt";
+    ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+    std::unique_ptr<SuspectsMode> mode(new SuspectsMode(scene.c_str(), "", ""));
+    mode->loadEvidenceItems();
+    mode->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str()));
+
+    const int columns = mode->getColumnCount(), rows = mode->getRowCount();
+    const auto& suspects = mode->getGridSuspects();
+    ASSERT_EQ(suspects.size(), columns * rows);
+    ASSERT_EQ(mode->getCategoryNames(SuspectsMode::AXIS_COLUMNS).size(), columns);
+    ASSERT_EQ(mode->getCategoryNames(SuspectsMode::AXIS_ROWS).size(), rows);
+    std::set<std::pair<int, int>> cells;
+    int culprits = 0;
+    for (const TVK::ListNode<SMSuspect*>* n = suspects.getHead(); n; n = n->next) {
+        const SMSuspect* suspect = n->value;
+        const std::string id = suspect->id.c_str();
+        EXPECT_EQ(id, std::string(suspect->id.toLower().c_str()));
+        for (const char* suffix : {"", "_ds"})
+            EXPECT_TRUE(s_app->hasImage((id + suffix).c_str())) << id << suffix;
+        for (const TVK::String& item : suspect->sItemPictures) {
+            EXPECT_TRUE(s_app->hasImage(item)) << id << ": " << item.c_str();
+            EXPECT_TRUE(mode->getItemTexts().hasKey(item.toLower())) << item.c_str() << " has no text";
+        }
+        culprits += suspect->bCulprit;
+        int column = -1, row = -1, fits = 0;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                if (suspect->hasAttribute(mode->getCategories(SuspectsMode::AXIS_COLUMNS).at(c)) &&
+                    suspect->hasAttribute(mode->getCategories(SuspectsMode::AXIS_ROWS).at(r))) {
+                    column = c;
+                    row = r;
+                    ++fits;
+                }
+        EXPECT_EQ(fits, 1) << id << " fits " << fits << " cells";
+        EXPECT_TRUE(cells.insert(std::make_pair(column, row)).second) << id << " shares its cell";
+    }
+    EXPECT_EQ(culprits, 1);
+    ASSERT_TRUE(mode->findSuspect("c01_s05"));
+    ASSERT_TRUE(mode->findSuspect("c01_s03"));
+    EXPECT_FALSE(mode->findSuspect("c01_s03")->bCulprit);
+    // The case's own suspects (the hidden-object scenes' clues name them)
+    // stand in the lineup, so the summary finds their names there.
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    {
+        CaseMap map(books.at(0));
+        map.loadCaseScript(1);
+        for (const TVK::ListNode<Suspect*>* n = map.getCaseSuspects().getHead(); n; n = n->next)
+            EXPECT_TRUE(mode->findSuspect(n->value->sName.toLower().c_str())) << n->value->sName.c_str();
+    }
+    books.deleteAll();
+    mode.reset();
+    g_pCurrentPlayer = nullptr;
 }
 
 // Pixels of a picture, straight RGBA, in its canvas (transparent where the

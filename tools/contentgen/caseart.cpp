@@ -287,7 +287,8 @@ void testTube(cairo_t* cr, double x, double top, double h, const Rgba& liquid, d
     cairo_fill(cr);
 }
 
-const int TUBE_COLOURS[] = {0xd02020, 0x20a040, 0x2050d0, 0xe0c020, 0x9030c0, 0xe07020};
+// The code-breaking game's six colours, so the rack promises the game it opens.
+const int TUBE_COLOURS[] = {0x874296, 0x445d21, 0xfebf13, 0x0327f9, 0xb0256a, 0xea671c};
 
 // tubes NAME x=X y=Y [locked]: the rack of six coloured tubes on the desk;
 // locked tubes are dark, stoppered and padlocked.
@@ -333,16 +334,6 @@ void paintTubes(Job& job, const Entry& e)
     Canvas placed = locked ? withShadow(rack, 5, 0.55, 3, 4, 8) : withGlow(rack, rgb(0xfff0a0), 10, 0.6, 8);
     out.draw(placed, x - 8, y - 8);
     writeTrimmed(job, e.name, out);
-}
-
-// smalltubes PREFIX: the six code colours as small tubes (PREFIX0 ..).
-void paintSmallTubes(Job& job, const Entry& e)
-{
-    for (int i = 0; i < 6; ++i) {
-        Canvas out(18, 52);
-        testTube(out.cr(), 2, 2, 48, rgb(TUBE_COLOURS[i]), 0.65);
-        job.out->writePicture(e.name + std::to_string(i), out);
-    }
 }
 
 // deskpipe NAME x=X y=Y: the detective's pipe resting in a bowl in front.
@@ -684,7 +675,6 @@ void addCasePainters(PainterTable& table)
     table["shelf"] = paintShelf;
     table["ribbon"] = paintRibbon;
     table["tubes"] = paintTubes;
-    table["smalltubes"] = paintSmallTubes;
     table["deskpipe"] = paintDeskPipe;
     table["smokeframes"] = paintSmokeFrames;
     table["casebook"] = paintCaseBook;

@@ -92,6 +92,9 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addPortraitPainters(painters);
     addComparePainters(painters);
     addPairPainters(painters);
+    addStreetPainters(painters);
+    addTubePainters(painters);
+    addLineupPainters(painters);
 
     PackOutput out(outDir);
     Job job{&out, &catalogue, contentDir};

@@ -66,6 +66,9 @@ void addRoomPainters(PainterTable& table);
 void addPortraitPainters(PainterTable& table);
 void addComparePainters(PainterTable& table);
 void addPairPainters(PainterTable& table);
+void addStreetPainters(PainterTable& table);
+void addTubePainters(PainterTable& table);
+void addLineupPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.
 std::string frameSuffix(const std::string& prefix, int number);

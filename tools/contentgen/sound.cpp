@@ -1,7 +1,8 @@
 // Recipes for the sound effects and the two music loops:
 //
 //   sound NAME recipe=chime|click|thud|paper|pageturn|glide|tick|arpeggio|
-//               whoosh|gong|carriage|motif [f=HZ] [dur=S] [to=HZ] [notes=..]
+//               whoosh|gong|carriage|motif|pour|bubbles|murmur [f=HZ] [dur=S]
+//               [to=HZ] [notes=..] [voice=F rate=N rise=F] (murmur: speech)
 //   music NAME style=waltz|stroll bars=N tempo=BPM key=HZ
 #include "sound.h"
 
@@ -147,6 +148,98 @@ void reverb(Buffer& b, double mix, double tail)
         b[i] = static_cast<float>(b[i] * (1 - mix) + wet[i] * mix);
 }
 
+// Murmured speech: a voiced buzz (a glottal pulse train whose pitch rises
+// and falls with each syllable and sinks over the phrase) through three
+// formant resonators gliding between vowels, with breathy consonant onsets
+// and pauses between words, then muffled, so it sounds like someone talking
+// indistinctly. f is the voice's pitch, voice scales its formants (1 a
+// man, about 1.17 a woman), rate is syllables a second, rise the pitch
+// movement of the phrase's end (below 0 a statement, above a question).
+Buffer murmur(double f0, double dur, double voice, double rate, double rise, Rng& rng)
+{
+    struct Vowel {
+        double f1, f2, f3;
+    };
+    static const Vowel VOWELS[] = {{730, 1090, 2440}, {530, 1840, 2480}, {390, 1990, 2550}, {570, 840, 2410},
+                                   {440, 1020, 2240}, {660, 1720, 2410}, {490, 1350, 1690}};
+    struct Syllable {
+        double start, length, peak;
+        Vowel vowel;
+        bool fricative;
+    };
+    std::vector<Syllable> syllables;
+    for (double t = 0.05; t < dur - 0.15;) {
+        // A word of one to four syllables, then a short pause.
+        const int count = rng.between(1, 4);
+        for (int k = 0; k < count && t < dur - 0.15; ++k) {
+            Syllable sy;
+            sy.start = t;
+            sy.length = rng.range(0.7, 1.3) / rate;
+            sy.peak = rng.range(-0.08, 0.12) + (k == 0 ? 0.06 : 0);
+            sy.vowel = VOWELS[rng.between(0, 6)];
+            sy.fricative = rng.chance(0.35);
+            syllables.push_back(sy);
+            t += sy.length;
+        }
+        t += rng.range(0.06, 0.2);
+    }
+    Buffer b = silence(dur);
+    if (syllables.empty())
+        return b;
+    double phase = 0, lp = 0, dc = 0, dcIn = 0, state[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+    Vowel current = syllables[0].vowel;
+    size_t index = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
+        while (index + 1 < syllables.size() && t >= syllables[index + 1].start)
+            ++index;
+        const Syllable& sy = syllables[index];
+        const double x = std::clamp((t - sy.start) / sy.length, 0.0, 1.0);
+        const bool voiced = t >= sy.start && t < sy.start + sy.length;
+        // Loudness of the syllable: quick rise, a hold, a fall.
+        const double amp = voiced ? std::sin(M_PI * std::pow(x, 0.7)) : 0.0;
+        // Pitch: the phrase sinks (or rises at its end), each syllable
+        // arches, and a little jitter.
+        const double phrase = t / dur;
+        const double contour = 1.0 + sy.peak * std::sin(M_PI * x) - 0.12 * phrase +
+                               (phrase > 0.8 ? rise * (phrase - 0.8) * 5 : 0.0) + 0.01 * std::sin(t * 31);
+        const double f = f0 * contour * (1 + rng.range(-0.004, 0.004));
+        phase += f / SAMPLE_RATE;
+        if (phase >= 1)
+            phase -= 1;
+        // A glottal pulse: a slow opening and a sharp close.
+        const double pulse = phase < 0.6 ? std::sin(M_PI * phase / 0.6) : -0.4 * std::sin(M_PI * (phase - 0.6) / 0.4);
+        double src = pulse * amp;
+        if (sy.fricative && voiced && x < 0.2)
+            src += rng.range(-1, 1) * 0.35 * (1 - x / 0.2);  // a breathy onset
+        src += rng.range(-1, 1) * 0.03 * amp;               // breath in the voice
+        // Formants glide towards the syllable's vowel.
+        const double glide = 0.0015;
+        current.f1 += (sy.vowel.f1 - current.f1) * glide;
+        current.f2 += (sy.vowel.f2 - current.f2) * glide;
+        current.f3 += (sy.vowel.f3 - current.f3) * glide;
+        const double freqs[3] = {current.f1 * voice, current.f2 * voice, current.f3 * voice};
+        const double widths[3] = {90, 120, 170}, gains[3] = {1.0, 1.1, 0.7};
+        double out = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double r = std::exp(-M_PI * widths[k] / SAMPLE_RATE);
+            const double c = 2 * r * std::cos(2 * M_PI * freqs[k] / SAMPLE_RATE);
+            const double y = (1 - r) * src + c * state[k][0] - r * r * state[k][1];
+            state[k][1] = state[k][0];
+            state[k][0] = y;
+            out += y * gains[k];
+        }
+        // Muffled, as through a door: a one-pole low pass.
+        lp += (out - lp) * 0.35;
+        // And without the pulse's offset (a DC blocker).
+        dc = lp - dcIn + 0.995 * dc;
+        dcIn = lp;
+        b[i] = static_cast<float>(dc);
+    }
+    reverb(b, 0.15, 0.25);
+    return b;
+}
+
 double midiHz(double note)
 {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
@@ -205,6 +298,29 @@ Buffer paintRecipe(const Entry& e)
         b = bell(f, dur, 0.6);
         mixInto(b, bell(f * 1.06, dur, 0.6), 0.0, 0.6);
         reverb(b, 0.35, 0.8);
+    } else if (recipe == "pour") {
+        // Liquid running into glass: a gurgle of quick bubbles rising in
+        // pitch as the vessel fills, over a soft hiss of the stream.
+        b = noise(dur, 1200, rng, [&](double t) { return 0.35 * std::sin(M_PI * t / dur); });
+        for (double t = 0.02; t < dur * 0.9; t += rng.range(0.025, 0.06)) {
+            const double pitch = f * (1 + 0.8 * t / dur) * rng.range(0.85, 1.15);
+            mixInto(b, tone(pitch, pitch * 1.6, 0.04, [&](double x) { return std::exp(-x * 70); }, 0.05), t,
+                    rng.range(0.3, 0.7) * std::sin(M_PI * t / dur));
+        }
+        reverb(b, 0.2, 0.3);
+    } else if (recipe == "bubbles") {
+        // A brew boiling up: bubbles of random size bursting, each a short
+        // upward chirp.
+        b = silence(dur);
+        for (double t = 0; t < dur * 0.92; t += rng.range(0.02, 0.07)) {
+            const double pitch = rng.range(f * 0.6, f * 1.6);
+            mixInto(b, tone(pitch, pitch * 2.2, 0.05, [&](double x) { return std::exp(-x * 60); }, 0.05), t,
+                    rng.range(0.3, 1.0) * std::sin(M_PI * std::min(1.0, t / dur + 0.1)));
+        }
+        reverb(b, 0.3, 0.4);
+    } else if (recipe == "murmur") {
+        b = murmur(e.num("f", 120), e.num("dur", 1.6), e.num("voice", 1.0), e.num("rate", 5.0), e.num("rise", -0.1),
+                   rng);
     } else if (recipe == "carriage") {
         // Hooves in a trot, iron tyres on cobbles, the cab's creak; it
         // comes closer and passes.

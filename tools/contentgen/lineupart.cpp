@@ -1,0 +1,374 @@
+// The suspects scene's furniture and its evidence items:
+//
+//   lineupplate NAME w=W h=H [vertical]     a header plate (brass rim,
+//                                           ivory card) for column or row
+//                                           names in black
+//   nameplate NAME w=W h=H [greyed]         the plate hung under a portrait;
+//                                           its card sits in the lower part,
+//                                           where the name label is drawn
+//   lineupmark NAME kind=wrong|hint|cross size=S
+//                                           the red stroke over a header that
+//                                           does not fit, the gold ring of a
+//                                           hint, the red cross of a wrong
+//                                           pick (centred on its anchor)
+//   magnifierplate NAME size=S              the lens an item is shown in,
+//                                           centred on its anchor
+//   evidence NAME art=ART lens=S [vd=OPS] [df=OPS] [sm=OPS]
+//                                           an item in the lens: NAME, and
+//                                           NAME_vd, NAME_df, NAME_sm when
+//                                           given; OPS is a comma list of
+//                                           art:ART hue:DEG sat:F bright:F
+//                                           mirror rot:DEG scale:F
+//                                           spot:RRGGBB (a small stain)
+//
+// [dy=N] moves a centred picture N pixels down from its anchor.
+//
+// Pictures "centred on their anchor" keep a ".spec" whose picture offset is
+// minus half their size: a sprite of them at a point is centred on it, as
+// the scene places the lens and the item at one point above a portrait.
+#include "output.h"
+#include "paint.h"
+#include "text.h"
+#include "widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+void writeCentred(Job& job, const std::string& name, const Canvas& c, double dx = 0, double dy = 0)
+{
+    job.out->writePicture(name, c);
+    const int x = static_cast<int>(std::lround(-c.width() / 2.0 + dx));
+    const int y = static_cast<int>(std::lround(-c.height() / 2.0 + dy));
+    job.out->writeText(name + ".spec", "vcanvas " + std::to_string(c.width()) + " " + std::to_string(c.height()) +
+                                           " " + std::to_string(x) + " " + std::to_string(y) + "\n");
+}
+
+// Brass rim round an ivory card, the card's corners cut.
+void drawPlate(const Canvas& c, double x, double y, double w, double h, uint64_t seed, bool greyed)
+{
+    cairo_t* cr = c.cr();
+    const double r = std::min(w, h) * 0.28;
+    roundedRect(cr, x, y, w, h, r);
+    fillBrass(cr, y, y + h, greyed ? 0.7 : 1.0);
+    cairo_set_source_rgba(cr, 0.2, 0.12, 0.03, 1);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const double b = std::max(3.0, std::min(w, h) * 0.12);
+    Canvas card = parchmentTexture(static_cast<int>(w), static_cast<int>(h), seed,
+                                   greyed ? rgb(0xb4b0a8) : rgb(0xf0e2c0));
+    roundedRect(cr, x + b, y + b, w - 2 * b, h - 2 * b, std::max(2.0, r - b));
+    fillWithTexture(cr, card, x, y);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y + b, 0, y + h - b);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.2, 0.1, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(p, 0.2, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.15, 0, 0.12);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void paintLineupPlate(Job& job, const Entry& e)
+{
+    const int w = e.integer("w"), h = e.integer("h");
+    const bool vertical = std::find(e.words.begin(), e.words.end(), "vertical") != e.words.end();
+    Canvas plate(w, h);
+    drawPlate(plate, 3, 3, w - 6, h - 6, Rng::seedOf(e.name), false);
+    cairo_t* cr = plate.cr();
+    // Rivets at the ends of the long side.
+    if (vertical) {
+        drawRivet(cr, w / 2.0, 9, 2.6);
+        drawRivet(cr, w / 2.0, h - 9, 2.6);
+    } else {
+        drawRivet(cr, 9, h / 2.0, 2.6);
+        drawRivet(cr, w - 9, h / 2.0, 2.6);
+    }
+    job.out->writePicture(e.name, withShadow(plate, 3, 0.5, 2, 3, 0).crop(0, 0, w, h));
+}
+
+// The plate under a portrait: a brass bracket clipped to the frame above,
+// the card below it.
+Canvas namePlate(int w, int h, uint64_t seed, bool greyed)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double bracket = h * 0.3;
+    cairo_move_to(cr, w * 0.32, 0);
+    cairo_line_to(cr, w * 0.68, 0);
+    cairo_curve_to(cr, w * 0.62, bracket * 0.6, w * 0.58, bracket, w * 0.56, bracket + 3);
+    cairo_line_to(cr, w * 0.44, bracket + 3);
+    cairo_curve_to(cr, w * 0.42, bracket, w * 0.38, bracket * 0.6, w * 0.32, 0);
+    cairo_close_path(cr);
+    fillBrass(cr, 0, bracket, greyed ? 0.7 : 1.0);
+    cairo_set_source_rgba(cr, 0.2, 0.12, 0.03, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    drawPlate(c, 2, bracket, w - 4, h - bracket - 2, seed, greyed);
+    drawRivet(cr, w / 2.0, bracket * 0.4, 2.2);
+    if (greyed)
+        adjust(c, 0.75, 0.15, 1.0);
+    return c;
+}
+
+void paintNamePlate(Job& job, const Entry& e)
+{
+    const bool greyed = std::find(e.words.begin(), e.words.end(), "greyed") != e.words.end();
+    job.out->writePicture(e.name, namePlate(e.integer("w"), e.integer("h"), Rng::seedOf("ssp_character_label"),
+                                            greyed));
+}
+
+// A brushed ink stroke: a path stroked several times with jitter.
+void brushStroke(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, double width, const Rgba& c)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 6; ++i) {
+        const double j = width * 0.15;
+        cairo_move_to(cr, x0 + rng.range(-j, j), y0 + rng.range(-j, j));
+        cairo_curve_to(cr, x0 + (x1 - x0) * 0.35 + rng.range(-j, j), y0 + (y1 - y0) * 0.3 + rng.range(-j, j),
+                       x0 + (x1 - x0) * 0.65 + rng.range(-j, j), y0 + (y1 - y0) * 0.72 + rng.range(-j, j),
+                       x1 + rng.range(-j, j), y1 + rng.range(-j, j));
+        cairo_set_line_width(cr, width * rng.range(0.55, 1.0));
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.35);
+        cairo_stroke(cr);
+    }
+}
+
+void paintLineupMark(Job& job, const Entry& e)
+{
+    const int s = e.integer("size");
+    const std::string kind = e.str("kind");
+    Canvas c(s, s);
+    cairo_t* cr = c.cr();
+    Rng rng(Rng::seedOf(e.name));
+    if (kind == "wrong" || kind == "cross") {
+        const double m = s * 0.16, wdt = s * (kind == "cross" ? 0.13 : 0.11);
+        const Rgba red = rgb(0xb01810);
+        brushStroke(cr, rng, m, m, s - m, s - m, wdt, red);
+        brushStroke(cr, rng, s - m, m * 1.1, m * 1.05, s - m, wdt, red);
+        Canvas out = withGlow(c, rgb(0x400000), 2, 0.5, 0).crop(0, 0, s, s);
+        if (kind == "cross")
+            writeCentred(job, e.name, out, 0, e.num("dy", 0));
+        else
+            job.out->writePicture(e.name, out);
+        return;
+    }
+    if (kind == "hint") {
+        // A gold ring with a soft glow, open enough to read the header
+        // through it.
+        Canvas ring(s, s);
+        cairo_t* rc = ring.cr();
+        cairo_save(rc);
+        cairo_translate(rc, s / 2.0, s / 2.0);
+        cairo_scale(rc, 1, 1);
+        for (double r : {s * 0.4, s * 0.34}) {
+            cairo_new_sub_path(rc);
+            cairo_arc(rc, 0, 0, r, 0, 2 * M_PI);
+        }
+        cairo_restore(rc);
+        cairo_set_fill_rule(rc, CAIRO_FILL_RULE_EVEN_ODD);
+        fillGold(rc, s * 0.1, s * 0.9);
+        cairo_new_path(rc);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            cairo_move_to(rc, s / 2.0 + std::cos(a) * s * 0.42, s / 2.0 + std::sin(a) * s * 0.42);
+            cairo_line_to(rc, s / 2.0 + std::cos(a) * s * 0.49, s / 2.0 + std::sin(a) * s * 0.49);
+        }
+        cairo_set_line_width(rc, s * 0.025);
+        cairo_set_line_cap(rc, CAIRO_LINE_CAP_ROUND);
+        cairo_set_source_rgba(rc, 1, 0.9, 0.55, 1);
+        cairo_stroke(rc);
+        job.out->writePicture(e.name, withGlow(ring, rgb(0xffd860), 4, 0.9, 0).crop(0, 0, s, s));
+        return;
+    }
+    e.fail("kind= is wrong, hint or cross");
+}
+
+// The lens: a brass ring with a handle towards the lower right, a pale glass
+// that items read on.
+Canvas magnifier(int s)
+{
+    Canvas c(s, s);
+    cairo_t* cr = c.cr();
+    const double cx = s * 0.5, cy = s * 0.5, r = s * 0.36;
+    // Handle.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, M_PI / 4);
+    roundedRect(cr, r * 0.95, -s * 0.045, s * 0.2, s * 0.09, s * 0.03);
+    fillBrass(cr, -s * 0.045, s * 0.045, 0.9);
+    cairo_new_path(cr);
+    roundedRect(cr, r * 1.05 + s * 0.02, -s * 0.06, s * 0.14, s * 0.12, s * 0.05);
+    Canvas wood = woodTexture(s, s, 7, rgb(0x5a3418), false);
+    fillWithTexture(cr, wood, -s / 2.0, -s / 2.0);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    // Glass.
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.99, 0.97, 0.9, 0.97);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 0.9, 0.88, 0.8, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.62, 0.58, 0.5, 0.95);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // Rim.
+    cairo_arc(cr, cx, cy, r + s * 0.05, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    fillBrass(cr, cy - r, cy + r);
+    cairo_set_source_rgba(cr, 0.22, 0.13, 0.03, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    return withShadow(c, 3, 0.45, 2, 3, 0).crop(0, 0, s, s);
+}
+
+void paintMagnifierPlate(Job& job, const Entry& e)
+{
+    writeCentred(job, e.name, magnifier(e.integer("size")), 0, e.num("dy", 0));
+}
+
+// A glint over the item, as if seen through the glass.
+void glassGlint(Canvas& c)
+{
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    cairo_save(cr);
+    cairo_arc(cr, s / 2, s / 2, s * 0.36, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_arc(cr, s * 0.5, s * 0.5, s * 0.3, M_PI * 1.05, M_PI * 1.45);
+    cairo_set_line_width(cr, s * 0.035);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void hueTurn(Canvas& c, double degrees)
+{
+    const double a = degrees * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+    // Rotation about the grey axis (YIQ-style matrix).
+    const double m[9] = {0.299 + 0.701 * cs + 0.168 * sn, 0.587 - 0.587 * cs + 0.330 * sn,
+                         0.114 - 0.114 * cs - 0.497 * sn, 0.299 - 0.299 * cs - 0.328 * sn,
+                         0.587 + 0.413 * cs + 0.035 * sn, 0.114 - 0.114 * cs + 0.292 * sn,
+                         0.299 - 0.300 * cs + 1.250 * sn, 0.587 - 0.588 * cs - 1.050 * sn,
+                         0.114 + 0.886 * cs - 0.203 * sn};
+    c.forEachPixel([&](int, int, uint32_t& p) {
+        const uint32_t a8 = p >> 24;
+        if (!a8)
+            return;
+        const double r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        auto ch = [&](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, static_cast<double>(a8))); };
+        p = (a8 << 24) | (ch(m[0] * r + m[1] * g + m[2] * b) << 16) | (ch(m[3] * r + m[4] * g + m[5] * b) << 8) |
+            ch(m[6] * r + m[7] * g + m[8] * b);
+    });
+}
+
+struct ItemLook {
+    std::string art;
+    double hue = 0, sat = 1, bright = 1, rot = 0, scale = 1;
+    bool mirror = false;
+    bool spot = false;
+    Rgba spotColour;
+};
+
+ItemLook parseOps(const Entry& e, const std::string& base, const std::string& ops)
+{
+    ItemLook look;
+    look.art = base;
+    std::stringstream in(ops);
+    std::string op;
+    while (std::getline(in, op, ',')) {
+        const size_t colon = op.find(':');
+        const std::string key = op.substr(0, colon), value = colon == std::string::npos ? "" : op.substr(colon + 1);
+        if (key == "art")
+            look.art = value;
+        else if (key == "hue")
+            look.hue = std::stod(value);
+        else if (key == "sat")
+            look.sat = std::stod(value);
+        else if (key == "bright")
+            look.bright = std::stod(value);
+        else if (key == "rot")
+            look.rot = std::stod(value);
+        else if (key == "scale")
+            look.scale = std::stod(value);
+        else if (key == "mirror")
+            look.mirror = true;
+        else if (key == "spot") {
+            double c[4];
+            if (!parseColour(value, c))
+                e.fail("spot: takes a colour RRGGBB");
+            look.spot = true;
+            look.spotColour = Rgba{c[0], c[1], c[2], c[3]};
+        } else if (!key.empty())
+            e.fail("unknown item change \"" + key + "\"");
+    }
+    return look;
+}
+
+// The item drawn to sit in the lens of size s, shadowed and graded like the
+// rest of the clip art, with the changes of the look.
+Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
+{
+    if (!job.art->has(look.art))
+        e.fail("no clip art \"" + look.art + "\"");
+    const double box = s * 0.56 * look.scale;
+    Canvas art = job.art->render(look.art, box, box);
+    colourGrade(art, 0.85, rgb(0xffe0b0), 0.08, 1.0);
+    if (look.hue != 0)
+        hueTurn(art, look.hue);
+    if (look.sat != 1 || look.bright != 1)
+        adjust(art, look.bright, look.sat, 1.0);
+    Canvas c(s, s);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, s / 2.0, s / 2.0);
+    cairo_rotate(cr, look.rot * M_PI / 180);
+    if (look.mirror)
+        cairo_scale(cr, -1, 1);
+    Canvas shadowed = withShadow(art, 2, 0.4, 1, 2, 4);
+    cairo_set_source_surface(cr, shadowed.surface(), -shadowed.width() / 2.0, -shadowed.height() / 2.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    if (look.spot) {
+        // A small stain on the item: only where the item is.
+        Canvas stain(s, s);
+        cairo_t* sc = stain.cr();
+        cairo_arc(sc, s * 0.56, s * 0.45, s * 0.06, 0, 2 * M_PI);
+        stain.setSource(look.spotColour);
+        cairo_fill(sc);
+        blur(stain, 1);
+        cairo_set_source_surface(cr, stain.surface(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    glassGlint(c);
+    return c;
+}
+
+void paintEvidence(Job& job, const Entry& e)
+{
+    const int s = e.integer("lens");
+    const std::string art = e.str("art");
+    writeCentred(job, e.name, itemPicture(job, e, parseOps(e, art, ""), s), 0, e.num("dy", 0));
+    for (const char* variant : {"vd", "df", "sm"})
+        if (e.has(variant))
+            writeCentred(job, e.name + "_" + variant, itemPicture(job, e, parseOps(e, art, e.str(variant)), s),
+                         0, e.num("dy", 0));
+}
+
+}  // namespace
+
+void addLineupPainters(PainterTable& table)
+{
+    table["lineupplate"] = paintLineupPlate;
+    table["nameplate"] = paintNamePlate;
+    table["lineupmark"] = paintLineupMark;
+    table["magnifierplate"] = paintMagnifierPlate;
+    table["evidence"] = paintEvidence;
+}
