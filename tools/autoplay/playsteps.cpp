@@ -12,9 +12,11 @@
 #include "dvplayer.h"
 #include "evidencemode.h"
 #include "helptipmode.h"
+#include "lineupmode.h"
 #include "mainmenu.h"
 #include "pz-basket.h"
 #include "selectcase.h"
+#include "shootingmode.h"
 #include "splashmode.h"
 #include "summarymode.h"
 #include "talkmodes.h"
@@ -111,6 +113,12 @@ bool dismissPopup(Autoplayer& player, Screens* screens)
         settleAndShoot(player, screens);
         for (const TVK::ListNode<Point>* n = help->getArrowPoints().getHead(); n && player.top() == help; n = n->next)
             player.clickAt(static_cast<int32_t>(n->value.x), static_cast<int32_t>(n->value.y));
+        // An arrow may point beside its target (at an item over a suspect):
+        // the target's centre then.
+        for (int32_t left = help->getTargets().size(); left > 0 && player.top() == help; --left) {
+            const Point centre = help->getTargets().first().getCenter();
+            player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+        }
     } else if (dynamic_cast<TipMode*>(top)) {
         settleAndShoot(player, screens);
         player.clickButton(TipMode::BUTTON_ID);
@@ -225,8 +233,14 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
             if (player.top() == top)
                 player.clickButton(1);
             still = 0;
+        } else if (ShootingMode* shooting = dynamic_cast<ShootingMode*>(top)) {
+            if (playShootingMove(player, shooting, arrived, screens))
+                still = 0;
         } else if (EvidenceMode* scene = dynamic_cast<EvidenceMode*>(top)) {
             if (playEvidenceMove(player, scene, arrived, screens, choices))
+                still = 0;
+        } else if (SuspectsMode* scene = dynamic_cast<SuspectsMode*>(top)) {
+            if (playSuspectsMove(player, scene, arrived, screens))
                 still = 0;
         } else if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
             if (playCompareMove(player, scene, arrived, screens))

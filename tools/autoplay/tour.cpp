@@ -1,12 +1,15 @@
 // The tour: every screen there is, one picture each.
 #include "tour.h"
 
+#include "playmastermind.h"
 #include "playsteps.h"
 
 #include "caseinfo.h"
 #include "casemap.h"
 #include "credits.h"
+#include "dvplayer.h"
 #include "cutscenemode.h"
+#include "dvhelpers.h"
 #include "dvmenus.h"
 #include "dvplayerdialogs.h"
 #include "helpmode.h"
@@ -128,6 +131,20 @@ void caseScreens(Autoplayer& player, Screens& screens)
         leaveShelf(player);
 }
 
+// The last case, played from its book: its shooting scene. The tour's
+// shortcut until cases 2 to 15 exist: the profile is given the last case
+// unlocked before play is pressed, so that the shelf opens its book.
+void lastCaseScreens(Autoplayer& player, Screens& screens)
+{
+    player.waitForTop<MainMenu>();
+    g_pCurrentPlayer->m_lCaseUnlocked.set(DravonikPlayer::CASE_COUNT - 1, true);
+    enterShelf(player, &screens);
+    playCase(player, DravonikPlayer::CASE_COUNT, &screens);
+    if (!screens.has("shootingmode"))
+        throw AutoplayFailure("the last case ended without showing its shooting scene");
+    leaveShelf(player);
+}
+
 }  // namespace
 
 void runTour(Autoplayer& player, const std::string& folder)
@@ -149,7 +166,13 @@ void runTour(Autoplayer& player, const std::string& folder)
         playCaseFromPage(player, 1, &screens);
     else
         playCase(player, 1, &screens);
+    // The tour's shortcut until every case exists: all sixteen hats found,
+    // so that the shelf's tubes open the code-breaking game.
+    for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i)
+        g_pCurrentPlayer->m_lHatFound.set(i, true);
+    playCodeBreakingGame(player, &screens);
     leaveShelf(player);
+    lastCaseScreens(player, screens);
     quitFromMainMenu(player, &screens);
     printf("tour: %d screens in %.1f s of game time\n", screens.count(), player.getGameSeconds());
 }
