@@ -125,7 +125,7 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
             continue;
         }
         for (const Entry& e : readManifest(file.string())) {
-            if (!painters.count(e.kind))
+            if (!painters.find(e.kind))
                 e.fail("unknown kind \"" + e.kind + "\"");
             entries.push_back(e);
         }
@@ -142,7 +142,7 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
             if (i >= entries.size())
                 return;
             try {
-                painters[entries[i].kind](job, entries[i]);
+                painters.find(entries[i].kind)(job, entries[i]);
             } catch (const std::exception& ex) {
                 std::lock_guard<std::mutex> guard(failLock);
                 if (failure.empty())

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,38 @@ struct Job {
 };
 
 typedef void (*Painter)(Job& job, const Entry& entry);
-typedef std::map<std::string, Painter> PainterTable;
+
+// The kinds the manifests name. Each art file registers its own; a kind
+// registered twice would silently take another file's pictures, so it stops
+// the generator instead.
+class PainterTable {
+public:
+    class Slot {
+    public:
+        Slot(PainterTable& table, const std::string& kind) : m_table(table), m_kind(kind) {}
+        Slot& operator=(Painter painter)
+        {
+            if (!m_table.m_painters.emplace(m_kind, painter).second)
+                throw std::runtime_error("painter kind \"" + m_kind + "\" registered twice");
+            return *this;
+        }
+
+    private:
+        PainterTable& m_table;
+        std::string m_kind;
+    };
+
+    Slot operator[](const std::string& kind) { return Slot(*this, kind); }
+    // Null for a kind nobody registered.
+    Painter find(const std::string& kind) const
+    {
+        auto it = m_painters.find(kind);
+        return it == m_painters.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<std::string, Painter> m_painters;
+};
 
 // Each art file adds its kinds.
 void addWidgetPainters(PainterTable& table);
