@@ -198,12 +198,6 @@ const float NEW_RESULTS_DELAY = 2.0f;
 // Long enough for any signature to be written out.
 const float SIGNATURE_DONE = 1000.0f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 TVK::SmartPtr<CustomButton> addButton(GameMode* mode, int32_t id, const char* normal, const char* pushed,
                                       const char* highlight, const char* disabled, int32_t x, int32_t y)
 {

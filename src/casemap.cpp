@@ -30,12 +30,6 @@ const int32_t MAGNIFIER_DEPTH = 153;
 const int32_t MAP_TIP_X = 490;
 const int32_t MAP_TIP_Y = 300;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 // The launch of these types can hide the case's hat.
 bool isCountedType(int32_t type)
 {

@@ -41,12 +41,6 @@ const Point SUSPECT_TARGET(400.0f, 600.0f);
 const float PATCH_FADE_TIME = 1.0f;
 const float HAT_DELAY = 1.0f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 }  // namespace
 
 void CompareMode::onClueFound(Clue* pClue)

@@ -17,12 +17,6 @@ namespace {
 // With the lens off only this square around the pointer counts.
 const int32_t SMALL_AREA_HALF = 4;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 bool overlapsStrictly(const Rect& area, const Rect& r)
 {
     return area.left < r.right && r.left < area.right && area.top < r.bottom && r.top < area.bottom;

@@ -61,12 +61,6 @@ const struct {
     int tip;
 } SCENE_TIPS[] = {{"c03revolver", 53}, {"c04painting", 54}};
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 bool overlapsStrictly(const Rect& area, const Rect& r)
 {
     return area.left < r.right && r.left < area.right && area.top < r.bottom && r.top < area.bottom;

@@ -29,6 +29,22 @@ int32_t g_nCountedScenes = 0;
 bool g_bHatPlaced = false;
 bool g_bHatFound = false;
 
+DravonikPlayer* currentPlayer()
+{
+    TVK_ASSERT(g_pCurrentPlayer);
+    return g_pCurrentPlayer;
+}
+
+bool tipShown(int tip)
+{
+    return currentPlayer()->m_lTipShown.at(tip);
+}
+
+void markTip(int tip)
+{
+    currentPlayer()->m_lTipShown.set(tip, true);
+}
+
 namespace {
 
 // Skip-button states in the order they are composed; each background's count

@@ -22,6 +22,11 @@ class PlayerManagerImpl;
 // the state of the case in progress that every play screen shares. Main
 // thread only.
 extern DravonikPlayer* g_pCurrentPlayer;
+// The current profile where one must be chosen (asserts otherwise), and its
+// first-time tips: whether tip n was shown, and marking it shown.
+DravonikPlayer* currentPlayer();
+bool tipShown(int tip);
+void markTip(int tip);
 // The profiles' store, owned by the main menu; null while there is none.
 extern PlayerManagerImpl<DravonikPlayer>* g_pPlayerManager;
 // Seconds left on the case clock; ClockManager is the one place that counts

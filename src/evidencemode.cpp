@@ -58,22 +58,6 @@ const int32_t HAT_TUTORIAL_FINDS = 4;
 const int32_t HAT_TARGET_HALF = 20;
 const float HINT_NO_QUICK_BONUS = 1000.0f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-bool tipShown(int tip)
-{
-    return currentPlayer()->m_lTipShown.at(tip);
-}
-
-void markTip(int tip)
-{
-    currentPlayer()->m_lTipShown.set(tip, true);
-}
-
 }  // namespace
 
 const float EvidenceMode::END_DELAY = 4.0f;

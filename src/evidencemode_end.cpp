@@ -16,16 +16,6 @@
 
 #include "tvk2/error.h"
 
-namespace {
-
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-}  // namespace
-
 bool EvidenceMode::updateEnding(float dt)
 {
     TVK_TRACE();

@@ -44,12 +44,6 @@ const float STRIKE_DELAY = 0.1f;
 const float SILHOUETTE_DELAY = 0.9f;
 const float SILHOUETTE_FADE = 0.5f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 }  // namespace
 
 void EvidenceMode::onEvidenceFound(Evidence* pEv)

@@ -85,22 +85,6 @@ const int32_t HELP_TARGET_BELOW = 100;
 const float TUTORIAL_SCALE = 1.1f;
 const char* const TUTORIAL_SUSPECT = "c01_s05";
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-bool tipShown(int tip)
-{
-    return currentPlayer()->m_lTipShown.at(tip);
-}
-
-void markTip(int tip)
-{
-    currentPlayer()->m_lTipShown.set(tip, true);
-}
-
 Point lerp(const Point& a, const Point& b, float t)
 {
     return Point(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);

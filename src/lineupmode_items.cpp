@@ -78,22 +78,6 @@ const int32_t TOOLTIP_RIGHT = 795;
 const int32_t TOOLTIP_MARGIN = 2;
 const int32_t TOOLTIP_ALPHA = 192;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
-bool tipShown(int tip)
-{
-    return currentPlayer()->m_lTipShown.at(tip);
-}
-
-void markTip(int tip)
-{
-    currentPlayer()->m_lTipShown.set(tip, true);
-}
-
 struct ItemRange {
     int32_t from;
     int32_t to;

@@ -13,12 +13,6 @@
 
 namespace {
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 // A saved cell: row x CELL_ROW + column.
 const int32_t CELL_ROW = 256;
 const int32_t SWAPS_PER_ROUND = 20;

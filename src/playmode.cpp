@@ -51,12 +51,6 @@ const int32_t MENU_BUTTON_DEPTH = 3;
 // The in-game menu without its "Instructions" entry.
 const int32_t MENU_NO_INSTRUCTIONS = 2;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 // The case clock as the summary and the stuck tip count it.
 int wholeClockSeconds()
 {

@@ -33,12 +33,6 @@ const int32_t TIP_Y = 300;
 // While a sub-scene's sting plays, its end is tried again this much later.
 const float STING_RETRY = 0.1f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 }  // namespace
 
 void PlayMode::initScene(const char* title, const char* text, bool subScene)

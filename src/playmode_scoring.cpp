@@ -62,12 +62,6 @@ const float ARRIVAL_DELAY = 1.0f;
 const int32_t TRAIL_DEPTH = 200;
 const float TRAIL_TIME = 1.0f;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 // The text in the in-game score style on a transparent picture of its own
 // size, hot spot in the middle.
 TVK::SmartPtr<Image> makeScoreTextImage(GameMode* mode, const char* text)

@@ -41,12 +41,6 @@ const int32_t TIP_Y = 300;
 const int32_t HINT_X = 290;
 const int32_t HINT_Y = 300;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 }  // namespace
 
 PuzzleMode::PuzzleMode(bool* doneFlag, const char* id)

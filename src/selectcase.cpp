@@ -52,12 +52,6 @@ const int32_t TOOLTIP_RIGHT = 795;
 const int32_t TOOLTIP_BORDER = 2;
 const int32_t TOOLTIP_ALPHA = 192;
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 bool inside(const Rect& rect, int32_t x, int32_t y)
 {
     return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;

@@ -35,12 +35,6 @@ const int32_t TIP_Y = 300;
 const float HINT_NO_QUICK_BONUS = 1000.0f;
 const char* const GROUP_PASSERS_BY = "distractors";
 
-DravonikPlayer* currentPlayer()
-{
-    TVK_ASSERT(g_pCurrentPlayer);
-    return g_pCurrentPlayer;
-}
-
 }  // namespace
 
 ShootingMode::Character::Character()

@@ -189,7 +189,13 @@ void SummaryMode::addPortraits()
         for (TVK::ListNode<Suspect*>* n = m_lImplicated.getHead(); n && !pCulprit; n = n->next)
             if (n->value->bCulprit)
                 pCulprit = n->value;
-        TVK_ASSERT(pCulprit);
+        // A culprit no clue of the case implicated is a content fault; the
+        // summary still closes the scene, without the portrait.
+        if (!pCulprit) {
+            GameApp::log("WARNING : suspects%02d.txt: no culprit among the implicated suspects; no portrait shown\n",
+                         g_nCurrentCase);
+            return;
+        }
         TVK::SmartPtr<Sprite> portrait(new Sprite(pCulprit->sName.c_str(), CULPRIT_X, CULPRIT_Y, DEPTH_CONTENT));
         portrait->setProperty("Suspect", pCulprit);
         addSprite(portrait);

@@ -79,8 +79,9 @@ TEST(PuzzleLauncher, EveryIdResolvesToItsRow)
         else
             EXPECT_EQ(row.sceneName, nullptr) << want.id;
         EXPECT_EQ(puzzleTipNumber(row.id), want.tip) << want.id;
-        if (std::string(want.id) != "c11_letters")
+        if (std::string(want.id) != "c11_letters") {
             EXPECT_EQ(row.letters, nullptr) << want.id;
+        }
     }
 
     // The letter swap's third argument, in this order.

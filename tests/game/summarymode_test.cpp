@@ -288,16 +288,19 @@ TEST_F(SummaryModeTest, PortraitsFollowTheSceneKind)
     EXPECT_NE(labelShowing(timedOut, "Persons of interest"), nullptr);
 }
 
-TEST_F(SummaryModeTest, ASuspectsSceneWithoutItsCulpritFailsAndNoSuspectsMeansNoHeading)
+// A culprit the case's clues never implicated used to end the game at the
+// summary.
+TEST_F(SummaryModeTest, ASuspectsSceneWithoutAnImplicatedCulpritShowsNoPortraitAndNoSuspectsMeansNoHeading)
 {
     suspect("butler", true);
-    app.addFile("suspects03.txt", "suspect butler\n");
-    try {
-        open(SummaryMode::KIND_SUSPECTS, {5, 0});
-        ADD_FAILURE() << "no assertion";
-    } catch (const TVK::AssertFailException& e) {
-        EXPECT_STREQ(e.getMessage(), "pCulprit");
-    }
+    app.addFile("suspects03.txt", "suspect butler\nculprit maid\n");
+    SummaryMode* withoutCulprit = open(SummaryMode::KIND_SUSPECTS, {5, 0});
+    EXPECT_TRUE(withoutCulprit->getPortraits().isEmpty());
+    bool warned = false;
+    for (const std::string& line : log.lines())
+        warned = warned || line.find("suspects03.txt: no culprit among the implicated suspects") != std::string::npos;
+    EXPECT_TRUE(warned);
+    withoutCulprit->endMode();
 
     row.clear();
     suspect("maid", false);

@@ -16,21 +16,10 @@
 
 namespace {
 
-const float SETTLE_SECONDS = 1.0f;
 // Longer than a scene's input guard.
 const float GUARD_SECONDS = 0.2f;
 // A swap plays for a third of a second.
 const int32_t SWAP_FRAMES = 120;
-
-void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant)
-{
-    if (!screens || screens->has(Autoplayer::screenName(player.top(), variant)))
-        return;
-    GameMode* mode = player.top();
-    player.waitSeconds(SETTLE_SECONDS);
-    if (player.top() == mode)
-        screens->shoot(player, variant);
-}
 
 void clickSuspect(Autoplayer& player, const SMSuspect* suspect)
 {

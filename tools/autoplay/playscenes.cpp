@@ -18,7 +18,6 @@
 
 namespace {
 
-const float SETTLE_SECONDS = 1.0f;
 // Longer than the scene's 0.1 s input guard.
 const float GUARD_SECONDS = 0.2f;
 // Every piece of a solved basket lies at this offset from the screen corner.
@@ -31,16 +30,6 @@ const Point BOOK_BOX_THIRD(260.0f, 50.0f);
 const int32_t HINT_FRAMES = 10;
 // The grid a piece's shape is searched on for a pixel of its own.
 const int32_t GRAB_STEP = 3;
-
-void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant)
-{
-    if (!screens || screens->has(Autoplayer::screenName(player.top(), variant)))
-        return;
-    GameMode* mode = player.top();
-    player.waitSeconds(SETTLE_SECONDS);
-    if (player.top() == mode)
-        screens->shoot(player, variant);
-}
 
 // The button is shown, enabled and on the mode on top.
 bool isOffered(Autoplayer& player, Button* button)

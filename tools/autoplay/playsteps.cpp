@@ -45,16 +45,6 @@ const float SETTLE_SECONDS = 1.0f;
 // stopped the game.
 const int32_t STUCK_FRAMES = 3600;
 
-void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant = "")
-{
-    if (!screens)
-        return;
-    GameMode* mode = player.top();
-    player.waitSeconds(SETTLE_SECONDS);
-    if (player.top() == mode)
-        screens->shoot(player, variant);
-}
-
 // Clicks the speech's button until its last page has turned.
 void clickThroughSpeech(Autoplayer& player, SpeechPopup* speech)
 {
@@ -88,6 +78,16 @@ void clickMapPlace(Autoplayer& player, CaseMap* map)
 }
 
 }  // namespace
+
+void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant)
+{
+    if (!screens || screens->has(Autoplayer::screenName(player.top(), variant)))
+        return;
+    GameMode* mode = player.top();
+    player.waitSeconds(SETTLE_SECONDS);
+    if (player.top() == mode)
+        screens->shoot(player, variant);
+}
 
 bool Screens::shoot(Autoplayer& player, const std::string& variant)
 {

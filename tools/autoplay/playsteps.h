@@ -32,6 +32,10 @@ struct CaseResult {
     int32_t steps = 0;
 };
 
+// Once the screen on top has settled (fades and openings done), its picture,
+// once per name; nothing without screens.
+void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant = "");
+
 // The logos, the start-up video and a new profile of the name, up to the
 // main menu with its logo sequence played.
 void startToMainMenu(Autoplayer& player, Screens* screens, const std::string& profileName);
