@@ -5,6 +5,11 @@
 #include "evidencemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
+#include "pz-bomb.h"
+#include "pz-morse.h"
+#include "pz-slider.h"
+#include "pz-cabinet.h"
+#include "pz-gear.h"
 #include "suspendablemode.h"
 #include "uimanager.h"
 
@@ -68,7 +73,7 @@ PuzzleLaunch LAUNCHES[] = {
     {"c08_journalglyph", "PuzzleJournalGlyph", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c08_box", "PuzzleRotateTriangle", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c09_billiardscypher", "PuzzleBilliardCypher", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c09_bomb", "PuzzleBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c09_bomb", "PuzzleBomb", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleBomb>},
     {"c10_ashtray", "PuzzleAshtray", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c10_goblets", "PuzzleGoblets", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c11_piano", "PuzzlePiano", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
@@ -78,14 +83,14 @@ PuzzleLaunch LAUNCHES[] = {
     {"c13_winelabels", "PuzzleWineLabels", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c13_belmarin", "PuzzleBelmarin", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c13_bottles", "PuzzleBottles", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c14_cabinet", "PuzzleCabinet", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c14_cabinet", "PuzzleCabinet", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleCabinet>},
     {"c14_bookbox", "PuzzleBookBox", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleBookBox>},
     {"c15_tree", "PuzzleTree", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c15_letter", "PuzzleLetter_15", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c15_arrows", "PuzzleArrows", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c16_morse", "PuzzleMorse", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c16_gear", "PuzzleGear", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
-    {"c16_slider", "PuzzleSlider", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_morse", "PuzzleMorse", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleMorse>},
+    {"c16_gear", "PuzzleGear", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleGear>},
+    {"c16_slider", "PuzzleSlider", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleSlider>},
     {"c16_kazmerelbomb", "PuzzleKazmerelBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c16_tableitems", "PuzzleTableItems", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, makeEvidenceScene<EvidenceMode>},

@@ -147,6 +147,37 @@ std::vector<std::string> flowPictures()
         p.push_back(name);
     append(p, numbered("c02_puzzle_rope%d", 1, PuzzleBasket::ROPE_COUNT));
     append(p, numbered("c14_bookbox_books%d", 1, PuzzleBookBox::BOOK_COUNT));
+    // The gear puzzle: board, peg, the four gears and the hint.
+    for (const char* name : {"c16_gears_bg", "c16_gears_peg", "c16_gears_big", "c16_gears_small",
+                             "c16_gears_starter_big", "c16_gears_starter_small", "c16_gear_hint"})
+        p.push_back(name);
+    // The bomb: casing, panel, door, shutter, end picture, lamps, buttons
+    // up and pressed, the restart button and the hint.
+    for (const char* name : {"c09_bomb_bg", "c09_bomb", "c09_bomb_door", "c09_bomb_buttons_disable",
+                             "c09_bomb_kaboom", "c09_bomb_hint"})
+        p.push_back(name);
+    for (const char* colour : {"blue", "green", "red", "yellow"}) {
+        p.push_back(std::string("c09_bomb_") + colour);
+        append(p, expand(std::string("c09_bomb_button_") + colour, {"", "_p"}));
+    }
+    append(p, expand("c09_bomb_", {"white", "black"}));
+    append(p, expand("pz_btn_restart_", {"normal", "pressed", "high"}));
+    // The cabinet: closed, its nine pieces up and pressed in, open, hint.
+    for (const char* name : {"c14_cabnet_bg", "c14_cabinet_open", "c14_cabinet_hint"})
+        p.push_back(name);
+    append(p, numbered("c14_cabnet_%02d", 1, 9));
+    append(p, numbered("c14_cabnet_%02d_p", 1, 9));
+    // The telegraph: panel, bezel, the keys' three looks, the tiles, hint.
+    for (const char* name : {"c16_morse_bg", "c16_morse_mask", "c16_morse_button_disabled", "c16_morse_button_normal",
+                             "c16_morse_button_pushed", "c16_morse_hint"})
+        p.push_back(name);
+    for (const char* shape : {"dot", "dash"})
+        for (const char* colour : {"", "_green", "_red"})
+            p.push_back(std::string("c16_morse_tile_") + shape + colour);
+    // The sliding tray, its three kinds of block and the hint.
+    for (const char* name : {"c16_slider_bg", "c16_slider_copperpiece", "c16_slider_piece_top",
+                             "c16_slider_piece_side", "c16_slider_hint"})
+        p.push_back(name);
     // Case 1's people: the inspector speaks, the others stand in the
     // suspects row and the summary.
     p.push_back("inspectorPU");
@@ -191,9 +222,14 @@ const char* const SAMPLES[] = {
     "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
     "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
     "sfx_mini_game_won", "sfx_special_found", "sfx_puzzle_solved_sting", "sfx_puzzle_piece_pickup",
-    "sfx_puzzle_piece_place", "sfx_circle_item", "vek148", "vek149", "vek150",
+    "sfx_puzzle_piece_place", "sfx_puzzle_piece_lock", "sfx_puzzle_lock_move", "sfx_circle_item", "vek148",
+    "vek149", "vek150",
+    // The telegraph and the sliding tray.
+    "sfx_c16_morse_dot", "sfx_c16_morse_dash", "sfx_error", "sfx_puzzle_piece_slide",
     // The code-breaking game.
     "sfx_mm_pour", "sfx_mm_bubbles", "sfx_mm_smoke", "sfx_puzzle_bomb_incorrect",
+    // The bomb's colour tones.
+    "sfx_puzzle_bomb_beep_0", "sfx_puzzle_bomb_beep_1", "sfx_puzzle_bomb_beep_2", "sfx_puzzle_bomb_beep_3",
     // The suspects scene.
     "sfx_suspect_fade", "sfx_evidence_appear", "sfx_culprit_reveal", "sfx_suspect_select", "sfx_suspect_swap",
     "sfx_suspect_right", "sfx_foundclue", "vek136", "vek137", "vek138", "vek139", "vek140", "vek141", "vek142",
@@ -240,7 +276,7 @@ std::vector<std::string> stringKeys()
         k.push_back(std::string("HT_TITLE_") + type);
         k.push_back(std::string("HT_") + type);
     }
-    for (const char* puzzle : {"c02_basket", "c14_bookbox"})
+    for (const char* puzzle : {"c02_basket", "c09_bomb", "c14_bookbox", "c14_cabinet", "c16_gear", "c16_morse", "c16_slider"})
         for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
             k.push_back(std::string(stem) + puzzle);
     for (const char* scene : {"c03revolver", "c04_painting"})
@@ -325,7 +361,10 @@ TEST_F(GeneratedContent, TrimmedLayersKeepTheirCanvas)
                   {"help_book", 800, 600},        {"popup_window", 800, 600},
                   {"cursor_mag_big", 100, 100},   {"evidence_frame1", 1212, 1180},
                   {"mm_beaker", 800, 600},        {"mm_beaker_content", 800, 600}, {"mm_pouring_tube0", 800, 600},
-                  {"inspectorPU", 800, 600},      {"c02_puzzle_basket", 625, 600}};
+                  {"inspectorPU", 800, 600},      {"c02_puzzle_basket", 625, 600},
+                  // The sliding tray's start is solvable with these sizes.
+                  {"c16_slider_copperpiece", 130, 84}, {"c16_slider_piece_side", 130, 84},
+                  {"c16_slider_piece_top", 90, 135}};
     for (const auto& layer : layers) {
         TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
         EXPECT_EQ(picture->getWidth(), layer.width) << layer.name;
@@ -607,6 +646,8 @@ TEST_F(GeneratedContent, CaseOnesScenesReadThroughTheScenesOwnReader)
     }
     books.deleteAll();
     ASSERT_GE(scenes.size(), 3u);
+    // The cabinet puzzle's sub-scene, which no map place names.
+    scenes.insert("14c");
     for (const std::string& entry : scenes) {
         const bool silhouette = entry.back() == '+';
         const std::string scene = silhouette ? entry.substr(0, entry.size() - 1) : entry;

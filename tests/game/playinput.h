@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Channel 7 plays each sample until the test stops it, when asked to.
@@ -33,6 +34,12 @@ public:
         return CHANNEL;
     }
     bool isChannelPlaying(int32_t channel) override { return channel == CHANNEL && playing; }
+    // Each stop with the number of samples played before it.
+    void stopChannel(int32_t channel) override
+    {
+        stopped.push_back(std::make_pair(channel, static_cast<int>(played.size())));
+        FakeAudioDriver::stopChannel(channel);
+    }
 
     // How often the application's sample of that name was played.
     int plays(GameApp* app, const char* name) const
@@ -45,6 +52,7 @@ public:
     }
 
     std::vector<Sample*> played;
+    std::vector<std::pair<int32_t, int>> stopped;
     bool holdChannel = false;
     bool playing = false;
 };

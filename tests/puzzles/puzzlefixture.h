@@ -39,6 +39,17 @@ protected:
         return dynamic_cast<T*>(app.getTopMode());
     }
 
+    // One frame on, the puzzle is gone and the scene below heard it completed
+    // for the cookie.
+    void expectCompletedToScene()
+    {
+        frames(1);
+        EXPECT_EQ(app.getTopMode(), scene);
+        ASSERT_FALSE(scene->notes.empty());
+        EXPECT_EQ(scene->notes.back(), std::make_pair(static_cast<int>(SuspendableMode::NOTIFY_COMPLETED),
+                                                      reinterpret_cast<intptr_t>(&cookie)));
+    }
+
     // A board-sized piece picture: opaque over the rectangles, transparent
     // elsewhere, trimmed to their union inside a canvas of the board's size,
     // as the art is cut.

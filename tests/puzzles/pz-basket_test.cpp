@@ -100,11 +100,7 @@ TEST_F(PuzzleBasketTest, TheBasketIsSolvedWhenTheLastRopeIsDroppedIn)
     EXPECT_TRUE(basket->isSolved());
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_pickup"), PuzzleBasket::ROPE_COUNT);
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
-    frames(1);
-    EXPECT_EQ(app.getTopMode(), scene);
-    ASSERT_FALSE(scene->notes.empty());
-    EXPECT_EQ(scene->notes.back(), std::make_pair(static_cast<int>(SuspendableMode::NOTIFY_COMPLETED),
-                                                  reinterpret_cast<intptr_t>(&cookie)));
+    ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
 }
 
 // Hunts touching edges taken for an overlap, and a rope a pixel out of the

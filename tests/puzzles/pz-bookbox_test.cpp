@@ -68,10 +68,7 @@ TEST_F(PuzzleBookBoxTest, TheBooksStartInARowAndAreSolvedWhenTheLastGroupIsIn)
         EXPECT_EQ(box->getPieces().at(group)->getDepth(), 2);
     }
     EXPECT_TRUE(box->isSolved());
-    frames(1);
-    EXPECT_EQ(app.getTopMode(), scene);
-    EXPECT_EQ(scene->notes.back(), std::make_pair(static_cast<int>(SuspendableMode::NOTIFY_COMPLETED),
-                                                  reinterpret_cast<intptr_t>(&cookie)));
+    ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
 }
 
 TEST_F(PuzzleBookBoxTest, AMoveThatWouldPushTheBooksOffTheScreenIsRefused)

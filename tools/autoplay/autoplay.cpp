@@ -2,6 +2,10 @@
 //
 //   dravonik-autoplay [OPTIONS] tour DIR     every screen, one PNG each in DIR
 //   dravonik-autoplay [OPTIONS] case N       plays case N from the main menu
+//   dravonik-autoplay [OPTIONS] puzzle ID [DIR]  opens the puzzle of the
+//                                            launcher id as its case's step
+//                                            would and solves it; with DIR,
+//                                            one PNG per screen there
 //   dravonik-autoplay [OPTIONS] startup [T0] start-up to the main menu's first
 //                                            frame; prints the real time it
 //                                            took since T0 (CLOCK_MONOTONIC
@@ -15,6 +19,7 @@
 // first solves the cases before N that it needs to open N. Exit 0 when the
 // command reached its end; else 1, naming the screen the game stopped on.
 #include "autoplayer.h"
+#include "playpuzzles.h"
 #include "playsteps.h"
 #include "tour.h"
 
@@ -41,7 +46,7 @@ namespace {
 
 int usage()
 {
-    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | startup [T0]\n");
+    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | puzzle ID [DIR] | startup [T0]\n");
     return 2;
 }
 
@@ -117,17 +122,18 @@ int main(int argc, char** argv)
         return usage();
     const std::string command = argv[i];
     const char* argument = i + 1 < argc ? argv[i + 1] : nullptr;
-    if ((command == "tour" || command == "case") && !argument)
+    if ((command == "tour" || command == "case" || command == "puzzle") && !argument)
         return usage();
     const int32_t caseId = command == "case" ? atoi(argument) : 0;
     if (command == "case" && (caseId < 1 || caseId > 16))
         return usage();
-    if (command != "tour" && command != "case" && command != "startup")
+    if (command != "tour" && command != "case" && command != "puzzle" && command != "startup")
         return usage();
 
     // The game works from the packs' folder: the pictures' folder is taken
     // from where the command was given.
-    const std::string pictures = command == "tour" ? std::filesystem::absolute(argument).string() : "";
+    const char* folder = command == "tour" ? argument : command == "puzzle" && i + 2 < argc ? argv[i + 2] : nullptr;
+    const std::string pictures = folder ? std::filesystem::absolute(folder).string() : "";
     Autoplayer player(options);
     try {
         player.start();
@@ -137,6 +143,10 @@ int main(int argc, char** argv)
         }
         if (command == "case")
             return runCase(player, caseId);
+        if (command == "puzzle") {
+            Screens screens(pictures);
+            return runPuzzle(player, argument, pictures.empty() ? nullptr : &screens);
+        }
         return runStartup(player, argument ? strtoll(argument, nullptr, 10) : startNanos);
     } catch (const TVK::Exception& e) {
         reportException(e);

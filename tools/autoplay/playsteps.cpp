@@ -1,6 +1,7 @@
 #include "playsteps.h"
 
 #include "playscenes.h"
+#include "playpuzzles.h"
 
 #include "caseinfo.h"
 #include "casemap.h"
@@ -14,7 +15,6 @@
 #include "helptipmode.h"
 #include "lineupmode.h"
 #include "mainmenu.h"
-#include "pz-basket.h"
 #include "selectcase.h"
 #include "shootingmode.h"
 #include "splashmode.h"
@@ -245,8 +245,7 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
         } else if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
             if (playCompareMove(player, scene, arrived, screens))
                 still = 0;
-        } else if (PackingPuzzle* puzzle = dynamic_cast<PackingPuzzle*>(top)) {
-            solvePackingPuzzle(player, puzzle, screens, choices);
+        } else if (solvePuzzleOnTop(player, screens, choices)) {
             still = 0;
         } else if (SummaryMode* summary = dynamic_cast<SummaryMode*>(top)) {
             closeSummary(player, summary, screens);

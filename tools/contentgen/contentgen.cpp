@@ -88,6 +88,9 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addVideoPainters(painters);
     addScenePainters(painters);
     addPackingPainters(painters);
+    addBombPainters(painters);
+    addGearPainters(painters);
+    addCabinetPainters(painters);
     addRoomPainters(painters);
     addPortraitPainters(painters);
     addComparePainters(painters);
@@ -95,6 +98,8 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addStreetPainters(painters);
     addTubePainters(painters);
     addLineupPainters(painters);
+    addMorsePainters(painters);
+    addSliderPainters(painters);
 
     PackOutput out(outDir);
     Job job{&out, &catalogue, contentDir};

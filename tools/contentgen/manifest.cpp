@@ -172,3 +172,13 @@ std::vector<Entry> readManifest(const std::string& path)
     }
     return entries;
 }
+
+Box Entry::box(const std::string& key) const
+{
+    std::istringstream in(str(key));
+    Box b;
+    char sep;
+    if (!(in >> b.l >> sep >> b.t >> sep >> b.r >> sep >> b.b))
+        fail(key + " must be L:T:R:B");
+    return b;
+}

@@ -14,6 +14,11 @@
 #include <vector>
 
 // One manifest line. Accessors throw ManifestError naming the file and line.
+// A rectangle of picture pixels: left, top, right, bottom.
+struct Box {
+    double l, t, r, b;
+};
+
 struct Entry {
     std::string file;
     int line = 0;
@@ -34,6 +39,8 @@ struct Entry {
     // A colour written RRGGBB or RRGGBBAA, as 0..1 components.
     void colour(const std::string& key, double rgba[4]) const;
     void colour(const std::string& key, const char* fallback, double rgba[4]) const;
+    // A rectangle written L:T:R:B.
+    Box box(const std::string& key) const;
     // "file line N: what" for errors about this entry.
     [[noreturn]] void fail(const std::string& what) const;
 };

@@ -94,6 +94,9 @@ void addSoundPainters(PainterTable& table);
 void addVideoPainters(PainterTable& table);
 void addScenePainters(PainterTable& table);
 void addPackingPainters(PainterTable& table);
+void addBombPainters(PainterTable& table);
+void addGearPainters(PainterTable& table);
+void addCabinetPainters(PainterTable& table);
 void addRoomPainters(PainterTable& table);
 void addPortraitPainters(PainterTable& table);
 void addComparePainters(PainterTable& table);
@@ -101,6 +104,8 @@ void addPairPainters(PainterTable& table);
 void addStreetPainters(PainterTable& table);
 void addTubePainters(PainterTable& table);
 void addLineupPainters(PainterTable& table);
+void addMorsePainters(PainterTable& table);
+void addSliderPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.
 std::string frameSuffix(const std::string& prefix, int number);

@@ -16,10 +16,6 @@ namespace {
 // ".spec" keeps the shape's coordinates.
 const int PIECE_CANVAS = 460;
 
-struct Box {
-    double l, t, r, b;
-};
-
 std::vector<Box> parseRects(const Entry& e)
 {
     std::vector<Box> rects;
@@ -365,16 +361,7 @@ void paintPackHint(Job& job, const Entry& e)
     // The part around the opening, scaled into the hint's box.
     const double margin = 40, l = std::max(0.0, o.l - margin), t = std::max(0.0, o.t - margin);
     const double r = std::min(double(bw), o.r + margin), b = std::min(double(bh), o.b + margin);
-    const int w = e.integer("w"), h = e.integer("h");
-    const double scale = std::min(w / (r - l), h / (b - t));
-    Canvas out(w, h);
-    cairo_t* cr = out.cr();
-    cairo_translate(cr, (w - (r - l) * scale) / 2, (h - (b - t) * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, full.surface(), -l, -t);
-    cairo_rectangle(cr, 0, 0, r - l, b - t);
-    cairo_fill(cr);
-    job.out->writePicture(e.name, out);
+    job.out->writePicture(e.name, fitInto(full, l, t, r, b, e.integer("w"), e.integer("h")));
 }
 
 }  // namespace

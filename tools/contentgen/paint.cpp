@@ -315,3 +315,16 @@ void colourGrade(Canvas& canvas, double saturation, const Rgba& tint, double tin
         p = (p & 0xff000000) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
     });
 }
+
+Canvas fitInto(const Canvas& full, double l, double t, double r, double b, int w, int h)
+{
+    const double scale = std::min(w / (r - l), h / (b - t));
+    Canvas out(w, h);
+    cairo_t* cr = out.cr();
+    cairo_translate(cr, (w - (r - l) * scale) / 2, (h - (b - t) * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, full.surface(), -l, -t);
+    cairo_rectangle(cr, 0, 0, r - l, b - t);
+    cairo_fill(cr);
+    return out;
+}

@@ -45,6 +45,10 @@ Canvas withShadow(const Canvas& source, int radius, double opacity, int dx, int 
 // Adds a soft coloured glow around the shape (for highlight states).
 Canvas withGlow(const Canvas& source, const Rgba& colour, int radius, double strength, int margin);
 
+// The part L..R x T..B of a picture, scaled to fit a w x h picture and
+// centred in it (hint pictures show a puzzle's solved board this way).
+Canvas fitInto(const Canvas& full, double l, double t, double r, double b, int w, int h);
+
 void addGrain(Canvas& canvas, uint64_t seed, double amount);
 void vignette(Canvas& canvas, double strength, double inner = 0.55);
 // Per-pixel colour filters for button states.

@@ -36,9 +36,14 @@ extern const RoomLayout HIDDEN_ROOM;
 // behind a long table.
 extern const RoomLayout WIDE_ROOM;
 
-// The empty room of a preset ("study", "harbour", "bakery", "office");
-// throws on an unknown preset.
+// The empty room of a preset ("study", "harbour", "bakery", "office",
+// "cabinet"); throws on an unknown preset.
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout = HIDDEN_ROOM);
+// The inside of an open cabinet (preset "cabinet"): back boards, side walls
+// and four shelves whose tops stand at CABINET_SHELVES (cabinetart.cpp).
+const int CABINET_SHELVES[4] = {260, 500, 750, 1000};
+Canvas paintCabinetInterior(uint64_t seed, const RoomLayout& layout);
+
 // The grade and lamp light of the room applied to a drawing whose top-left
 // lies at (x, y) of the room, so objects and room match.
 void gradeItem(Canvas& item, double x, double y, const RoomLayout& layout = HIDDEN_ROOM);

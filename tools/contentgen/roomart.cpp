@@ -313,6 +313,8 @@ const RoomLayout WIDE_ROOM = {1224, 526, 390, 250, 50,  290, 20,  200, 390, 790,
 
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout)
 {
+    if (preset == "cabinet")
+        return paintCabinetInterior(seed, layout);
     const Preset& p = presetOf(preset);
     Canvas c(layout.w, layout.h);
     paintWall(c, p, seed, layout);

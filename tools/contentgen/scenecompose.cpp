@@ -2,7 +2,7 @@
 // picture, every object's pictures and the scene's script
 // "evidence<scene>.txt", so names and places cannot drift apart.
 //
-//   room SCENE preset=study|harbour|bakery seed=N [silhouette]
+//   room SCENE preset=study|harbour|bakery|cabinet seed=N [silhouette]
 //   speech start|end text="speaker|words"
 //   group NAME [plural=P] [speech=S] [sequential=PARENT] [puzzle=ID]
 //              [puzzlespeech=S] [suspect=NAME]

@@ -1,7 +1,8 @@
 // Recipes for the sound effects and the two music loops:
 //
 //   sound NAME recipe=chime|click|thud|paper|pageturn|glide|tick|arpeggio|
-//               whoosh|gong|carriage|motif|pour|bubbles|murmur [f=HZ] [dur=S]
+//               whoosh|gong|carriage|motif|pour|bubbles|murmur|telegraph|grind
+//               [f=HZ] [dur=S] [rough=F] (telegraph: a buzz)
 //               [to=HZ] [notes=..] [voice=F rate=N rise=F] (murmur: speech)
 //   music NAME style=waltz|stroll bars=N tempo=BPM key=HZ
 #include "sound.h"
@@ -318,6 +319,32 @@ Buffer paintRecipe(const Entry& e)
                     rng.range(0.3, 1.0) * std::sin(M_PI * std::min(1.0, t / dur + 0.1)));
         }
         reverb(b, 0.3, 0.4);
+    } else if (recipe == "telegraph") {
+        // A sounder's tone: a steady note with a touch of its reedy third
+        // harmonic, the armature's click when the key closes and a softer
+        // one when it opens. rough= adds a buzz (the error's low rasp).
+        const double rough = e.num("rough", 0.0);
+        b = silence(dur);
+        for (size_t i = 0; i < b.size(); ++i) {
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
+            const double phase = 2 * M_PI * f * t;
+            double v = std::sin(phase) + 0.18 * std::sin(3 * phase) + 0.06 * std::sin(5 * phase);
+            if (rough > 0)
+                v += rough * (std::fmod(f * t, 1.0) * 2 - 1);
+            const double attack = std::min(1.0, t / 0.006), release = std::min(1.0, (dur - t) / 0.012);
+            b[i] = static_cast<float>(0.6 * v * attack * std::max(0.0, release));
+        }
+        mixInto(b, noise(0.012, 4000, rng, [&](double t) { return std::exp(-t * 400); }), 0, 0.5);
+        mixInto(b, noise(0.01, 3000, rng, [&](double t) { return std::exp(-t * 500); }), std::max(0.0, dur - 0.01),
+                0.3);
+        reverb(b, 0.08, 0.15);
+    } else if (recipe == "grind") {
+        // Wood sliding on wood: a low rumble of scraping grain with small
+        // catches, swelling and dying away.
+        b = noise(dur, 700, rng, [&](double t) { return std::pow(std::sin(M_PI * t / dur), 0.6); });
+        for (double t = 0.02; t < dur * 0.9; t += rng.range(0.03, 0.08))
+            mixInto(b, noise(0.02, 1800, rng, [&](double x) { return std::exp(-x * 150); }), t,
+                    rng.range(0.2, 0.5) * std::sin(M_PI * t / dur));
     } else if (recipe == "murmur") {
         b = murmur(e.num("f", 120), e.num("dur", 1.6), e.num("voice", 1.0), e.num("rate", 5.0), e.num("rise", -0.1),
                    rng);

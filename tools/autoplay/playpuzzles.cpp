@@ -1,0 +1,148 @@
+// Single puzzles, opened from the main menu as their case's step would open
+// them, and the dispatch to each puzzle class's solver.
+#include "playpuzzles.h"
+
+#include "casemap.h"
+#include "dvhelpers.h"
+#include "dvplayer.h"
+#include "justpuzzlemode.h"
+#include "mainmenu.h"
+#include "puzzlelauncher.h"
+#include "pz-basket.h"
+#include "pz-bookbox.h"
+#include "pz-bomb.h"
+#include "pz-gear.h"
+#include "pz-morse.h"
+#include "pz-slider.h"
+#include "pzmode.h"
+
+// Complete types for the screens' inline getters.
+#include "button.h"
+#include "editbox.h"
+#include "flashsprite.h"
+#include "slider.h"
+#include "videosprite.h"
+
+#include "selectplayer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A step that neither changes its top screen nor offers a move for this
+// long has stopped the game.
+const int32_t STUCK_FRAMES = 3600;
+// The set-up's case: time enough for any puzzle, and a few hints.
+const float CASE_SECONDS = 1500.0f;
+const int32_t CASE_HINTS = 3;
+
+// The case of a launcher id: the number after its "c".
+int32_t caseOf(const std::string& puzzleId)
+{
+    if (puzzleId.size() < 3 || puzzleId[0] != 'c' || !isdigit(static_cast<unsigned char>(puzzleId[1])))
+        return 1;
+    const int32_t id = atoi(puzzleId.c_str() + 1);
+    return id >= 1 && id <= DravonikPlayer::CASE_COUNT ? id : 1;
+}
+
+// What the city map sets up before it pushes a step: the case in progress,
+// its clock, score and hints, and the place being played. Done directly, as
+// the set-up of this command; the step itself is then pushed just as the
+// map pushes it.
+void enterCaseStep(Autoplayer& player, const std::string& puzzleId)
+{
+    const int32_t caseId = caseOf(puzzleId);
+    DravonikPlayer* profile = g_pCurrentPlayer;
+    if (!profile)
+        throw AutoplayFailure("no current profile to play the puzzle with");
+    profile->m_nCurrentCase = caseId;
+    g_nCurrentCase = caseId;
+    g_bQuitCase = false;
+    g_nScore = 0;
+    g_nHints = CASE_HINTS;
+    g_fCaseClock = CASE_SECONDS;
+    profile->m_sLocPuzzle = puzzleId.c_str();
+    profile->m_nLocGameType = LOCATION_PUZZLE;
+    profile->m_bStepCompleted = false;
+    player.getApp().pushMode(new JustPuzzleMode(puzzleId.c_str()));
+}
+
+}  // namespace
+
+bool solvePuzzleOnTop(Autoplayer& player, Screens* screens, SceneChoices& choices)
+{
+    GameMode* top = player.top();
+    if (PackingPuzzle* packing = dynamic_cast<PackingPuzzle*>(top)) {
+        solvePackingPuzzle(player, packing, screens, choices);
+        return true;
+    }
+    if (solveCabinet(player, top, screens, choices))
+        return true;
+    if (PuzzleGear* gear = dynamic_cast<PuzzleGear*>(top)) {
+        solveGear(player, gear, screens);
+        return true;
+    }
+    if (PuzzleMorse* morse = dynamic_cast<PuzzleMorse*>(top)) {
+        solveMorse(player, morse, screens);
+        return true;
+    }
+    if (PuzzleSlider* slider = dynamic_cast<PuzzleSlider*>(top)) {
+        solveSlider(player, slider, screens);
+        return true;
+    }
+    if (PuzzleBomb* bomb = dynamic_cast<PuzzleBomb*>(top)) {
+        solveBomb(player, bomb, screens);
+        return true;
+    }
+    // One line per solver: if (PuzzleX* p = dynamic_cast<PuzzleX*>(top)) { solveX(player, p, screens); return true; }
+    return false;
+}
+
+int runPuzzle(Autoplayer& player, const std::string& puzzleId, Screens* screens)
+{
+    const PuzzleLaunch* row = findPuzzleLaunch(puzzleId.c_str());
+    if (!row || row->kind != LAUNCH_PUZZLE)
+        throw AutoplayFailure("no puzzle of the id \"" + puzzleId + "\" in the launcher's table");
+    if (!row->make)
+        throw AutoplayFailure("the puzzle \"" + puzzleId + "\" (" + row->className + ") is not written yet");
+    startToMainMenu(player, screens, "Player");
+    MainMenu* menu = player.waitForTop<MainMenu>();
+    enterCaseStep(player, puzzleId);
+    player.waitUntil([&] { return player.top() != menu; }, "the puzzle's step");
+
+    // The single-puzzle step cannot be put aside: nothing to put aside here.
+    SceneChoices choices;
+    choices.puzzlePutAside = true;
+    bool sawPuzzle = false;
+    int32_t idle = 0;
+    GameMode* last = nullptr;
+    while (player.top() != menu) {
+        GameMode* top = player.top();
+        if (dynamic_cast<PuzzleMode*>(top))
+            sawPuzzle = true;
+        if (dismissPopup(player, screens) || solvePuzzleOnTop(player, screens, choices)) {
+            idle = 0;
+            continue;
+        }
+        if (dynamic_cast<PuzzleMode*>(top))
+            throw AutoplayFailure("no solver for the puzzle " + Autoplayer::className(top));
+        // The step between its puzzle and its end, or a fade.
+        idle = top == last ? idle + 1 : 0;
+        last = top;
+        if (idle > STUCK_FRAMES)
+            throw AutoplayFailure("the puzzle's step stopped on " + Autoplayer::className(top));
+        player.frame();
+    }
+    DravonikPlayer* profile = g_pCurrentPlayer;
+    if (!sawPuzzle)
+        throw AutoplayFailure("the step ended without showing its puzzle");
+    if (!profile->m_bStepCompleted || profile->m_bSkipUsed)
+        throw AutoplayFailure("the puzzle " + std::string(row->className) + " ended without being solved");
+    printf("puzzle %s (%s) solved in %.1f s of game time\n", puzzleId.c_str(), row->className,
+           player.getGameSeconds());
+    fflush(stdout);
+    quitFromMainMenu(player, screens);
+    return 0;
+}
