@@ -100,14 +100,13 @@ bool solvePuzzleOnTop(Autoplayer& player, Screens* screens, SceneChoices& choice
     return false;
 }
 
-int runPuzzle(Autoplayer& player, const std::string& puzzleId, Screens* screens)
+void playPuzzleStep(Autoplayer& player, const std::string& puzzleId, Screens* screens)
 {
     const PuzzleLaunch* row = findPuzzleLaunch(puzzleId.c_str());
     if (!row || row->kind != LAUNCH_PUZZLE)
         throw AutoplayFailure("no puzzle of the id \"" + puzzleId + "\" in the launcher's table");
     if (!row->make)
         throw AutoplayFailure("the puzzle \"" + puzzleId + "\" (" + row->className + ") is not written yet");
-    startToMainMenu(player, screens, "Player");
     MainMenu* menu = player.waitForTop<MainMenu>();
     enterCaseStep(player, puzzleId);
     player.waitUntil([&] { return player.top() != menu; }, "the puzzle's step");
@@ -143,6 +142,26 @@ int runPuzzle(Autoplayer& player, const std::string& puzzleId, Screens* screens)
     printf("puzzle %s (%s) solved in %.1f s of game time\n", puzzleId.c_str(), row->className,
            player.getGameSeconds());
     fflush(stdout);
+}
+
+int runPuzzle(Autoplayer& player, const std::string& puzzleId, Screens* screens)
+{
+    startToMainMenu(player, screens, "Player");
+    playPuzzleStep(player, puzzleId, screens);
     quitFromMainMenu(player, screens);
     return 0;
+}
+
+void playUnseenPuzzles(Autoplayer& player, Screens& screens)
+{
+    for (int i = 0; i < puzzleLaunchCount(); ++i) {
+        const PuzzleLaunch& row = puzzleLaunchAt(i);
+        if (row.kind != LAUNCH_PUZZLE || !row.make)
+            continue;
+        std::string name = row.className;
+        for (char& c : name)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (!screens.has(name))
+            playPuzzleStep(player, row.id, &screens);
+    }
 }

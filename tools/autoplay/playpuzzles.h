@@ -11,6 +11,12 @@
 // as solved (not skipped) and the step has ended back on the main menu;
 // AutoplayFailure, naming the screen, on any other end.
 int runPuzzle(Autoplayer& player, const std::string& puzzleId, Screens* screens);
+// The same step from the main menu on top back to it, without the start and
+// the quit.
+void playPuzzleStep(Autoplayer& player, const std::string& puzzleId, Screens* screens);
+// From the main menu: every written puzzle whose screen was not saved yet,
+// each as its own step.
+void playUnseenPuzzles(Autoplayer& player, Screens& screens);
 
 // Hands the puzzle on top to the solver of its class; false when the top is
 // no puzzle or one without a solver here. A solver returns once the puzzle

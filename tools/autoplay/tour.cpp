@@ -2,6 +2,7 @@
 #include "tour.h"
 
 #include "playmastermind.h"
+#include "playpuzzles.h"
 #include "playsteps.h"
 
 #include "caseinfo.h"
@@ -173,6 +174,8 @@ void runTour(Autoplayer& player, const std::string& folder)
     playCodeBreakingGame(player, &screens);
     leaveShelf(player);
     lastCaseScreens(player, screens);
+    // The puzzles no case written so far opens, each as its own step.
+    playUnseenPuzzles(player, screens);
     quitFromMainMenu(player, &screens);
     printf("tour: %d screens in %.1f s of game time\n", screens.count(), player.getGameSeconds());
 }
