@@ -28,6 +28,8 @@ namespace {
 const char* const SHORT_NAME = "dravonik";
 const char* const APP_SUB_PATH = "Zentravo\\Dravonik";
 const int32_t LEFT_BUTTON = 1;
+// Frames drawn: one in this many (see frame()).
+const int32_t DRAW_INTERVAL = 4;
 
 PlatformEvent keyEvent(int32_t type, int32_t key, int32_t unicode)
 {
@@ -143,6 +145,9 @@ void Autoplayer::frame()
 {
     if (m_pApp->isQuitting())
         throw AutoplayFailure("the game quit while the script went on");
+    // Nothing reads the picture between screenshots, and drawing is most of
+    // a frame's work: draw one frame in DRAW_INTERVAL.
+    m_pApp->setRenderEnabled(m_nFrames % DRAW_INTERVAL == 0);
     m_pApp->runFrame(m_nLast, m_nNext, false);
     ++m_nFrames;
 }
@@ -296,6 +301,9 @@ std::string Autoplayer::screenName(const GameMode* mode, const std::string& vari
 void Autoplayer::saveScreen(const std::string& folder, const std::string& name)
 {
     D3D7VideoDriver* video = dynamic_cast<D3D7VideoDriver*>(m_pApp->getVideoDriver());
+    // The screen as it stands now, not as last drawn.
+    if (video)
+        video->renderFrame();
     SDL_Surface* frame = video ? video->getBackBuffer() : nullptr;
     if (!frame)
         throw AutoplayFailure("no picture to save for " + name);
