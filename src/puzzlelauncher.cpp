@@ -10,6 +10,7 @@
 #include "pz-slider.h"
 #include "pz-cabinet.h"
 #include "pz-gear.h"
+#include "pz-kazmerelbomb.h"
 #include "suspendablemode.h"
 #include "uimanager.h"
 
@@ -91,7 +92,7 @@ PuzzleLaunch LAUNCHES[] = {
     {"c16_morse", "PuzzleMorse", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleMorse>},
     {"c16_gear", "PuzzleGear", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleGear>},
     {"c16_slider", "PuzzleSlider", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleSlider>},
-    {"c16_kazmerelbomb", "PuzzleKazmerelBomb", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
+    {"c16_kazmerelbomb", "PuzzleKazmerelBomb", LAUNCH_PUZZLE, nullptr, nullptr, makePuzzle<PuzzleKazmerelBomb>},
     {"c16_tableitems", "PuzzleTableItems", LAUNCH_PUZZLE, nullptr, nullptr, nullptr},
     {"c06_poster", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "06a", nullptr, makeEvidenceScene<EvidenceMode>},
     {"c12_parchment", "EvidenceMode", LAUNCH_EVIDENCE_SCENE, "12b", nullptr, makeEvidenceScene<EvidenceMode>},

@@ -178,6 +178,17 @@ std::vector<std::string> flowPictures()
     for (const char* name : {"c16_slider_bg", "c16_slider_copperpiece", "c16_slider_piece_top",
                              "c16_slider_piece_side", "c16_slider_hint"})
         p.push_back(name);
+    // The clockwork bomb: casing, seconds needle, voltmeter needles, the
+    // safe hatches and the spark's frames.
+    p.push_back("c16_bomb_bg");
+    for (int second = 0; second < 60; second += 5)
+        append(p, numbered("bomb_needle_second_%02d", second, second));
+    for (int meter = 1; meter <= 3; ++meter)
+        for (const char* look : {"red", "green", "middle"})
+            p.push_back("bomb_voltmeter" + std::to_string(meter) + "_needle_" + look);
+    append(p, expand("bomb_state_", {"gears_finished", "slider_finished"}));
+    for (int at = 1; at <= 3; ++at)
+        append(p, numbered(("bomb_spark" + std::to_string(at) + "_%02d").c_str(), 1, 3));
     // Case 1's people: the inspector speaks, the others stand in the
     // suspects row and the summary.
     p.push_back("inspectorPU");
@@ -213,6 +224,7 @@ const struct {
     {"case_book.anim", {"open", "close"}}, {"suspect.anim", {"find_glow", ""}}, {"puzzle_glow.anim", {"", ""}},
     {"item_explosion.anim", {"", ""}}, {"pz_brushstroke.anim", {"default", ""}},
     {"mm_candle.anim", {"default", ""}}, {"mm_explosion.anim", {"default", ""}}, {"mm_smoke.anim", {"default", ""}},
+    {"bomb_spark1.anim", {"", ""}},    {"bomb_spark2.anim", {"", ""}},   {"bomb_spark3.anim", {"", ""}},
 };
 
 const char* const EMITTERS[] = {"mmclouds.emitter", "smoketrail.emitter", "puzzle_glow.emitter"};
@@ -233,10 +245,14 @@ const char* const SAMPLES[] = {
     // The suspects scene.
     "sfx_suspect_fade", "sfx_evidence_appear", "sfx_culprit_reveal", "sfx_suspect_select", "sfx_suspect_swap",
     "sfx_suspect_right", "sfx_foundclue", "vek136", "vek137", "vek138", "vek139", "vek140", "vek141", "vek142",
-    "vek143", "rud81", "rud82", "rud83", "rud84", "rud85", "rud86", "rud87", "rud88", "rud89", "rud90"};
+    "vek143", "rud81", "rud82", "rud83", "rud84", "rud85", "rud86", "rud87", "rud88", "rud89", "rud90",
+    // The clockwork bomb's hum.
+    "sfx_buzz"};
 
 const char* const MUSIC[] = {"st_main_menu",   "st_map_menu",    "st_gameplay_01", "st_gameplay_02",
-                             "st_gameplay_03", "st_gameplay_04", "st_gameplay_05", "st_gameplay_06"};
+                             "st_gameplay_03", "st_gameplay_04", "st_gameplay_05", "st_gameplay_06",
+                             "st_gameplay_07", "st_gameplay_08", "st_gameplay_09", "st_gameplay_10",
+                             "st_gameplay_11", "st_gameplay_12"};
 
 const char* const FONT_STYLES[] = {
     "Theme::Default",          "Theme::Button",          "Theme::DialogTitle",     "Dravonik::SkipFont",
@@ -276,11 +292,13 @@ std::vector<std::string> stringKeys()
         k.push_back(std::string("HT_TITLE_") + type);
         k.push_back(std::string("HT_") + type);
     }
-    for (const char* puzzle : {"c02_basket", "c09_bomb", "c14_bookbox", "c14_cabinet", "c16_gear", "c16_morse", "c16_slider"})
+    for (const char* puzzle : {"c02_basket", "c09_bomb", "c14_bookbox", "c14_cabinet", "c16_gear", "c16_morse", "c16_slider",
+                               "c16_kazmerelbomb"})
         for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
             k.push_back(std::string(stem) + puzzle);
     for (const char* scene : {"c03revolver", "c04_painting"})
         k.push_back(std::string("HINT_PUZZLE_") + scene);
+    append(k, numbered("C16_Bomb_Speech%d", 1, 4));
     return k;
 }
 

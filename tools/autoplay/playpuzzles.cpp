@@ -12,6 +12,7 @@
 #include "pz-bookbox.h"
 #include "pz-bomb.h"
 #include "pz-gear.h"
+#include "pz-kazmerelbomb.h"
 #include "pz-morse.h"
 #include "pz-slider.h"
 #include "pzmode.h"
@@ -94,6 +95,10 @@ bool solvePuzzleOnTop(Autoplayer& player, Screens* screens, SceneChoices& choice
     }
     if (PuzzleBomb* bomb = dynamic_cast<PuzzleBomb*>(top)) {
         solveBomb(player, bomb, screens);
+        return true;
+    }
+    if (PuzzleKazmerelBomb* hub = dynamic_cast<PuzzleKazmerelBomb*>(top)) {
+        solveKazmerelBomb(player, hub, screens);
         return true;
     }
     // One line per solver: if (PuzzleX* p = dynamic_cast<PuzzleX*>(top)) { solveX(player, p, screens); return true; }

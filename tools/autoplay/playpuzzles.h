@@ -42,6 +42,10 @@ class PuzzleGear;
 // Drags a train of gears from the motor to the target (solvegear.cpp); also
 // fits the gear stage of the bomb hub.
 void solveGear(Autoplayer& player, PuzzleGear* puzzle, Screens* screens);
+class PuzzleKazmerelBomb;
+// Clicks the hatch of the bomb's next stage once its speech is closed; the
+// stages go to their own solvers (solvekazmerelbomb.cpp).
+void solveKazmerelBomb(Autoplayer& player, PuzzleKazmerelBomb* puzzle, Screens* screens);
 class PuzzleMorse;
 // Reads each playback off the raised tiles and keys it back; restarts after
 // a wrong symbol (solvemorse.cpp). Also fits the bomb hub's first stage.

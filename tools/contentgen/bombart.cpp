@@ -449,13 +449,6 @@ Canvas drawPuff()
     return c;
 }
 
-void writeLayer(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 // bombcasing NAME: untrimmed, since its size places the board.
 void paintCasing(Job& job, const Entry& e)
 {
@@ -471,7 +464,7 @@ void paintPanel(Job& job, const Entry& e)
 // bombdoor NAME
 void paintDoor(Job& job, const Entry& e)
 {
-    writeLayer(job, e.name, drawDoor());
+    job.out->writeTrimmed(e.name, drawDoor());
 }
 
 // bomblamp NAME look=white|black|blue|green|red|yellow
@@ -492,19 +485,19 @@ int colourOf(const Entry& e)
 void paintButton(Job& job, const Entry& e)
 {
     const bool pressed = std::find(e.words.begin(), e.words.end(), "pressed") != e.words.end();
-    writeLayer(job, e.name, drawButton(colourOf(e), pressed));
+    job.out->writeTrimmed(e.name, drawButton(colourOf(e), pressed));
 }
 
 // bombshutter NAME
 void paintShutter(Job& job, const Entry& e)
 {
-    writeLayer(job, e.name, drawShutter());
+    job.out->writeTrimmed(e.name, drawShutter());
 }
 
 // bombpuff NAME
 void paintPuff(Job& job, const Entry& e)
 {
-    writeLayer(job, e.name, drawPuff());
+    job.out->writeTrimmed(e.name, drawPuff());
 }
 
 // bombhint NAME w=W h=H: the solved panel, every lamp green, the buttons up,

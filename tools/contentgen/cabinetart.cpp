@@ -365,9 +365,7 @@ void paintCabinetPiece(Job& job, const Entry& e)
     const bool pressed = std::find(e.words.begin(), e.words.end(), "pressed") != e.words.end();
     Canvas c(BOARD_W, BOARD_H);
     drawPiece(c, SLOTS[slot], number, pressed, Rng::seedOf(e.str("board")) + 100 + slot);
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(e.name, c, f);
+    job.out->writeTrimmed(e.name, c);
 }
 
 // Shelves of the opened cabinet's inside, with bottles, books and a casket.

@@ -39,13 +39,6 @@ std::vector<BookRect> readBooks(const Job& job)
     return books;
 }
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 const int SPINES[] = {0x6e1c18, 0x1f4a32, 0x1e2d52, 0x5a3a1c, 0x4a1a3a, 0x2f3f3a, 0x7a4a18, 0x3a2418};
 
 void drawSpine(const Canvas& c, const BookRect& b, int index, Rng& rng)
@@ -333,7 +326,7 @@ void paintTubes(Job& job, const Entry& e)
     Canvas out(W, H);
     Canvas placed = locked ? withShadow(rack, 5, 0.55, 3, 4, 8) : withGlow(rack, rgb(0xfff0a0), 10, 0.6, 8);
     out.draw(placed, x - 8, y - 8);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // deskpipe NAME x=X y=Y: the detective's pipe resting in a bowl in front.
@@ -382,7 +375,7 @@ void paintDeskPipe(Job& job, const Entry& e)
     cairo_restore(cr);
     Canvas out(W, H);
     out.draw(withShadow(pipe, 5, 0.6, 4, 5, 8), x - 8, y - 8);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // smoke frames: wisps rising from (x, y), looping seamlessly over N frames.
@@ -409,7 +402,7 @@ void paintSmokeFrames(Job& job, const Entry& e)
             cairo_pattern_destroy(p);
         }
         const std::string suffix = frameSuffix("_", f + 1);
-        writeTrimmed(job, e.name + suffix, out);
+        job.out->writeTrimmed(e.name + suffix, out);
     }
 }
 
@@ -535,7 +528,7 @@ void paintBookFrames(Job& job, const Entry& e)
             cairo_restore(cr);
         }
         const std::string suffix = frameSuffix("_", f + 1);
-        writeTrimmed(job, e.name + suffix, out);
+        job.out->writeTrimmed(e.name + suffix, out);
     }
 }
 
@@ -567,7 +560,7 @@ void paintSilhouette(Job& job, const Entry& e)
     cairo_set_source_rgba(cr, 0.35, 0.18, 0.06, 0.14);
     cairo_fill(cr);
     cairo_restore(cr);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // signature frames: "NAME_01" .. a flourished signature written left to
@@ -598,7 +591,7 @@ void paintSignature(Job& job, const Entry& e)
         cairo_clip(out.cr());
         out.draw(ink, 0, 0);
         const std::string suffix = frameSuffix("_", f + 1);
-        writeTrimmed(job, e.name + suffix, out);
+        job.out->writeTrimmed(e.name + suffix, out);
     }
 }
 
@@ -620,7 +613,7 @@ void paintStatLines(Job& job, const Entry& e)
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     drawRule(out, 245, 262 - 40, 220);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // helpbook NAME: the help book across the screen, with a still life on the

@@ -99,6 +99,7 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addTubePainters(painters);
     addLineupPainters(painters);
     addMorsePainters(painters);
+    addBombHubPainters(painters);
     addSliderPainters(painters);
 
     PackOutput out(outDir);

@@ -13,13 +13,6 @@ namespace {
 
 const double CLOCK_X = 89, CLOCK_Y = 85, CLOCK_R = 66;
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 // wallpaper NAME: dark panelled wood behind every play screen.
 void paintWallpaper(Job& job, const Entry& e)
 {
@@ -85,7 +78,7 @@ void paintLevelBack(Job& job, const Entry& e)
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // outerframe NAME side=top|right|bottom: the bars around the play area.
@@ -114,7 +107,7 @@ void paintOuterFrame(Job& job, const Entry& e)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 void gearPath(cairo_t* cr, double cx, double cy, double r, int teeth, double angle)

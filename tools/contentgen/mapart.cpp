@@ -45,13 +45,6 @@ void riverPath(cairo_t* cr, double widen)
     (void)widen;
 }
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 void drawStreets(const Canvas& c, Rng& rng)
 {
     cairo_t* cr = c.cr();
@@ -283,7 +276,7 @@ void paintRiverFrames(Job& job, const Entry& e)
             cairo_stroke(cr);
         }
         const std::string suffix = frameSuffix("_", f + 1);
-        writeTrimmed(job, e.name + suffix, out);
+        job.out->writeTrimmed(e.name + suffix, out);
     }
 }
 
@@ -398,7 +391,7 @@ void paintPlaces(Job& job, const Entry& e)
         const double half = textWidth(cr, name, p.label) / 2;
         const double x = std::clamp(p.x, 18 + half, MW - 18 - half);
         drawTextLine(out, name, p.label, x, p.y - 30, Align::Centre);
-        writeTrimmed(job, e.name + std::to_string(p.n) + "a", out);
+        job.out->writeTrimmed(e.name + std::to_string(p.n) + "a", out);
     }
 }
 

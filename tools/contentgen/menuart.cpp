@@ -20,13 +20,6 @@ double kerbY(double x)
     return 505 - x * 27.0 / 800;
 }
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 // sky NAME: evening sky with a low sun glow and the first stars.
 void paintSky(Job& job, const Entry& e)
 {
@@ -266,7 +259,7 @@ void paintStreet(Job& job, const Entry& e)
     cairo_mask_surface(sc, out.surface(), 0, 0);
     cairo_pattern_destroy(dusk);
     out.draw(shadow, 0, 0);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 void gasLamp(cairo_t* cr, double x, double base, double height, double scale)
@@ -323,7 +316,7 @@ void paintLampPost(Job& job, const Entry& e)
 {
     Canvas out(W, H);
     gasLamp(out.cr(), e.num("x"), e.num("base"), e.num("height"), e.num("scale", 1));
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // signpost NAME x=X top=Y: the pole that carries the menu's signs, with a
@@ -347,7 +340,7 @@ void paintSignpost(Job& job, const Entry& e)
     }
     // Finial lantern.
     gasLamp(cr, x, top + 24, 1, 1.3);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // glow NAME x=X y=Y radius=R strength=S: an additive glow (lantern).
@@ -366,7 +359,7 @@ void paintGlow(Job& job, const Entry& e)
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // playersign NAME: the hanging board at the bottom left that holds the
@@ -394,7 +387,7 @@ void paintPlayerSign(Job& job, const Entry& e)
         }
     }
     out.draw(withShadow(board, 8, 0.6, 3, 4, 8), -4, 498);
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // cloud NAME w=W h=H: a soft evening cloud for the sky emitter.
@@ -734,7 +727,7 @@ void paintLogo(Job& job, const Entry& e)
         }
         char suffix[16];
         snprintf(suffix, sizeof suffix, "%05d", f);
-        writeTrimmed(job, e.name + suffix, out);
+        job.out->writeTrimmed(e.name + suffix, out);
     }
 }
 

@@ -49,6 +49,13 @@ void PackOutput::writePicture(const std::string& name, const Canvas& canvas, con
         writeBytes(m_folder + "/" + name + ".png", encodePngBytes(canvas));
 }
 
+void PackOutput::writeTrimmed(const std::string& name, const Canvas& canvas)
+{
+    PictureFormat format;
+    format.trim = true;
+    writePicture(name, canvas, format);
+}
+
 void PackOutput::writeFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     claim(name);

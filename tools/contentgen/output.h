@@ -31,6 +31,8 @@ public:
     explicit PackOutput(const std::string& folder) : m_folder(folder) {}
 
     void writePicture(const std::string& name, const Canvas& canvas, const PictureFormat& format = PictureFormat());
+    // A layer cut to its opaque part, keeping its canvas (the picture's place).
+    void writeTrimmed(const std::string& name, const Canvas& canvas);
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes);
     void writeText(const std::string& name, const std::string& text);
     const std::string& folder() const { return m_folder; }
@@ -105,6 +107,7 @@ void addStreetPainters(PainterTable& table);
 void addTubePainters(PainterTable& table);
 void addLineupPainters(PainterTable& table);
 void addMorsePainters(PainterTable& table);
+void addBombHubPainters(PainterTable& table);
 void addSliderPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.

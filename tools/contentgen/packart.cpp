@@ -149,22 +149,15 @@ Canvas drawBooks(const std::vector<Box>& rects, int index)
     return c;
 }
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 // rope NAME rects=L:T:R:B,... seed=N / books NAME rects=... seed=N
 void paintRope(Job& job, const Entry& e)
 {
-    writeTrimmed(job, e.name, drawRope(parseRects(e), e.integer("seed")));
+    job.out->writeTrimmed(e.name, drawRope(parseRects(e), e.integer("seed")));
 }
 
 void paintBooks(Job& job, const Entry& e)
 {
-    writeTrimmed(job, e.name, drawBooks(parseRects(e), e.integer("seed")));
+    job.out->writeTrimmed(e.name, drawBooks(parseRects(e), e.integer("seed")));
 }
 
 // A kitchen table under lamplight: the ground of both boards.

@@ -9,13 +9,6 @@
 
 namespace {
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 // sceneframe NAME w=W h=H border=B: a carved wooden frame of the room's
 // canvas (twice the screen), cut into NAME1..NAME4 (top, right, bottom,
 // left), each trimmed and placed by its ".spec" so the four are drawn at one
@@ -54,7 +47,7 @@ void paintSceneFrame(Job& job, const Entry& e)
         cairo_set_line_width(cr, 4);
         cairo_set_source_rgba(cr, 0.95, 0.8, 0.5, 0.35);
         cairo_stroke(cr);
-        writeTrimmed(job, e.name + std::to_string(side + 1), c);
+        job.out->writeTrimmed(e.name + std::to_string(side + 1), c);
     }
 }
 

@@ -41,13 +41,6 @@ const double FLASK_X = 500, MOUTH_Y = 300, NECK_HALF = 13, NECK_BOTTOM = 348, FL
              FLASK_HALF = 66, SURFACE_Y = 392;
 const double CANDLE_TOP = 462, CANDLE_BOTTOM = 522, CANDLE_HALF = 11;
 
-void writeTrimmed(Job& job, const std::string& name, const Canvas& c)
-{
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(name, c, f);
-}
-
 void symbolPath(cairo_t* cr, int symbol, double cx, double cy, double r)
 {
     switch (symbol % SYMBOL_COUNT) {
@@ -217,7 +210,7 @@ void paintPouring(Job& job, const Entry& e)
         cairo_rotate(tc, 128 * M_PI / 180);
         drawTube(tc, -(TUBE_W - 6) / 2.0, 0, TUBE_W - 6, TUBE_H - 2, i, 0.35, true, true);
         out.draw(withShadow(tube, 4, 0.35, 3, 4, 0), 0, 0);
-        writeTrimmed(job, e.name + std::to_string(i), out);
+        job.out->writeTrimmed(e.name + std::to_string(i), out);
     }
 }
 
@@ -298,7 +291,7 @@ void paintFlask(Job& job, const Entry& e)
     cairo_set_line_width(cr, 4);
     cairo_set_source_rgb(cr, 0.78, 0.6, 0.28);
     cairo_stroke(cr);
-    writeTrimmed(job, e.name, withShadow(out, 4, 0.3, 2, 3, 0));
+    job.out->writeTrimmed(e.name, withShadow(out, 4, 0.3, 2, 3, 0));
 }
 
 // mmcontent NAME: the liquid in the flask, pale so that the game's tint
@@ -336,7 +329,7 @@ void paintContent(Job& job, const Entry& e)
         cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
         cairo_fill(cr);
     }
-    writeTrimmed(job, e.name, out);
+    job.out->writeTrimmed(e.name, out);
 }
 
 // mmcandle PREFIX frames=N: the candle under the flask, its flame
@@ -397,7 +390,7 @@ void paintCandle(Job& job, const Entry& e)
         cairo_set_source(cr, flame);
         cairo_fill(cr);
         cairo_pattern_destroy(flame);
-        writeTrimmed(job, e.name + frameSuffix("_", f + 1), out);
+        job.out->writeTrimmed(e.name + frameSuffix("_", f + 1), out);
     }
 }
 
@@ -442,7 +435,7 @@ void paintBurst(Job& job, const Entry& e)
             cairo_fill(cr);
             cairo_pattern_destroy(g);
         }
-        writeTrimmed(job, e.name + frameSuffix("_", f + 1), out);
+        job.out->writeTrimmed(e.name + frameSuffix("_", f + 1), out);
     }
 }
 
@@ -479,7 +472,7 @@ void paintSmoke(Job& job, const Entry& e)
             cairo_fill(cr);
             cairo_pattern_destroy(g);
         }
-        writeTrimmed(job, e.name + frameSuffix("_", f + 1), out);
+        job.out->writeTrimmed(e.name + frameSuffix("_", f + 1), out);
     }
 }
 

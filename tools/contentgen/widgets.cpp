@@ -218,9 +218,7 @@ void paintPanel(Job& job, const Entry& e)
             e.fail("at= takes X,Y");
         Canvas screen(800, 600);
         screen.draw(withShadow(sheet, 12, 0.6, 3, 5, margin), x - margin, y - margin);
-        PictureFormat f;
-        f.trim = true;
-        job.out->writePicture(e.name, screen, f);
+        job.out->writeTrimmed(e.name, screen);
     } else if (margin > 0) {
         job.out->writePicture(e.name, withShadow(sheet, 12, 0.6, 3, 5, margin));
     } else {
@@ -248,9 +246,7 @@ void paintMat(Job& job, const Entry& e)
     cairo_set_source_rgb(cr, 0.88, 0.7, 0.35);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    PictureFormat f;
-    f.trim = true;
-    job.out->writePicture(e.name, screen, f);
+    job.out->writeTrimmed(e.name, screen);
 }
 
 // caption NAME text=T [size=S] [face=F] [colour=RRGGBB] [w=W h=H]
