@@ -1,0 +1,57 @@
+#ifndef DRAVONIK_PIECEDRAG_H
+#define DRAVONIK_PIECEDRAG_H
+
+#include "point.h"
+#include "rect.h"
+
+#include "tvk2/list.h"
+#include "tvk2/refcount.h"
+
+#include <cstdint>
+
+class GameMode;
+class Sprite;
+
+// The one piece a puzzle's pointer holds. Puzzles differ in what they pick
+// with, which sound plays and what a drop does, so those stay theirs; what
+// they share is here: picking the topmost piece (with the pixel test for
+// board-sized layer pictures), the grab offset, the pick-up place, the two
+// ways a held piece may be kept in its area, and the slide back home.
+class PieceDrag {
+public:
+    PieceDrag();
+
+    // The topmost of pieces under the point, through the mode's picking;
+    // pixelTest: only where the picture's alpha is above 0. Null for none.
+    static TVK::SmartPtr<Sprite> pick(const GameMode* mode, int32_t x, int32_t y,
+                                      const TVK::List<TVK::SmartPtr<Sprite>>& pieces, bool pixelTest);
+
+    // Holds the piece: grab offset = pointer - piece position, the position
+    // kept as the pick-up place, the piece raised to depth.
+    void grab(const TVK::SmartPtr<Sprite>& piece, int32_t x, int32_t y, int32_t depth);
+    // Where the held piece goes for the pointer: pointer - grab offset, each
+    // component truncated to whole pixels.
+    Point targetFor(int32_t x, int32_t y) const;
+    // The piece follows the pointer only while the pointer is inside limit
+    // (left and top inclusive); false, piece unmoved, outside it.
+    bool followInside(int32_t x, int32_t y, const Rect& limit);
+    // The piece follows the pointer; a move that would leave the piece's
+    // bounds not wholly inside area is undone. False when undone.
+    bool followKeepingInside(int32_t x, int32_t y, const Rect& area);
+    // Lets go; the piece keeps its place and depth. Returns it.
+    TVK::SmartPtr<Sprite> release();
+    // A linear path from where the piece stands back to its pick-up place.
+    static void slideBack(const TVK::SmartPtr<Sprite>& piece, const Point& pickup, float seconds);
+
+    bool isHolding() const { return m_pPiece.get() != nullptr; }
+    const TVK::SmartPtr<Sprite>& getPiece() const { return m_pPiece; }
+    const Point& getGrabOffset() const { return m_grabOffset; }
+    const Point& getPickupPlace() const { return m_pickup; }
+
+private:
+    TVK::SmartPtr<Sprite> m_pPiece;
+    Point m_grabOffset;
+    Point m_pickup;
+};
+
+#endif
