@@ -10,6 +10,7 @@
 #include "evidencemode.h"
 #include "justpuzzlemode.h"
 #include "lineupmode.h"
+#include "pz-c11sheet.h"
 #include "pzmode.h"
 #include "shootingmode.h"
 #include "tipmode.h"
@@ -302,6 +303,10 @@ void CaseMap::launchLocation(Location* location, bool fade)
     case LOCATION_COMPARE:
         mode = new CompareMode(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
                                location->m_sDescription.c_str(), false);
+        break;
+    case LOCATION_C11_SHEET:
+        mode = new PuzzleDifferenceCase11(location->m_sScene.c_str(), m_pCaseBook->m_sTitle.c_str(),
+                                          location->m_sDescription.c_str(), false);
         break;
     case LOCATION_SHOOTING:
         mode = new ShootingMode("Henchmen", m_pCaseBook->m_sTitle.c_str(), location->m_sDescription.c_str(), false,

@@ -18,6 +18,31 @@ TVK::SmartPtr<Sprite> PieceDrag::pick(const GameMode* mode, int32_t x, int32_t y
                             ALPHA_THRESHOLD);
 }
 
+TVK::SmartPtr<Sprite> PieceDrag::pickFirst(int32_t x, int32_t y, const TVK::List<TVK::SmartPtr<Sprite>>& pieces)
+{
+    const Point at(static_cast<float>(x), static_cast<float>(y));
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = pieces.getHead(); n; n = n->next)
+        if (n->value->hitTestPixel(at, ALPHA_THRESHOLD))
+            return n->value;
+    return nullptr;
+}
+
+TVK::SmartPtr<Sprite> PieceDrag::pickFirstInRect(int32_t x, int32_t y,
+                                                  const TVK::List<TVK::SmartPtr<Sprite>>& pieces, bool canvas)
+{
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = pieces.getHead(); n; n = n->next) {
+        if (canvas) {
+            if (n->value->containsPointInt(x, y))
+                return n->value;
+            continue;
+        }
+        const Rect r = n->value->getBounds();
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return n->value;
+    }
+    return nullptr;
+}
+
 void PieceDrag::grab(const TVK::SmartPtr<Sprite>& piece, int32_t x, int32_t y, int32_t depth)
 {
     m_pPiece = piece;
@@ -67,4 +92,9 @@ void PieceDrag::slideBack(const TVK::SmartPtr<Sprite>& piece, const Point& picku
 {
     // Type 0: the value is the path's duration.
     piece->addController(new SCLinearPath(piece->getPosition(), pickup, seconds, 0));
+}
+
+void PieceDrag::slideBack(const TVK::SmartPtr<Sprite>& piece, const Point& from, const Point& pickup, float seconds)
+{
+    piece->addController(new SCLinearPath(from, pickup, seconds, 0));
 }

@@ -25,6 +25,15 @@ public:
     // pixelTest: only where the picture's alpha is above 0. Null for none.
     static TVK::SmartPtr<Sprite> pick(const GameMode* mode, int32_t x, int32_t y,
                                       const TVK::List<TVK::SmartPtr<Sprite>>& pieces, bool pixelTest);
+    // The first of pieces in list order (not the topmost) with a pixel of
+    // alpha above 0 under the point. Null for none.
+    static TVK::SmartPtr<Sprite> pickFirst(int32_t x, int32_t y, const TVK::List<TVK::SmartPtr<Sprite>>& pieces);
+    // The first of pieces in list order whose rectangle holds the point
+    // (left and top inclusive), whatever the depths: the drawn canvas
+    // (Sprite::containsPointInt) when canvas, else the picture (getBounds).
+    // Null for none.
+    static TVK::SmartPtr<Sprite> pickFirstInRect(int32_t x, int32_t y, const TVK::List<TVK::SmartPtr<Sprite>>& pieces,
+                                                 bool canvas);
 
     // Holds the piece: grab offset = pointer - piece position, the position
     // kept as the pick-up place, the piece raised to depth.
@@ -42,6 +51,8 @@ public:
     TVK::SmartPtr<Sprite> release();
     // A linear path from where the piece stands back to its pick-up place.
     static void slideBack(const TVK::SmartPtr<Sprite>& piece, const Point& pickup, float seconds);
+    // The same path starting from another point (the pointer, say).
+    static void slideBack(const TVK::SmartPtr<Sprite>& piece, const Point& from, const Point& pickup, float seconds);
 
     bool isHolding() const { return m_pPiece.get() != nullptr; }
     const TVK::SmartPtr<Sprite>& getPiece() const { return m_pPiece; }

@@ -21,7 +21,15 @@
 #include "particle.h"
 #include "probemode.h"
 #include "pz-basket.h"
+#include "pz-billiards.h"
+#include "pz-tarot.h"
+#include "pz-tree.h"
+#include "pz-eightpuzzle.h"
+#include "pz-thorn.h"
+#include "pz-triangles.h"
+#include "pz-journalglyph.h"
 #include "pz-bookbox.h"
+#include "pz-c11sheet.h"
 #include "shootingmode.h"
 #include "puzzlelauncher.h"
 #include "recordingvideo.h"
@@ -147,6 +155,25 @@ std::vector<std::string> flowPictures()
         p.push_back(name);
     append(p, numbered("c02_puzzle_rope%d", 1, PuzzleBasket::ROPE_COUNT));
     append(p, numbered("c14_bookbox_books%d", 1, PuzzleBookBox::BOOK_COUNT));
+    // The drag-home puzzles and the torn letter: boards, pieces (the gems
+    // also set, "_l"), scraps and hints.
+    for (const char* name : {"c01_collar_bg", "c01collar_hint", "c10_ashtray_bg", "c10_ashtray_hint",
+                             "c15_letter_bg", "c15_letter_hint"})
+        p.push_back(name);
+    for (const char* gem : {"1a", "1b", "2a", "2b", "2c", "3a", "3b", "4a", "4b", "5a", "5b", "5c", "6a", "6b"})
+        append(p, expand(std::string("c01_collar_gem") + gem, {"", "_l"}));
+    append(p, numbered("c10_cigar_tray%d", 0, 7));
+    append(p, numbered("c15_letter_%d", 1, 12));
+    // The mahjong tiles: board, tiles, placed tiles, text, continue, hint;
+    // the torn note: desk, strips loose and locked, hint.
+    for (const char* name : {"c12_mahjong_bg", "c12_mahjong_text", "c12_mahjong_hint", "c12_scramble_bg",
+                             "c12_scramble_hint"})
+        p.push_back(name);
+    append(p, numbered("c12_mahjong_piece%02d", 1, 29));
+    append(p, numbered("c12_mahjong_symbol%02d", 1, 24));
+    append(p, expand("pz_btn_continue_", {"normal", "pressed", "high"}));
+    for (int strip = 1; strip <= 6; ++strip)
+        append(p, expand(TVK::String::format("c12_scramble_%02d", strip).c_str(), {"", "_c"}));
     // The gear puzzle: board, peg, the four gears and the hint.
     for (const char* name : {"c16_gears_bg", "c16_gears_peg", "c16_gears_big", "c16_gears_small",
                              "c16_gears_starter_big", "c16_gears_starter_small", "c16_gear_hint"})
@@ -174,10 +201,119 @@ std::vector<std::string> flowPictures()
     for (const char* shape : {"dot", "dash"})
         for (const char* colour : {"", "_green", "_red"})
             p.push_back(std::string("c16_morse_tile_") + shape + colour);
+    // The letter tiles: the key word's, the letter swap's, the ship's name
+    // and the wine labels, each with its looks, boards and hints.
+    for (const char* name : {"c07_key_bg", "c07_key_hint", "c11_letters_base", "c11_letters_hint", "c13_belmarin_bg",
+                             "c13_belmarin_hint", "c13_winelabels_bg", "c13_winelabels_hint"})
+        p.push_back(name);
+    for (char letter : std::string("abekmnorst"))
+        append(p, expand(std::string("c07_key") + letter, {"_n", "_h", "_l"}));
+    for (char letter : std::string("acde"))
+        append(p, expand(std::string("c11_letters_") + letter, {"", "_o"}));
+    for (char letter : std::string("belmarin"))
+        append(p, expand(std::string("c13_belmarin_letter_") + letter, {"", "_h", "_l"}));
+    for (int label = 1; label <= 12; ++label)
+        append(p, expand("c13_winelabels_" + std::to_string(label), {"", "_h", "_l"}));
     // The sliding tray, its three kinds of block and the hint.
     for (const char* name : {"c16_slider_bg", "c16_slider_copperpiece", "c16_slider_piece_top",
                              "c16_slider_piece_side", "c16_slider_hint"})
         p.push_back(name);
+    // The handkerchief: the table, its three pieces and the hint.
+    for (const char* name : {"c04_handky_bg", "c04_handky1", "c04_handky2", "c04_handky3", "c04_hanky_hint"})
+        p.push_back(name);
+    // The journal page: the page, every fragment, the placed look of each
+    // word fragment, each word's text and the hint.
+    for (const char* name : {"c08_journal_bg", "c08_journalglyph_hint"})
+        p.push_back(name);
+    for (int glyph = 0; glyph < GlyphGaps::GLYPH_COUNT; ++glyph) {
+        p.push_back(GlyphGaps::picture(glyph));
+        if (GlyphGaps::gapOf(glyph) != GlyphGaps::NO_GAP)
+            p.push_back(std::string(GlyphGaps::picture(glyph)) + "_c");
+    }
+    append(p, numbered("c08_journal_text_%d", 0, GlyphGaps::GAP_COUNT - 1));
+    // The blowgun: the case, its light, the sections' fifteen faces, the
+    // halves' start picture and the hint.
+    for (const char* name : {"c05_blowgun_base", "c05_blowgun_lighting", "empty", "c05_blowgun_hint"})
+        p.push_back(name);
+    append(p, numbered("c05_blowgun_piece%d", 1, 15));
+    // The ring box: tray, closed and opened box, each ring at eight angles,
+    // the hint.
+    for (const char* name : {"c01_box_bg", "c01_box", "c01_box_opened", "c01box_hint"})
+        p.push_back(name);
+    for (int ring = 1; ring <= 3; ++ring)
+        for (int angle = 0; angle < 360; angle += 45)
+            p.push_back("c01_box" + std::to_string(ring) + "_" + std::to_string(angle));
+    // The billiard cipher: the table, every card and its locked look, the
+    // hint.
+    for (const char* name : {"c09_billiardscards_bg", "c09_billiardscypher_hint"})
+        p.push_back(name);
+    for (int i = 0; i < PuzzleBilliardCypher::LETTER_COUNT; ++i)
+        append(p, expand(std::string("c09_billiarscards_") + PuzzleBilliardCypher::cardLetter(i) + "1", {"", "_c"}));
+    // The tarot cards: the board, every strip, the whole cards, the big
+    // Death card, the hint; the family tree: the sheet, the tags, the
+    // finished tree, the hint.
+    for (const char* name : {"c06_tarot_base", "c06_death_big", "c06_tarot_hint", "c15_familytree_bg",
+                             "c15_familytree_solved", "c15_tree_hint"})
+        p.push_back(name);
+    for (int i = 0; i < PuzzleTarot::STRIP_COUNT; ++i) {
+        const std::string strip = PuzzleTarot::stripName(i);
+        p.push_back(strip);
+        if (strip.back() == '1' && strip != "c06_death1")
+            p.push_back(strip.substr(0, strip.size() - 1) + "_full");
+    }
+    for (int i = 0; i < PuzzleTree::MEMBER_COUNT; ++i)
+        p.push_back(std::string("c15_familytree_") + PuzzleTree::tagName(i));
+    // The turning-tile box: the lid, its tiles, the whole and opened box,
+    // the hint.
+    for (const char* name : {"c02_box", "c02_box_complete", "c02_box_opened", "c02_box_hint"})
+        p.push_back(name);
+    append(p, numbered("c02_box_piece%d", 1, TileLid::TILES));
+    // The explorer's box: body, lid, rim, the whole lid and the open box,
+    // the triangles, the hint.
+    for (const char* name : {"c08_box_bg", "c08_boxtop_blank", "c08_box_bg_frame", "c08_boxtop_wipe", "c08_boxopen",
+                             "c08_box_hint"})
+        p.push_back(name);
+    append(p, numbered("c08_box_piece%d", 1, TriangleLid::COUNT));
+    // The thorn pairs: the tray, each thorn and the dagger with their
+    // outlines, the hint.
+    for (const char* name : {"c05_thorn_bg", "c05_thorn_hint", "c05_thorn_dagger", "c05_thorn_dagger_o"})
+        p.push_back(name);
+    for (int kind = 1; kind <= ThornBoard::THORN_KINDS; ++kind)
+        append(p, expand(TVK::String::format("c05_thorn%02d", kind).c_str(), {"", "_o"}));
+    // The memory puzzles: the rack, the cover and the bottles; the
+    // cupboard, its front, the door and the goblets; the hints.
+    for (const char* name : {"c13_bottle_bottom", "c13_blank_bottle", "c13_bottles_hint", "c10_goblets",
+                             "c10_goblets_frame", "c10_goblets_door", "c10_goblets_hint"})
+        p.push_back(name);
+    append(p, numbered("c13_bottle%d", 1, 12));
+    append(p, numbered("c10_goblet%d_a", 1, 10));
+    // The arrows: the board, each row's tiles and their glows, the hint.
+    for (const char* name : {"c15_arrows_bg", "c15_arrows_hint"})
+        p.push_back(name);
+    for (const char* row : {"a", "b", "c"})
+        for (int n = 1; n <= 8; ++n)
+            append(p, expand("c15_arrows_" + std::to_string(n) + row, {"", "_glow"}));
+    // The toy piano: the room, the case closed and open, each key's two
+    // looks and the wrong note's jangle, and the hint.
+    for (const char* name : {"c11_piano_bg", "c11_music_box_base", "c11_musicbox_open", "c11_piano_hint"})
+        p.push_back(name);
+    for (int key = 0; key <= 7; ++key)
+        append(p, expand("c11_piano_key" + std::to_string(key), {"_up", "_down"}));
+    // The table: board, box, the items with their "correct" and "wrong"
+    // tags, the hint; the script: base, the 24 scraps, the hint.
+    for (const char* name : {"c16_tableitems_bg", "c16_tableitems_box", "c16_tableitems_hint", "c03_script_base",
+                             "c03_script_hint"})
+        p.push_back(name);
+    for (const char* item : {"apple", "envelope", "eraser", "keyring", "lamp", "mug", "rose", "zipper"})
+        append(p, expand(std::string("c16_tableitems_") + item, {"", "_c", "_w"}));
+    append(p, numbered("c03_script_piece_%d", 1, 24));
+    // The quills: the page, the letter slips, the inked letters, the hint.
+    p.push_back("c7_quillsbg");
+    p.push_back("c07_quills_hint");
+    for (char c = 'a'; c <= 'z'; ++c)
+        p.push_back(std::string("c7_quills_") + c);
+    for (char c : std::string("aehilrstwy"))
+        p.push_back(std::string("c7_quills_") + c + "l");
     // The clockwork bomb: casing, seconds needle, voltmeter needles, the
     // safe hatches and the spark's frames.
     p.push_back("c16_bomb_bg");
@@ -234,7 +370,7 @@ const char* const SAMPLES[] = {
     "sfx_pop_up_close", "sfx_hint_used", "sfx_point_total", "sfx_click",   "sfx_speed_bonus", "sfx_out_of_time",
     "sfx_puzzle_open", "sfx_suspect_implicated", "sfx_wrong_click", "sfx_lose_time", "sfx_object_found",
     "sfx_mini_game_won", "sfx_special_found", "sfx_puzzle_solved_sting", "sfx_puzzle_piece_pickup",
-    "sfx_puzzle_piece_place", "sfx_puzzle_piece_lock", "sfx_puzzle_lock_move", "sfx_circle_item", "vek148",
+    "sfx_puzzle_piece_place", "sfx_puzzle_piece_lock", "sfx_puzzle_lock_move", "sfx_puzzle_combination_right", "sfx_circle_item", "vek148",
     "vek149", "vek150",
     // The telegraph and the sliding tray.
     "sfx_c16_morse_dot", "sfx_c16_morse_dash", "sfx_error", "sfx_puzzle_piece_slide",
@@ -247,7 +383,12 @@ const char* const SAMPLES[] = {
     "sfx_suspect_right", "sfx_foundclue", "vek136", "vek137", "vek138", "vek139", "vek140", "vek141", "vek142",
     "vek143", "rud81", "rud82", "rud83", "rud84", "rud85", "rud86", "rud87", "rud88", "rud89", "rud90",
     // The clockwork bomb's hum.
-    "sfx_buzz"};
+    "sfx_buzz",
+    // Paper pieces: the letter tiles' swaps.
+    "sfx_puzzle_pickup_paper", "sfx_puzzle_place_paper",
+    // The toy piano's keys and its music box.
+    "sfx_c11_piano_0", "sfx_c11_piano_1", "sfx_c11_piano_2", "sfx_c11_piano_3", "sfx_c11_piano_4",
+    "sfx_c11_piano_5", "sfx_c11_piano_6", "sfx_1812_reward_sting"};
 
 const char* const MUSIC[] = {"st_main_menu",   "st_map_menu",    "st_gameplay_01", "st_gameplay_02",
                              "st_gameplay_03", "st_gameplay_04", "st_gameplay_05", "st_gameplay_06",
@@ -292,13 +433,25 @@ std::vector<std::string> stringKeys()
         k.push_back(std::string("HT_TITLE_") + type);
         k.push_back(std::string("HT_") + type);
     }
-    for (const char* puzzle : {"c02_basket", "c09_bomb", "c14_bookbox", "c14_cabinet", "c16_gear", "c16_morse", "c16_slider",
-                               "c16_kazmerelbomb"})
+    for (const char* puzzle : {"c01collar", "c10_ashtray", "c15_letter", "c09_billiardscypher", "c02_box"})
+        for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
+            k.push_back(std::string(stem) + puzzle);
+    for (const char* puzzle : {"c01box", "c05_blowgun", "c02_basket", "c09_bomb", "c14_bookbox", "c14_cabinet", "c16_gear", "c16_morse", "c16_slider",
+                               "c16_kazmerelbomb", "c11_piano", "c07_quills", "c13_bottles", "c10_goblets",
+                               "c15_arrows", "c07_key", "c11_letters", "c13_belmarin", "c13_winelabels",
+                               "c12_mahjong", "c12_scramble", "c06_tarot", "c15_tree"})
+        for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
+            k.push_back(std::string(stem) + puzzle);
+    for (const char* puzzle : {"c08_box", "c05_thorn"})
         for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
             k.push_back(std::string(stem) + puzzle);
     for (const char* scene : {"c03revolver", "c04_painting"})
         k.push_back(std::string("HINT_PUZZLE_") + scene);
     append(k, numbered("C16_Bomb_Speech%d", 1, 4));
+    for (const char* puzzle : {"c16_tableitems", "c03_script"})
+        for (const char* stem : {"HINT_PUZZLE_", "HT_TITLE_", "HT_"})
+            k.push_back(std::string(stem) + puzzle);
+    k.push_back("C16_table_Speech");
     return k;
 }
 
@@ -382,11 +535,43 @@ TEST_F(GeneratedContent, TrimmedLayersKeepTheirCanvas)
                   {"inspectorPU", 800, 600},      {"c02_puzzle_basket", 625, 600},
                   // The sliding tray's start is solvable with these sizes.
                   {"c16_slider_copperpiece", 130, 84}, {"c16_slider_piece_side", 130, 84},
-                  {"c16_slider_piece_top", 90, 135}};
+                  {"c16_slider_piece_top", 90, 135},
+                  // Cards the size of the cipher's slots; tiles of the lid's grid.
+                  {"c09_billiarscards_jokder1", 55, 80}, {"c09_billiarscards_c1_c", 55, 80},
+                  {"c02_box_piece5", 75, 75},
+                  // Triangles of the lattice (side 86, height 74); thorns are
+                  // board-sized layers.
+                  {"c08_box_piece1", 86, 74}, {"c08_box_piece36", 86, 74}, {"c08_boxtop_wipe", 614, 496},
+                  {"c05_thorn07", 580, 540}, {"c05_thorn_dagger_o", 580, 540},
+                  // Memory cards within their column step (70 and 115), the
+                  // goblets' door as wide as the front leaves it room; the
+                  // arrows' tiles are board-sized layers.
+                  {"c13_blank_bottle", 66, 136}, {"c13_bottle1", 66, 136}, {"c10_goblets_door", 110, 110},
+                  {"c10_goblet1_a", 96, 100}, {"c15_arrows_1a", 560, 470}, {"c15_arrows_8c_glow", 560, 470},
+                  // Tiles and placed tiles on the board; strips the size
+                  // their places are measured for.
+                  {"c12_mahjong_piece04", 600, 580}, {"c12_mahjong_symbol24", 600, 580},
+                  {"c12_scramble_01", 180, 96}, {"c12_scramble_06_c", 180, 96},
+                  // Tarot strips stack into the drop zone's slots 39 apart;
+                  // a family-tree tag wider than 54 would touch plate 0 from
+                  // its place in the tray.
+                  {"c06_devil2", 66, 39}, {"c06_death1", 66, 39}, {"c06_strength_full", 66, 117},
+                  {"c15_familytree_helena", 54, 22}};
     for (const auto& layer : layers) {
         TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
         EXPECT_EQ(picture->getWidth(), layer.width) << layer.name;
         EXPECT_EQ(picture->getHeight(), layer.height) << layer.name;
+    }
+    // A blowgun section rolls between its faces row by row: the three share
+    // the case's canvas and their picture's rows.
+    for (int section = 1; section <= 5; ++section) {
+        const Rect first = s_app->getImage(TVK::String::format("c05_blowgun_piece%d", section))->getPictureRect();
+        for (int value = section + 5; value <= 15; value += 5) {
+            TVK::SmartPtr<Image> face = s_app->getImage(TVK::String::format("c05_blowgun_piece%d", value));
+            EXPECT_EQ(face->getWidth(), 600) << value;
+            EXPECT_EQ(face->getHeight(), 400) << value;
+            EXPECT_EQ(face->getPictureRect(), first) << value;
+        }
     }
 }
 
@@ -580,6 +765,54 @@ TEST_F(GeneratedContent, TheLastCaseOpensOnItsShootingScene)
     }
 }
 
+TEST_F(GeneratedContent, ThePianoKeysPlayAndTheQuillsLettersFitTheirPlaces)
+{
+    for (int key = 0; key <= 7; ++key) {
+        TVK::List<TVK::String> params;
+        params.append(TVK::String::format("%d", key));
+        TVK::SmartPtr<Animation> animation = s_app->getAnimationWithParams(
+            "c11_piano.template", TVK::String::format("c11_piano%d", key).c_str(), params);
+        EXPECT_EQ(animation->getFrameCount("normal"), 1) << key;
+        EXPECT_GT(animation->getFrameCount("play"), 1) << key;
+    }
+    // The layers stand at the music box's corner, as large as the case.
+    for (const char* layer : {"c11_piano_key0_up", "c11_piano_key7_down", "c11_music_box_base"}) {
+        EXPECT_EQ(s_app->getImage(layer)->getWidth(), 578) << layer;
+        EXPECT_EQ(s_app->getImage(layer)->getHeight(), 474) << layer;
+    }
+    // A letter dropped on a place's centre must not reach the place before
+    // it, and a slip is hit anywhere on it.
+    for (char c = 'a'; c <= 'z'; ++c) {
+        TVK::SmartPtr<Image> slip = s_app->getImage((std::string("c7_quills_") + c).c_str());
+        EXPECT_LE(slip->getWidth(), 24) << c;
+        EXPECT_LE(slip->getHeight(), 36) << c;
+        slip->lock();
+        EXPECT_GT(slip->getPixel(slip->getWidth() / 2, slip->getHeight() / 2).alpha, 200) << c;
+        slip->unlock();
+    }
+}
+
+TEST_F(GeneratedContent, LetterTilesFitTheirRowsAndLabelsMissAtTheirCorners)
+{
+    // Key tiles stand 26 apart and letter-swap tiles at least 48: wider
+    // tiles would overlap, and one click would take two.
+    for (char c : std::string("abekmnorst"))
+        for (const char* look : {"_n", "_h", "_l"})
+            EXPECT_LE(s_app->getImage((std::string("c07_key") + c + look).c_str())->getWidth(), 26) << c << look;
+    for (char c : std::string("acde"))
+        for (const char* look : {"", "_o"})
+            EXPECT_LE(s_app->getImage((std::string("c11_letters_") + c + look).c_str())->getWidth(), 46) << c << look;
+    // Labels stand 44 apart and are hit by their pixels: a corner misses.
+    for (int label = 1; label <= 12; ++label) {
+        TVK::SmartPtr<Image> picture = s_app->getImage(TVK::String::format("c13_winelabels_%d", label));
+        EXPECT_LE(picture->getWidth(), 44) << label;
+        picture->lock();
+        EXPECT_EQ(picture->getPixel(0, 0).alpha, 0) << label;
+        EXPECT_GT(picture->getPixel(picture->getWidth() / 2, picture->getHeight() / 2).alpha, 200) << label;
+        picture->unlock();
+    }
+}
+
 TEST_F(GeneratedContent, TheStartUpVideoHasPictureAndSound)
 {
     const std::string path = CONTENT + "/cutscenes/morvia.avi";
@@ -638,6 +871,47 @@ TEST_F(GeneratedContent, PackingPiecesAreDrawnOverTheShapesThePuzzlesTest)
             EXPECT_LE(area.bottom, bounds.bottom) << name;
             picture->unlock();
         }
+    }
+}
+
+TEST_F(GeneratedContent, ThornsAreDrawnOverTheirShapesAndTrianglesTurnOntoThemselves)
+{
+    // The thorn puzzle lays pieces out by their picture rectangles and hits
+    // them by their shapes: each shape rectangle shows the thorn at its
+    // centre, and the picture stays near the shape (its shadow aside).
+    const int32_t SHADOW = 8;
+    for (int32_t kind = 0; kind < ThornBoard::KINDS; ++kind) {
+        const TVK::String name = kind == ThornBoard::DAGGER ? TVK::String("c05_thorn_dagger")
+                                                            : TVK::String::format("c05_thorn%02d", kind + 1);
+        TVK::SmartPtr<Image> picture = s_app->getImage(name.c_str());
+        const std::vector<Rect>& shape = ThornBoard::shape(kind);
+        const Rect area = picture->getPictureRect();
+        Rect bounds = shape.front();
+        for (const Rect& r : shape) {
+            // Outside the picture the canvas reads opaque: look inside only.
+            const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+            EXPECT_TRUE(area.left <= x && x < area.right && area.top <= y && y < area.bottom)
+                << name.c_str() << " rect " << r.left << "," << r.top;
+            EXPECT_GT(picture->getCanvasPixel(x, y).alpha, 0) << name.c_str() << " rect " << r.left << "," << r.top;
+            bounds.include(r);
+        }
+        EXPECT_GE(area.left, bounds.left - SHADOW) << name.c_str();
+        EXPECT_GE(area.top, bounds.top - SHADOW) << name.c_str();
+        EXPECT_LE(area.right, bounds.right + SHADOW) << name.c_str();
+        EXPECT_LE(area.bottom, bounds.bottom + SHADOW) << name.c_str();
+    }
+    // A triangle turns about its centroid: opaque inside its three edges,
+    // clear in the box's two corners beside its apex, so the pixel test
+    // picks the same triangle at every third of a turn.
+    for (int32_t k = 0; k < TriangleLid::COUNT; ++k) {
+        TVK::SmartPtr<Image> picture = s_app->getImage(TVK::String::format("c08_box_piece%d", k + 1).c_str());
+        const bool top = TriangleLid::baseAtTop(k);
+        const int32_t apexY = top ? 70 : 3, baseY = top ? 3 : 70;
+        for (const auto& inside : {std::make_pair(43, 37), std::make_pair(43, apexY), std::make_pair(6, baseY),
+                                   std::make_pair(80, baseY)})
+            EXPECT_GT(picture->getCanvasPixel(inside.first, inside.second).alpha, 0) << k << " at " << inside.first;
+        for (int32_t x : {3, 82})
+            EXPECT_EQ(picture->getCanvasPixel(x, apexY).alpha, 0) << k << " corner " << x;
     }
 }
 
@@ -942,6 +1216,25 @@ TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectangles
     }
 }
 
+TEST_F(GeneratedContent, CaseOnesSheetReadsThroughItsOwnReaderAndOpensTheLetters)
+{
+    // The sheet refuses a script whose letters could not fill the letter
+    // swap, which would end the game as the step opens.
+    const std::set<std::string> scenes = caseOneScenes(LOCATION_C11_SHEET);
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        const std::string file = scene + ".txt";
+        ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+        std::unique_ptr<PuzzleDifferenceCase11> sheet(new PuzzleDifferenceCase11(scene.c_str(), "", "", false));
+        EXPECT_NO_THROW(
+            sheet->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str())));
+        bool opensLetters = false;
+        for (const auto& line : scriptLines(s_app, file))
+            opensLetters = opensLetters || (line[0] == "finalpuzzle" && line.size() >= 2 && line[1] == "c11_letters");
+        EXPECT_TRUE(opensLetters) << file;
+    }
+}
+
 TEST_F(GeneratedContent, PicturePairsDifferOnlyInsideTheirRectangles)
 {
     // Every picture pair case 1 opens: a click can only find what lies in a
@@ -961,6 +1254,10 @@ TEST_F(GeneratedContent, PicturePairsDifferOnlyInsideTheirRectangles)
                 }
         }
     EXPECT_EQ(pairs, (std::set<std::string>{"c03revolver", "c04painting"}));
+    // The case-11 sheet the city map opens is a picture pair too.
+    const std::set<std::string> sheets = caseOneScenes(LOCATION_C11_SHEET);
+    EXPECT_EQ(sheets, (std::set<std::string>{"c11sheet"}));
+    pairs.insert(sheets.begin(), sheets.end());
     for (const std::string& scene : pairs) {
         const std::string script = scene + ".txt";
         ASSERT_TRUE(s_app->hasResource(script.c_str())) << script;

@@ -8,13 +8,37 @@
 #include "justpuzzlemode.h"
 #include "mainmenu.h"
 #include "puzzlelauncher.h"
+#include "pz-arrows.h"
 #include "pz-basket.h"
+#include "pz-billiards.h"
+#include "pz-eightpuzzle.h"
 #include "pz-bookbox.h"
+#include "pz-hanky.h"
+#include "pz-journalglyph.h"
+#include "pz-collar.h"
+#include "pz-tornletter.h"
+#include "pz-script.h"
+#include "pz-tableitems.h"
+#include "pz-thorn.h"
+#include "pz-triangles.h"
+#include "pz-mahjong.h"
+#include "pz-scramble.h"
+#include "pz-blowgun.h"
 #include "pz-bomb.h"
 #include "pz-gear.h"
 #include "pz-kazmerelbomb.h"
 #include "pz-morse.h"
+#include "pz-piano.h"
+#include "pz-quills.h"
+#include "pz-belmarin.h"
+#include "pz-key.h"
+#include "pz-letterswap.h"
+#include "pz-memory.h"
+#include "pz-ringbox.h"
 #include "pz-slider.h"
+#include "pz-tarot.h"
+#include "pz-tree.h"
+#include "pz-winelabels.h"
 #include "pzmode.h"
 
 // Complete types for the screens' inline getters.
@@ -81,12 +105,44 @@ bool solvePuzzleOnTop(Autoplayer& player, Screens* screens, SceneChoices& choice
     }
     if (solveCabinet(player, top, screens, choices))
         return true;
+    if (PuzzlePiano* piano = dynamic_cast<PuzzlePiano*>(top)) {
+        solvePiano(player, piano, screens);
+        return true;
+    }
+    if (PuzzleQuills* quills = dynamic_cast<PuzzleQuills*>(top)) {
+        solveQuills(player, quills, screens);
+        return true;
+    }
+    if (PuzzleMemory* memory = dynamic_cast<PuzzleMemory*>(top)) {
+        solveMemory(player, memory, screens);
+        return true;
+    }
+    if (PuzzleArrows* arrows = dynamic_cast<PuzzleArrows*>(top)) {
+        solveArrows(player, arrows, screens);
+        return true;
+    }
+    if (PuzzleHandky* hanky = dynamic_cast<PuzzleHandky*>(top)) {
+        solveHandky(player, hanky, screens);
+        return true;
+    }
+    if (PuzzleJournalGlyph* journal = dynamic_cast<PuzzleJournalGlyph*>(top)) {
+        solveJournalGlyph(player, journal, screens);
+        return true;
+    }
     if (PuzzleGear* gear = dynamic_cast<PuzzleGear*>(top)) {
         solveGear(player, gear, screens);
         return true;
     }
     if (PuzzleMorse* morse = dynamic_cast<PuzzleMorse*>(top)) {
         solveMorse(player, morse, screens);
+        return true;
+    }
+    if (PuzzleBilliardCypher* cards = dynamic_cast<PuzzleBilliardCypher*>(top)) {
+        solveBilliards(player, cards, screens);
+        return true;
+    }
+    if (EightPuzzle* box = dynamic_cast<EightPuzzle*>(top)) {
+        solveEightPuzzle(player, box, screens);
         return true;
     }
     if (PuzzleSlider* slider = dynamic_cast<PuzzleSlider*>(top)) {
@@ -99,6 +155,70 @@ bool solvePuzzleOnTop(Autoplayer& player, Screens* screens, SceneChoices& choice
     }
     if (PuzzleKazmerelBomb* hub = dynamic_cast<PuzzleKazmerelBomb*>(top)) {
         solveKazmerelBomb(player, hub, screens);
+        return true;
+    }
+    if (PuzzleKey* key = dynamic_cast<PuzzleKey*>(top)) {
+        solveKey(player, key, screens);
+        return true;
+    }
+    if (PuzzleLetterSwap* letters = dynamic_cast<PuzzleLetterSwap*>(top)) {
+        solveLetterSwap(player, letters, screens);
+        return true;
+    }
+    if (PuzzleBelmarin* name = dynamic_cast<PuzzleBelmarin*>(top)) {
+        solveBelmarin(player, name, screens);
+        return true;
+    }
+    if (PuzzleWineLabels* labels = dynamic_cast<PuzzleWineLabels*>(top)) {
+        solveWineLabels(player, labels, screens);
+        return true;
+    }
+    if (DragHomePuzzle* home = dynamic_cast<DragHomePuzzle*>(top)) {
+        solveDragHome(player, home, screens);
+        return true;
+    }
+    if (PuzzleLetter_15* letter = dynamic_cast<PuzzleLetter_15*>(top)) {
+        solveTornLetter(player, letter, screens);
+        return true;
+    }
+    if (PuzzleBlowgun* blowgun = dynamic_cast<PuzzleBlowgun*>(top)) {
+        solveBlowgun(player, blowgun, screens);
+        return true;
+    }
+    if (PuzzleBox* box = dynamic_cast<PuzzleBox*>(top)) {
+        solveRingBox(player, box, screens);
+        return true;
+    }
+    if (PuzzleMahjong* tiles = dynamic_cast<PuzzleMahjong*>(top)) {
+        solveMahjong(player, tiles, screens);
+        return true;
+    }
+    if (PuzzleScramble* note = dynamic_cast<PuzzleScramble*>(top)) {
+        solveScramble(player, note, screens);
+        return true;
+    }
+    if (PuzzleTarot* tarot = dynamic_cast<PuzzleTarot*>(top)) {
+        solveTarot(player, tarot, screens);
+        return true;
+    }
+    if (PuzzleTree* tree = dynamic_cast<PuzzleTree*>(top)) {
+        solveTree(player, tree, screens);
+        return true;
+    }
+    if (PuzzleTableItems* table = dynamic_cast<PuzzleTableItems*>(top)) {
+        solveTableItems(player, table, screens);
+        return true;
+    }
+    if (PuzzleScript* script = dynamic_cast<PuzzleScript*>(top)) {
+        solveScript(player, script, screens);
+        return true;
+    }
+    if (PuzzleRotateTriangle* triangles = dynamic_cast<PuzzleRotateTriangle*>(top)) {
+        solveRotateTriangle(player, triangles, screens);
+        return true;
+    }
+    if (PuzzleThorn* thorns = dynamic_cast<PuzzleThorn*>(top)) {
+        solveThorn(player, thorns, screens);
         return true;
     }
     // One line per solver: if (PuzzleX* p = dynamic_cast<PuzzleX*>(top)) { solveX(player, p, screens); return true; }

@@ -5,6 +5,7 @@
 #include "evidencemode.h"
 #include "pz-basket.h"
 #include "pz-bookbox.h"
+#include "pz-c11sheet.h"
 #include "summarymode.h"
 
 // Complete types for the modes' inline getters.
@@ -105,7 +106,9 @@ bool playEvidenceMove(Autoplayer& player, EvidenceMode* scene, bool arrived, Scr
 
 bool playCompareMove(Autoplayer& player, CompareMode* scene, bool arrived, Screens* screens)
 {
-    settleAndShoot(player, screens, scene->getSceneName().c_str());
+    // The one case-11 sheet is shot under its class's name alone.
+    const bool sheet = dynamic_cast<PuzzleDifferenceCase11*>(scene) != nullptr;
+    settleAndShoot(player, screens, sheet ? "" : scene->getSceneName().c_str());
     if (arrived) {
         player.waitSeconds(GUARD_SECONDS);
         return true;

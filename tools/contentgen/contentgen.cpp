@@ -101,6 +101,26 @@ int makePack(const std::string& name, const std::string& contentDir, const std::
     addMorsePainters(painters);
     addBombHubPainters(painters);
     addSliderPainters(painters);
+    addPianoPainters(painters);
+    addQuillsPainters(painters);
+    addBilliardPainters(painters);
+    addTarotPainters(painters);
+    addTreePainters(painters);
+    addTileBoxPainters(painters);
+    addMemoryPainters(painters);
+    addArrowsPainters(painters);
+    addDragPainters(painters);
+    addLetterPainters(painters);
+    addBlowgunPainters(painters);
+    addRingBoxPainters(painters);
+    addHankyPainters(painters);
+    addJournalPainters(painters);
+    addTrianglePainters(painters);
+    addThornPainters(painters);
+    addMahjongPainters(painters);
+    addScramblePainters(painters);
+    addTableItemsPainters(painters);
+    addScriptPainters(painters);
 
     PackOutput out(outDir);
     Job job{&out, &catalogue, contentDir};

@@ -109,6 +109,26 @@ void addLineupPainters(PainterTable& table);
 void addMorsePainters(PainterTable& table);
 void addBombHubPainters(PainterTable& table);
 void addSliderPainters(PainterTable& table);
+void addPianoPainters(PainterTable& table);
+void addQuillsPainters(PainterTable& table);
+void addBilliardPainters(PainterTable& table);
+void addTarotPainters(PainterTable& table);
+void addTreePainters(PainterTable& table);
+void addTileBoxPainters(PainterTable& table);
+void addMemoryPainters(PainterTable& table);
+void addArrowsPainters(PainterTable& table);
+void addDragPainters(PainterTable& table);
+void addLetterPainters(PainterTable& table);
+void addBlowgunPainters(PainterTable& table);
+void addRingBoxPainters(PainterTable& table);
+void addHankyPainters(PainterTable& table);
+void addJournalPainters(PainterTable& table);
+void addTrianglePainters(PainterTable& table);
+void addThornPainters(PainterTable& table);
+void addMahjongPainters(PainterTable& table);
+void addScramblePainters(PainterTable& table);
+void addTableItemsPainters(PainterTable& table);
+void addScriptPainters(PainterTable& table);
 
 // "_07" for ("_", 7): the numbering of animation frames.
 std::string frameSuffix(const std::string& prefix, int number);

@@ -1,9 +1,12 @@
 // The picture-pair composer: one ".pair" manifest makes the two pictures of a
 // picture-pair scene, "SCENE_a" and "SCENE_b", and its script "SCENE.txt".
 //
-//   pair SCENE ground=guncase|seascape seed=N [light] [oils=BORDER] [KEY=VALUE]
+//   pair SCENE ground=guncase|seascape|sketchsheet seed=N [light] [oils=BORDER]
+//        [paper] [KEY=VALUE]
 //   speech end text="speaker|words"
-//   item ID art=ART|draw=SHAPE x=X y=Y h=H [rot=DEG] [flat] [recess] [KEY=VALUE]
+//   finalpuzzle ID                      the puzzle opened once all is found
+//   item ID art=ART|draw=SHAPE x=X y=Y h=H [rot=DEG] [flat] [recess] [inked]
+//        [KEY=VALUE]
 //   diff ID desc=TEXT change=remove|recolour|mirror|redraw|move|add
 //        [item=ITEM] [hue=DEG] [saturation=S] [brightness=B] [dx=DX] [dy=DY]
 //        [art=ART|draw=SHAPE x=X y=Y h=H rot=DEG] [under=ITEM] [KEY=VALUE]
@@ -11,8 +14,9 @@
 // Both pictures are 1224 x 526, drawn at half size; items are layered in
 // order with (x, y) the bottom centre of each drawing, shadowed unless
 // "flat", in a hollow of the ground fitted to it with "recess", lit like a
-// room with "light"; "oils" paints the whole in oils in
-// a gilt frame BORDER wide. Each "diff" changes one item (recolour, mirror,
+// room with "light", with an ink contour and washed colours with "inked";
+// "paper" shows the paper's fibre through everything; "oils" paints the
+// whole in oils in a gilt frame BORDER wide. Each "diff" changes one item (recolour, mirror,
 // redraw it with its keys replaced by the diff's, move it by dx, dy), takes
 // it away, or adds a drawing over every item or under the item named. The
 // change's rectangle is every pixel it alters, with a margin, out to the
@@ -35,6 +39,7 @@ namespace {
 
 const int PAIR_W = 1224, PAIR_H = 526;
 const int SHADOW_MARGIN = 12;
+const int INK_MARGIN = 3;
 const int MARGIN = 6, BLOCK = 8;
 const double LIST_WIDTH = 110, LIST_MIN_SIZE = 12;
 
@@ -53,10 +58,14 @@ bool hasWord(const Entry& e, const char* word)
 Placed placeDrawing(Canvas raw, const Entry& e, bool light)
 {
     Canvas turned = rotated(std::move(raw), e.num("rot", 0));
+    // "inked": painted on paper with an ink contour around it.
+    const int ink = hasWord(e, "inked") ? INK_MARGIN : 0;
+    if (ink)
+        turned = inkOutlined(turned, ink);
     const int margin = hasWord(e, "flat") ? 0 : SHADOW_MARGIN;
     Canvas shadowed = margin ? withShadow(turned, 5, 0.55, 6, 5, margin) : std::move(turned);
-    const int x = int(std::lround(e.num("x") - (shadowed.width() - 2 * margin) / 2.0)) - margin;
-    const int y = int(std::lround(e.num("y") - (shadowed.height() - 2 * margin))) - margin;
+    const int x = int(std::lround(e.num("x") - (shadowed.width() - 2 * margin - 2 * ink) / 2.0)) - margin - ink;
+    const int y = int(std::lround(e.num("y") - (shadowed.height() - 2 * margin - 2 * ink))) - margin - ink;
     if (light)
         gradeItem(shadowed, x, y, WIDE_ROOM);
     return Placed{std::move(shadowed), x, y};
@@ -94,6 +103,7 @@ void paintPair(Job& job, const Entry& pairFile)
     const uint64_t seed = Rng::seedOf(id) + head.integer("seed", 0);
     const bool light = hasWord(head, "light");
     const int oils = head.integer("oils", 0);
+    const bool paper = hasWord(head, "paper");
     const auto fail = [&](const Entry& e, const std::string& what) {
         e.fail("scene " + id + ", difference \"" + e.name + "\": " + what);
     };
@@ -114,14 +124,17 @@ void paintPair(Job& job, const Entry& pairFile)
         }
     if (light)
         lightRoom(ground, WIDE_ROOM);
-    LayeredPicture picture(std::move(ground), Canvas(PAIR_W, PAIR_H), [seed, oils](Canvas& c) {
+    LayeredPicture picture(std::move(ground), Canvas(PAIR_W, PAIR_H), [seed, oils, paper](Canvas& c) {
         if (oils)
             paintInOils(c, seed, oils);
+        else if (paper)
+            paintOnPaper(c, seed);
         else
             finishAt(c, seed, c.width(), c.height(), 0, 0);
     });
     std::vector<const Entry*> items;
     std::string endSpeech;
+    std::vector<std::string> finalPuzzles;
     for (const Entry& e : lines) {
         if (e.kind == "item") {
             if (picture.indexOf(e.name) >= 0)
@@ -132,6 +145,8 @@ void paintPair(Job& job, const Entry& pairFile)
             if (e.name != "end")
                 e.fail("a picture pair has only an end speech");
             endSpeech = quoteFree(e, e.str("text"));
+        } else if (e.kind == "finalpuzzle") {
+            finalPuzzles.push_back(e.name);
         } else if (e.kind != "pair" && e.kind != "diff") {
             e.fail("unknown picture-pair line \"" + e.kind + "\"");
         }
@@ -234,6 +249,8 @@ void paintPair(Job& job, const Entry& pairFile)
         s << "diff -1 0 " << d.rect.x0 << " " << d.rect.y0 << " " << d.rect.x1 << " " << d.rect.y1 << "\ndesc " << desc
           << "\n";
     }
+    for (const std::string& puzzle : finalPuzzles)
+        s << "finalpuzzle " << puzzle << "\n";
     if (!endSpeech.empty())
         s << "endspeech " << endSpeech << "\n";
     job.out->writeText(id + ".txt", s.str());

@@ -1,7 +1,7 @@
 // Recipes for the sound effects and the two music loops:
 //
 //   sound NAME recipe=chime|click|thud|paper|pageturn|glide|tick|arpeggio|
-//               whoosh|gong|carriage|motif|pour|bubbles|murmur|telegraph|grind
+//               whoosh|gong|carriage|motif|pour|bubbles|murmur|telegraph|grind|piano
 //               [f=HZ] [dur=S] [rough=F] (telegraph: a buzz)
 //               [to=HZ] [notes=..] [voice=F rate=N rise=F] (murmur: speech)
 //   music NAME style=waltz|stroll bars=N tempo=BPM key=HZ
@@ -361,6 +361,26 @@ Buffer paintRecipe(const Entry& e)
         }
         mixInto(b, noise(dur, 180, rng, [&](double t) { return 2.0 * std::pow(std::sin(M_PI * t / dur), 2); }), 0, 1.0);
         reverb(b, 0.2, 0.4);
+    } else if (recipe == "piano") {
+        // A struck string: harmonics a little sharp of whole multiples, the
+        // higher ones dying faster, two strings a hair apart, and the felt
+        // hammer's thump at the start.
+        b = silence(dur);
+        const double inharmonic = 0.0004;
+        for (size_t i = 0; i < b.size(); ++i) {
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
+            double v = 0;
+            for (int n = 1; n <= 8; ++n) {
+                const double fn = f * n * std::sqrt(1 + inharmonic * n * n);
+                const double amp = std::pow(n, -1.3) * (n == 2 ? 1.3 : 1.0);
+                const double decay = std::exp(-t * (1.6 + 0.9 * n) * 1.2 / dur);
+                v += amp * decay * (std::sin(2 * M_PI * fn * t) + 0.7 * std::sin(2 * M_PI * fn * 1.0012 * t + 0.5));
+            }
+            const double attack = std::min(1.0, t / 0.004);
+            b[i] = static_cast<float>(v * attack);
+        }
+        mixInto(b, noise(0.03, 1800, rng, [&](double t) { return std::exp(-t * 160); }), 0, 0.35);
+        reverb(b, 0.15, 0.3);
     } else {
         e.fail("unknown recipe \"" + recipe + "\"");
     }

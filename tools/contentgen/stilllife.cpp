@@ -776,6 +776,8 @@ Canvas drawGround(const Entry& e, int w, int h, uint64_t seed)
         return gunCase(w, h, seed);
     if (name == "seascape")
         return seascape(e, w, h, seed);
+    if (name == "sketchsheet")
+        return sketchSheet(e, w, h, seed);
     e.fail("no ground is named \"" + name + "\"");
 }
 

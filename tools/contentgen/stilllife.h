@@ -17,6 +17,14 @@
 Canvas drawObject(const Entry& e, double h);
 // A picture pair's ground, w x h: "guncase" or "seascape".
 Canvas drawGround(const Entry& e, int w, int h, uint64_t seed);
+// The case-11 sheet's ground (sheetart.cpp): a ruled sketchbook leaf,
+// headed with the entry's title=.
+Canvas sketchSheet(const Entry& e, int w, int h, uint64_t seed);
+// The drawing with an ink contour, margin pixels wider on each side, its
+// colours washed as watercolour.
+Canvas inkOutlined(const Canvas& drawing, int margin);
+// The paper's fibre through the paint and the leaf's darker rim.
+void paintOnPaper(Canvas& canvas, uint64_t seed);
 // Brush marks, canvas weave and varnish over everything inside the frame,
 // then the gilt frame, border pixels wide, over the edges.
 void paintInOils(Canvas& canvas, uint64_t seed, int border);

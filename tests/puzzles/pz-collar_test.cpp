@@ -1,0 +1,235 @@
+// The drag-home twins, collar and ashtray: the snap distance, locking and
+// the solved test through input, and the points where the two differ (drag
+// rule, locked look, sounds, when the solved test runs).
+#include "pz-ashtray.h"
+#include "pz-collar.h"
+
+#include "puzzlefixture.h"
+
+#include "color.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const char* const GEM_SUFFIXES[] = {"1a", "1b", "2a", "2b", "2c", "3a", "3b",
+                                    "4a", "4b", "5a", "5b", "5c", "6a", "6b"};
+
+class DragHomeTest : public PuzzleTest {
+protected:
+    DragHomeTest()
+    {
+        // The shared fixture lends the collar's id to its stand-in puzzle.
+        replacePuzzleMaker("c01collar", oldPuzzleMaker);
+        // Collar 460 x 520 (origin (257, 40)), ashtray 600 x 560 (origin
+        // (187, 20)); each piece a small square at its home.
+        app.cachePicture("c01_collar_bg", 460, 520);
+        for (int i = 0; i < PuzzleCollar::GEM_COUNT; ++i) {
+            const std::string name = std::string("c01_collar_gem") + GEM_SUFFIXES[i];
+            app.cacheImage(name.c_str(), layerPicture(TVK::List<Rect>(homeRect(i)), 460, 520), true);
+            app.cacheImage((name + "_l").c_str(), layerPicture(TVK::List<Rect>(homeRect(i)), 460, 520), true);
+        }
+        app.cachePicture("c10_ashtray_bg", 600, 560);
+        for (int i = 0; i < PuzzleAshtray::PIECE_COUNT; ++i)
+            app.cacheImage(TVK::String::format("c10_cigar_tray%d", i),
+                           layerPicture(TVK::List<Rect>(homeRect(i)), 600, 560), true);
+    }
+
+    static Rect homeRect(int i) { return Rect(60 + 24 * i, 60, 82 + 24 * i, 84); }
+
+    DragHomePuzzle* open(bool collar)
+    {
+        if (collar)
+            return launch<PuzzleCollar>("c01collar");
+        return launch<PuzzleAshtray>("c10_ashtray");
+    }
+
+    // Presses on one of the piece's own pixels and moves the pointer so the
+    // piece stands at origin + offset; released unless told not to.
+    void dragTo(DragHomePuzzle* puzzle, int piece, int dx, int dy, bool release = true)
+    {
+        const TVK::SmartPtr<Sprite> sprite = puzzle->getPieces().at(piece);
+        const Rect bounds = sprite->getBounds();
+        const Point grab = grabPoint(puzzle, puzzle->getLoose(), puzzle->getLoose().indexOf(sprite),
+                                     TVK::List<Rect>(bounds));
+        const Point at = sprite->getPosition();
+        const int toX = static_cast<int>(grab.x + puzzle->getOrigin().x + dx - at.x);
+        const int toY = static_cast<int>(grab.y + puzzle->getOrigin().y + dy - at.y);
+        input.moveTo(static_cast<int>(grab.x), static_cast<int>(grab.y));
+        input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+        input.moveTo(toX, toY);
+        if (release)
+            input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    }
+};
+
+TEST_F(DragHomeTest, ADropLessThanFortyPixelsFromHomeSnaps)
+{
+    const struct {
+        float dx, dy;
+        bool snaps;
+    } cases[] = {{0, 0, true}, {39.9f, 0, true}, {40, 0, false}, {0, -40, false},
+                 {23, 32, true}, {24, 32, false}, {-28, -28, true}, {-29, -29, false}};
+    const Point origin(257.0f, 40.0f);
+    for (const auto& c : cases)
+        EXPECT_EQ(DragHomePuzzle::snapsHome(Point(origin.x + c.dx, origin.y + c.dy), origin), c.snaps)
+            << c.dx << "," << c.dy;
+}
+
+TEST_F(DragHomeTest, BothAreCentredAndScatterBelowTheirHomes)
+{
+    DragHomePuzzle* collar = open(true);
+    ASSERT_NE(collar, nullptr);
+    EXPECT_EQ(collar->getOrigin(), Point(257.0f, 40.0f));
+    EXPECT_EQ(collar->getDragArea(), Rect(277, 60, 697, 540));
+    for (int i = 0; i < PuzzleCollar::GEM_COUNT; ++i) {
+        const Rect b = collar->getPieces().at(i)->getBounds();
+        const int centre = (b.left + b.right) / 2 - 257;
+        const int dy = collar->getPieces().at(i)->getY() - 40;
+        EXPECT_TRUE(centre >= 25 && centre <= 425) << i << " centre " << centre;
+        EXPECT_TRUE(dy >= 100 && dy <= 170) << i;
+        EXPECT_EQ(collar->getPieces().at(i)->getColor(), Color(255, 255, 255, 255));
+    }
+    collar->completePuzzle();
+    frames(1);
+
+    DragHomePuzzle* tray = open(false);
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->getOrigin(), Point(187.0f, 20.0f));
+    EXPECT_EQ(tray->getDragArea(), Rect(175, 0, 800, 600));
+    for (int i = 0; i < PuzzleAshtray::PIECE_COUNT; ++i) {
+        const TVK::SmartPtr<Sprite> piece = tray->getPieces().at(i);
+        EXPECT_TRUE(piece->getX() - 187 >= -100 && piece->getX() - 187 <= 100) << i;
+        EXPECT_TRUE(piece->getY() - 20 >= 100 && piece->getY() - 20 <= 170) << i;
+        EXPECT_EQ(piece->getColor(), Color(192, 192, 192, 255));
+        EXPECT_EQ(piece->getDepth(), 1);
+    }
+}
+
+// Every piece dropped 39 pixels (or less) from home locks; the collar sees
+// it solved on the next frame, the ashtray at the drop itself.
+TEST_F(DragHomeTest, DroppingEveryPieceNearHomeSolvesEither)
+{
+    for (bool collar : {true, false}) {
+        SCOPED_TRACE(collar ? "collar" : "ashtray");
+        audio->played.clear();
+        DragHomePuzzle* puzzle = open(collar);
+        const int count = puzzle->getPieces().size();
+        for (int i = 0; i < count; ++i) {
+            EXPECT_FALSE(puzzle->isSolved());
+            dragTo(puzzle, i, i % 2 ? 39 : -20, i % 2 ? 0 : 30);
+            const TVK::SmartPtr<Sprite> piece = puzzle->getPieces().at(i);
+            EXPECT_TRUE(puzzle->isLocked(i)) << i;
+            EXPECT_EQ(piece->getPosition(), puzzle->getOrigin()) << i;
+            EXPECT_EQ(piece->getDepth(), 1) << i;
+            if (collar)
+                EXPECT_EQ(piece->getImage().get(),
+                          app.getImage((std::string("c01_collar_gem") + GEM_SUFFIXES[i] + "_l").c_str()).get());
+            else
+                EXPECT_EQ(piece->getColor(), Color(255, 255, 255, 255));
+        }
+        EXPECT_TRUE(puzzle->allHome());
+        EXPECT_EQ(puzzle->isSolved(), !collar);
+        frames(1);
+        EXPECT_TRUE(puzzle->isSolved());
+        EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_lock"), count);
+        EXPECT_EQ(audio->plays(&app, collar ? "sfx_puzzle_piece_pickup" : "sfx_puzzle_pickup_paper"), count);
+        EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
+        ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
+    }
+}
+
+// A drop at 40 pixels stays where it lies, above the other loose pieces,
+// with the puzzle's drop sound; a locked piece cannot be picked again.
+TEST_F(DragHomeTest, AFarDropStaysLooseAndALockedPieceStaysPut)
+{
+    for (bool collar : {true, false}) {
+        SCOPED_TRACE(collar ? "collar" : "ashtray");
+        audio->played.clear();
+        DragHomePuzzle* puzzle = open(collar);
+        dragTo(puzzle, 0, 24, 32);
+        const TVK::SmartPtr<Sprite> piece = puzzle->getPieces().at(0);
+        EXPECT_FALSE(puzzle->isLocked(0));
+        EXPECT_EQ(piece->getPosition(), Point(puzzle->getOrigin().x + 24, puzzle->getOrigin().y + 32));
+        EXPECT_EQ(piece->getDepth(), 2);
+        EXPECT_EQ(audio->plays(&app, collar ? "sfx_puzzle_piece_place" : "sfx_puzzle_place_paper"), 1);
+        EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_lock"), 0);
+
+        dragTo(puzzle, 1, 0, 0);
+        ASSERT_TRUE(puzzle->isLocked(1));
+        const Rect home = puzzle->getPieces().at(1)->getBounds();
+        input.drag(home.left + 5, home.top + 5, home.left + 100, home.top + 200);
+        EXPECT_FALSE(puzzle->isDragging());
+        EXPECT_EQ(puzzle->getPieces().at(1)->getPosition(), puzzle->getOrigin());
+        puzzle->completePuzzle();
+        frames(1);
+    }
+}
+
+TEST_F(DragHomeTest, TheRightButtonNeitherPicksNorDrops)
+{
+    DragHomePuzzle* puzzle = open(false);
+    const Rect b = puzzle->getPieces().at(3)->getBounds();
+    const Point before = puzzle->getPieces().at(3)->getPosition();
+    input.moveTo(b.left + 4, b.top + 4);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::RIGHT);
+    input.moveTo(b.left + 40, b.top + 40);
+    EXPECT_FALSE(puzzle->isDragging());
+    EXPECT_EQ(puzzle->getPieces().at(3)->getPosition(), before);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::RIGHT);
+
+    dragTo(puzzle, 3, 0, 0, false);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::RIGHT);
+    EXPECT_TRUE(puzzle->isDragging());
+    EXPECT_FALSE(puzzle->isLocked(3));
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    EXPECT_TRUE(puzzle->isLocked(3));
+}
+
+// Collar: the gem freezes while the pointer is outside the pad less 20
+// pixels and jumps back under the pointer, grip kept, when it returns.
+TEST_F(DragHomeTest, TheCollarGemFreezesWhileThePointerIsOutside)
+{
+    DragHomePuzzle* collar = open(true);
+    const TVK::SmartPtr<Sprite> gem = collar->getPieces().at(5);
+    const Rect b = gem->getBounds();
+    const int gx = b.left + 3, gy = b.top + 3;
+    const Point grip(static_cast<float>(gx) - gem->getX(), static_cast<float>(gy) - gem->getY());
+    input.moveTo(gx, gy);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    input.moveTo(400, 300);
+    EXPECT_EQ(gem->getPosition(), Point(400 - grip.x, 300 - grip.y));
+    // x 697 is the area's right edge, outside; 696 inside.
+    input.moveTo(697, 300);
+    EXPECT_EQ(gem->getPosition(), Point(400 - grip.x, 300 - grip.y));
+    input.moveTo(500, 59);
+    EXPECT_EQ(gem->getPosition(), Point(400 - grip.x, 300 - grip.y));
+    input.moveTo(696, 60);
+    EXPECT_EQ(gem->getPosition(), Point(696 - grip.x, 60 - grip.y));
+    EXPECT_EQ(gem->getDepth(), 2);
+}
+
+// Ashtray: a move that would take the piece's picture past x 175 is undone
+// whole; the piece stays at its last place inside.
+TEST_F(DragHomeTest, TheAshtrayPieceStopsAtTheEdgeOfItsArea)
+{
+    DragHomePuzzle* tray = open(false);
+    const TVK::SmartPtr<Sprite> piece = tray->getPieces().at(0);
+    const Rect b = piece->getBounds();
+    const int gx = b.left + 2, gy = b.top + 2;
+    input.moveTo(gx, gy);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    // Picture left edge exactly at 175: allowed.
+    input.moveTo(175 + 2, gy);
+    EXPECT_EQ(piece->getBounds().left, 175);
+    const Point kept = piece->getPosition();
+    input.moveTo(175 + 1, gy + 30);
+    EXPECT_EQ(piece->getPosition(), kept);
+    input.moveTo(300, 599);
+    EXPECT_EQ(piece->getPosition(), kept) << "the picture would reach below the screen";
+    input.moveTo(300, 300);
+    EXPECT_EQ(piece->getBounds().left, 298);
+}
+
+}  // namespace

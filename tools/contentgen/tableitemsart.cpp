@@ -1,0 +1,318 @@
+// The table-items puzzle's art: a polished table with a green baize top on
+// the left, a rack of eight small wooden boxes with a parchment strip for
+// their labels on the right, the eight items (clip art, the zipper drawn
+// here), their "correct" and "wrong" tags, and the hint: the rack filled.
+//
+//   tableitemsboard NAME w=W h=H                  the table and the rack
+//   tableitemsbox NAME w=W h=H                    one empty box
+//   tableitemsitem NAME w=W h=H art=CLIPART|zipper [brass=1]
+//   tableitemslabel NAME w=W h=H word=Apple right=1|0
+//   tableitemshint NAME w=W h=H board=BW:BH items=a,b,.. labels=X:Y
+//
+// The layout the puzzle uses (relative to the board's corner): boxes centred
+// at (256, 54 + 55 b), items at home centred at (84 + 69 (i % 2), 104 + 87
+// (i / 2)), label b's corner at (296, 30 + 55 b).
+#include "clipart.h"
+#include "output.h"
+#include "paint.h"
+#include "text.h"
+#include "widgets.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+const double BOX_X = 256, BOX_Y = 54, BOX_STEP = 55;
+const double LABEL_X = 296, LABEL_Y = 30;
+const int LABEL_W = 135, LABEL_H = 38;
+
+void boardSize(const Entry& e, int* w, int* h)
+{
+    std::istringstream in(e.str("board"));
+    char sep;
+    if (!(in >> *w >> sep >> *h))
+        e.fail("board must be W:H");
+}
+
+void strokeRgba(cairo_t* cr, double r, double g, double b, double a, double width)
+{
+    cairo_set_source_rgba(cr, r, g, b, a);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+Canvas paintBoard(int w, int h)
+{
+    Canvas c = woodTexture(w, h, Rng::seedOf("tableitemsframe"), rgb(0x4a2812), false);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 1, 1, w - 2, h - 2, 10);
+    strokeRgba(cr, 0.08, 0.04, 0.01, 1, 2);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 8);
+    strokeRgba(cr, 1, 0.85, 0.6, 0.22, 1.2);
+
+    // The table top: green baize inside a polished rim, a brass line round it.
+    const double tx = 22, ty = 28, tw = 194, th = h - 56;
+    Canvas rim = woodTexture(static_cast<int>(tw), static_cast<int>(th), Rng::seedOf("tableitemsrim"),
+                             rgb(0x7a4520), false);
+    roundedRect(cr, tx, ty, tw, th, 12);
+    fillWithTexture(cr, rim, tx, ty);
+    strokeRgba(cr, 0.1, 0.05, 0.02, 0.9, 2);
+    const Canvas baize = leatherTexture(static_cast<int>(tw - 20), static_cast<int>(th - 20),
+                                        Rng::seedOf("tableitemsbaize"), rgb(0x1f5a34));
+    roundedRect(cr, tx + 10, ty + 10, tw - 20, th - 20, 6);
+    fillWithTexture(cr, baize, tx + 10, ty + 10);
+    cairo_new_path(cr);
+    for (int i = 0; i < 7; ++i) {
+        roundedRect(cr, tx + 10 + i, ty + 10 + i, tw - 20 - 2 * i, th - 20 - 2 * i, 6);
+        strokeRgba(cr, 0, 0.05, 0, 0.12 * (7 - i) / 7.0, 1);
+    }
+    roundedRect(cr, tx + 20, ty + 20, tw - 40, th - 40, 4);
+    strokeRgba(cr, 0.85, 0.68, 0.3, 0.55, 1.3);
+
+    // The rack behind the boxes: a dark recessed channel.
+    const double rx = BOX_X - 36, ry = 18, rw = 72, rh = h - 36;
+    Canvas rack = woodTexture(static_cast<int>(rw), static_cast<int>(rh), Rng::seedOf("tableitemsrack"),
+                              rgb(0x2c170a), true);
+    roundedRect(cr, rx, ry, rw, rh, 8);
+    fillWithTexture(cr, rack, rx, ry);
+    strokeRgba(cr, 0.05, 0.02, 0.0, 1, 2);
+    roundedRect(cr, rx + 3, ry + 3, rw - 6, rh - 6, 6);
+    strokeRgba(cr, 0.9, 0.7, 0.35, 0.35, 1);
+
+    // The label strip: parchment with a ruled line under each label.
+    const double px = LABEL_X - 8, py = 16, pw = w - px - 14, ph = h - 32;
+    const Canvas paper =
+        parchmentTexture(static_cast<int>(pw), static_cast<int>(ph), Rng::seedOf("tableitemspaper"), rgb(0xead7a8));
+    roundedRect(cr, px, py, pw, ph, 5);
+    fillWithTexture(cr, paper, px, py);
+    strokeRgba(cr, 0.25, 0.14, 0.05, 0.9, 1.5);
+    for (int b = 0; b < 8; ++b) {
+        const double y = LABEL_Y + 55 * b + LABEL_H + 3.5;
+        cairo_move_to(cr, px + 8, y);
+        cairo_line_to(cr, px + pw - 8, y);
+        strokeRgba(cr, 0.45, 0.3, 0.15, 0.35, 0.8);
+    }
+    vignette(c, 0.35);
+    addGrain(c, Rng::seedOf("tableitemsboard"), 0.025);
+    return c;
+}
+
+Canvas paintBox(int w, int h)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const Canvas wood = woodTexture(w, h, Rng::seedOf("tableitemsbox"), rgb(0x8a5226), false);
+    roundedRect(cr, 1, 1, w - 2, h - 2, 5);
+    fillWithTexture(cr, wood, 0, 0);
+    strokeRgba(cr, 0.12, 0.06, 0.02, 1, 1.6);
+    // The hollow: dark felt, shaded from the top-left rim.
+    const double in = 6;
+    roundedRect(cr, in, in, w - 2 * in, h - 2 * in, 3);
+    cairo_pattern_t* p = cairo_pattern_create_linear(in, in, w - in, h - in);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.10, 0.06, 0.04);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.30, 0.18, 0.12);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    strokeRgba(cr, 0.04, 0.02, 0.0, 0.9, 1.2);
+    // Light on the outer top-left bevel, shade on the bottom-right.
+    cairo_move_to(cr, 3, h - 4);
+    cairo_line_to(cr, 3, 3);
+    cairo_line_to(cr, w - 4, 3);
+    strokeRgba(cr, 1, 0.9, 0.7, 0.35, 1.2);
+    cairo_move_to(cr, w - 3, 4);
+    cairo_line_to(cr, w - 3, h - 3);
+    cairo_line_to(cr, 4, h - 3);
+    strokeRgba(cr, 0, 0, 0, 0.35, 1.2);
+    // Brass corners.
+    const double corners[4][2] = {{4, 4}, {w - 4.0, 4}, {4, h - 4.0}, {w - 4.0, h - 4.0}};
+    for (const auto& k : corners)
+        drawRivet(cr, k[0], k[1], 2.2);
+    return c;
+}
+
+// A short brass zip fastener on dark blue tape, lying aslant.
+Canvas paintZipper(int w, int h)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_rotate(cr, -0.35);
+    const double len = h * 0.92, tape = 11;
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_rectangle(cr, side < 0 ? -tape - 2 : 2, -len / 2, tape, len);
+        cairo_pattern_t* p = cairo_pattern_create_linear(side * 2, 0, side * (tape + 2), 0);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.22, 0.42);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.11, 0.25);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        strokeRgba(cr, 0.03, 0.04, 0.1, 0.9, 0.8);
+        // Stitching along the outer edge.
+        cairo_save(cr);
+        const double dash[] = {2.5, 2};
+        cairo_set_dash(cr, dash, 2, 0);
+        const double sx = side < 0 ? -tape + 1 : tape - 1;
+        cairo_move_to(cr, sx, -len / 2 + 2);
+        cairo_line_to(cr, sx, len / 2 - 2);
+        strokeRgba(cr, 0.55, 0.6, 0.8, 0.6, 0.7);
+        cairo_restore(cr);
+    }
+    // Interlocking teeth, alternating sides.
+    for (double y = -len / 2 + 14; y < len / 2 - 3; y += 3.2) {
+        const int k = static_cast<int>((y + len) / 3.2);
+        const double x = (k % 2) ? -4.0 : -1.0;
+        cairo_rectangle(cr, x, y, 5, 2.2);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 2.2);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.86, 0.5);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.58, 0.4, 0.14);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    // The slider and its pull tab at the top.
+    const double sy = -len / 2 + 4;
+    cairo_move_to(cr, -6, sy);
+    cairo_line_to(cr, 6, sy);
+    cairo_line_to(cr, 4.5, sy + 13);
+    cairo_line_to(cr, -4.5, sy + 13);
+    cairo_close_path(cr);
+    fillBrass(cr, sy, sy + 13);
+    strokeRgba(cr, 0.3, 0.2, 0.05, 1, 0.8);
+    roundedRect(cr, -3.5, sy + 6, 7, 18, 3);
+    fillBrass(cr, sy + 6, sy + 24, 1.1);
+    strokeRgba(cr, 0.3, 0.2, 0.05, 1, 0.8);
+    cairo_arc(cr, 0, sy + 20, 1.6, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.1, 0.06, 0.02, 0.9);
+    cairo_fill(cr);
+    return c;
+}
+
+// The item fitted inside w x h with a soft shadow to its lower right.
+Canvas paintItem(const Job& job, const Entry& e)
+{
+    const int w = e.integer("w"), h = e.integer("h");
+    const std::string art = e.str("art");
+    const int margin = 4;
+    Canvas drawing = art == "zipper" ? paintZipper(w - 2 * margin, h - 2 * margin)
+                                     : job.art->render(art, w - 2 * margin, h - 2 * margin);
+    if (e.integer("brass", 0)) {
+        // Line art in black reads poorly on the baize: cast it in brass,
+        // the old lines kept faintly for the edges.
+        Canvas cast(drawing.width(), drawing.height());
+        cairo_t* cr = cast.cr();
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, drawing.width(), drawing.height());
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.86, 0.5);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, 0.78, 0.58, 0.22);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.5, 0.34, 0.1);
+        cairo_set_source(cr, p);
+        cairo_mask_surface(cr, drawing.surface(), 0, 0);
+        cairo_pattern_destroy(p);
+        cast.draw(drawing, 0, 0, 1.0, 0.3);
+        drawing = std::move(cast);
+    }
+    Canvas shaded = withShadow(drawing, 3, 0.5, 2, 3, 0);
+    Canvas c(w, h);
+    c.draw(shaded, std::floor((w - shaded.width()) / 2.0), std::floor((h - shaded.height()) / 2.0));
+    return c;
+}
+
+Canvas paintLabel(int w, int h, const std::string& word, bool right)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const Canvas paper = parchmentTexture(w, h, Rng::seedOf("tableitemstag" + word), rgb(0xf3e6c4));
+    roundedRect(cr, 1, 1, w - 2, h - 2, 6);
+    fillWithTexture(cr, paper, 0, 0);
+    const Rgba tone = right ? rgb(0x23703a) : rgb(0xa0241c);
+    strokeRgba(cr, tone.r, tone.g, tone.b, 0.9, 1.6);
+    // A stamped disc with a tick or a cross.
+    const double cx = 19, cy = h / 2.0, r = 13;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - 4, cy - 4, 2, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, tone.r + 0.25, tone.g + 0.25, tone.b + 0.2, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, tone.r * 0.7, tone.g * 0.7, tone.b * 0.7, 1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (right) {
+        cairo_move_to(cr, cx - 6, cy + 0.5);
+        cairo_line_to(cr, cx - 1.5, cy + 5);
+        cairo_line_to(cr, cx + 6.5, cy - 5.5);
+    } else {
+        cairo_move_to(cr, cx - 5, cy - 5);
+        cairo_line_to(cr, cx + 5, cy + 5);
+        cairo_move_to(cr, cx + 5, cy - 5);
+        cairo_line_to(cr, cx - 5, cy + 5);
+    }
+    strokeRgba(cr, 1, 0.98, 0.9, 1, 3);
+    TextStyle name = inkStyle(17);
+    name.face = "serif-bold";
+    drawTextLine(c, name, word, 39, 18, Align::Left);
+    TextStyle verdict;
+    verdict.face = "sans-semibold";
+    verdict.size = 11;
+    verdict.fill = tone;
+    drawTextLine(c, verdict, right ? "correct" : "wrong", 40, 32, Align::Left);
+    return c;
+}
+
+void paintBoardEntry(Job& job, const Entry& e)
+{
+    job.out->writePicture(e.name, paintBoard(e.integer("w"), e.integer("h")));
+}
+
+void paintBoxEntry(Job& job, const Entry& e)
+{
+    job.out->writePicture(e.name, paintBox(e.integer("w"), e.integer("h")));
+}
+
+void paintItemEntry(Job& job, const Entry& e)
+{
+    job.out->writePicture(e.name, paintItem(job, e));
+}
+
+void paintLabelEntry(Job& job, const Entry& e)
+{
+    job.out->writePicture(e.name, paintLabel(e.integer("w"), e.integer("h"), e.str("word"), e.integer("right") != 0));
+}
+
+// The solved rack: the board with every item boxed (scaled 0.7, half
+// transparent) under its "correct" tag, the empty table beside it.
+void paintHintEntry(Job& job, const Entry& e)
+{
+    int bw, bh;
+    boardSize(e, &bw, &bh);
+    Canvas full = paintBoard(bw, bh);
+    const Canvas box = paintBox(52, 52);
+    const std::vector<std::string> items = e.list("items");
+    const std::vector<std::string> words = e.list("words");
+    if (items.size() != 8 || words.size() != 8)
+        e.fail("items= and words= need eight entries, by box");
+    for (int b = 0; b < 8; ++b) {
+        const double cy = BOX_Y + BOX_STEP * b;
+        full.draw(box, BOX_X - 26, cy - 26);
+        Entry item = e;
+        item.values["art"] = items[b];
+        item.values["brass"] = items[b] == "keyring" ? "1" : "0";
+        item.values["w"] = "62";
+        item.values["h"] = "72";
+        const Canvas picture = paintItem(job, item);
+        full.draw(picture, BOX_X - 62 * 0.35, cy - 72 * 0.35, 0.7, 0.6);
+        full.draw(paintLabel(LABEL_W, LABEL_H, words[b], true), LABEL_X, LABEL_Y + BOX_STEP * b);
+    }
+    job.out->writePicture(e.name, fitInto(full, BOX_X - 60, 0, bw, bh, e.integer("w"), e.integer("h")));
+}
+
+}  // namespace
+
+void addTableItemsPainters(PainterTable& table)
+{
+    table["tableitemsboard"] = paintBoardEntry;
+    table["tableitemsbox"] = paintBoxEntry;
+    table["tableitemsitem"] = paintItemEntry;
+    table["tableitemslabel"] = paintLabelEntry;
+    table["tableitemshint"] = paintHintEntry;
+}
