@@ -162,9 +162,9 @@ bool PuzzleScramble::onMouseButtonUp(int button, int x, int y)
     if (place >= 0) {
         int pushed = -1;
         for (int j = 0; j < PIECE_COUNT && pushed < 0; ++j)
-            // A locked strip is hidden but still overlaps its neighbours'
-            // places; it must not shadow the strip really lying there.
-            if (j != k && m_lPieces.at(j)->isVisible() && m_lPieces.at(j)->containsPointInt(x, y))
+            // Hidden (locked) strips contain no point, so a locked strip
+            // reaching over the next place never shields the one lying there.
+            if (j != k && m_lPieces.at(j)->containsPointInt(x, y))
                 pushed = j;
         const Point target = ScrambleBoard::target(place);
         dragged->setPosition(target.x, target.y);

@@ -200,6 +200,8 @@ void PuzzleTarot::onBeginMode()
 
 void PuzzleTarot::onEndMode()
 {
+    // Not the puzzle base's: nothing is saved. The sprites still go.
+    GameMode::onEndMode();
     getApp()->setCursor(loadImage("cursor_magnifying"));
 }
 

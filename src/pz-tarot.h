@@ -74,7 +74,7 @@ public:
     ~PuzzleTarot() override;
 
     void onBeginMode() override;
-    // Only the scene's cursor.
+    // Only the scene's cursor; nothing kept.
     void onEndMode() override;
     void update(float dt) override;
     // Each answers true.

@@ -174,6 +174,8 @@ void PuzzleTree::onBeginMode()
 
 void PuzzleTree::onEndMode()
 {
+    // Neither the puzzle base's save nor its cursor: only the sprites go.
+    GameMode::onEndMode();
 }
 
 void PuzzleTree::update(float dt)

@@ -63,7 +63,7 @@ public:
     ~PuzzleTree() override;
 
     void onBeginMode() override;
-    // Nothing: no cursor change, nothing kept.
+    // No cursor change, nothing kept.
     void onEndMode() override;
     void update(float dt) override;
     // Each answers true.

@@ -105,6 +105,8 @@ void PuzzleRotateTriangle::onBeginMode()
 
 void PuzzleRotateTriangle::onEndMode()
 {
+    // Nothing to keep and the cursor left as it is; the sprites still go.
+    GameMode::onEndMode();
 }
 
 void PuzzleRotateTriangle::update(float dt)

@@ -556,7 +556,12 @@ TEST_F(GeneratedContent, TrimmedLayersKeepTheirCanvas)
                   // a family-tree tag wider than 54 would touch plate 0 from
                   // its place in the tray.
                   {"c06_devil2", 66, 39}, {"c06_death1", 66, 39}, {"c06_strength_full", 66, 117},
-                  {"c15_familytree_helena", 54, 22}};
+                  {"c15_familytree_helena", 54, 22},
+                  // Script scraps lie in place at one origin (the page and
+                  // its shadows); the table's boxes stay wider than their
+                  // two 20-pixel drop margins.
+                  {"c03_script_piece_1", 254, 378}, {"c03_script_piece_24", 254, 378},
+                  {"c16_tableitems_box", 52, 52}};
     for (const auto& layer : layers) {
         TVK::SmartPtr<Image> picture = s_app->getImage(layer.name);
         EXPECT_EQ(picture->getWidth(), layer.width) << layer.name;

@@ -158,9 +158,9 @@ TEST_F(PuzzleScrambleTest, AWrongStripStaysUntilTheRightOnePushesItHome)
     EXPECT_TRUE(puzzle->isLocked(2));
 }
 
-// A locked strip is hidden but still reaches over the next place; it used
-// to be found under the pointer first, so the wrong strip lying there was
-// never sent home and two strips shared the place.
+// A locked strip is hidden but its picture still reaches over the next
+// place; were it found under the pointer first, the wrong strip lying there
+// would never be sent home and two strips would share the place.
 TEST_F(PuzzleScrambleTest, AHiddenLockedStripDoesNotShieldTheWrongOneBelowIt)
 {
     PuzzleScramble* puzzle = open();
@@ -182,7 +182,8 @@ TEST_F(PuzzleScrambleTest, AHiddenLockedStripDoesNotShieldTheWrongOneBelowIt)
 
 // Against the picture's right edge the strip stops at the last place where
 // it was wholly inside; a release far from every place glides home in 0.2
-// s; the right button moves nothing.
+// s, and a strip caught on the way is the pointer's alone; the right button
+// moves nothing.
 TEST_F(PuzzleScrambleTest, TheEdgeHoldsTheStripAndFarDropsGlideHome)
 {
     PuzzleScramble* puzzle = open();
@@ -197,7 +198,24 @@ TEST_F(PuzzleScrambleTest, TheEdgeHoldsTheStripAndFarDropsGlideHome)
     input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
     EXPECT_EQ(puzzle->getPieces().at(2)->getDepth(), 2);
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_place"), 1);
+    EXPECT_EQ(puzzle->getPieces().at(2)->getPosition(), Point(602, start.y));
     frames(7);
+    EXPECT_EQ(puzzle->getPieces().at(2)->getPosition(), start);
+
+    // Caught while gliding home, the strip stays with the pointer.
+    dragTo(puzzle, 2, Point(start.x - 60, start.y));
+    frames(2);
+    const Point caught = puzzle->getPieces().at(2)->getPosition();
+    ASSERT_NE(caught, start);
+    input.moveTo(static_cast<int>(caught.x) + 20, static_cast<int>(caught.y) + 20);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    input.moveTo(static_cast<int>(caught.x) + 10, static_cast<int>(caught.y) + 20);
+    const Point held = puzzle->getPieces().at(2)->getPosition();
+    EXPECT_NEAR(held.x, caught.x - 10, 1.0f);
+    frames(10);
+    EXPECT_EQ(puzzle->getPieces().at(2)->getPosition(), held);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    frames(10);
     EXPECT_EQ(puzzle->getPieces().at(2)->getPosition(), start);
 
     const Point before = puzzle->getPieces().at(0)->getPosition();

@@ -12,6 +12,8 @@
 
 #include "label.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,28 @@ TEST_F(PuzzleTableItemsTest, AnOccupantIsPushedOutAndARightBoxIsPassedOver)
     frames(20);
     EXPECT_EQ(table->getItems().at(6)->getPosition(), home(6));
     EXPECT_FALSE(table->getBoxes().isOccupied(5));
+}
+
+// Caught on its way home, an item follows the pointer, not the glide.
+TEST_F(PuzzleTableItemsTest, AnItemGlidingHomeCanBeTakenFromTheGlide)
+{
+    PuzzleTableItems* table = open();
+    dropIn(table, 0, 2);
+    dropIn(table, 7, 2);
+    frames(4);
+    const TVK::SmartPtr<Sprite> apple = table->getItems().at(0);
+    const Point midway = apple->getPosition();
+    ASSERT_NE(midway, home(0));
+    ASSERT_NE(midway, boxCentre(2));
+    input.moveTo(static_cast<int>(midway.x), static_cast<int>(midway.y));
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    ASSERT_EQ(table->getDragged(), apple);
+    input.moveTo(420, 480);
+    frames(20);
+    EXPECT_EQ(apple->getPosition(), Point(420.0f, 480.0f));
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    frames(20);
+    EXPECT_EQ(apple->getPosition(), home(0));
 }
 
 TEST_F(PuzzleTableItemsTest, TheClearRimPicksNothingAndTheBoardEdgeHoldsTheItem)

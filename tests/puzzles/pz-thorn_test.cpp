@@ -162,7 +162,8 @@ TEST_F(ThornTest, ClearingTheFifteenPairsSolvesWithTheDaggerLeft)
         for (int32_t copy = 0; copy < 2; ++copy) {
             const TVK::SmartPtr<Sprite> piece = puzzle->getPieces().at(ThornBoard::pieceOf(kind, copy));
             EXPECT_FALSE(puzzle->getBoard().isInPlay(ThornBoard::pieceOf(kind, copy)));
-            EXPECT_EQ(piece->getImage().get(), app.getImage(TVK::String::format("c05_thorn%02d_o", kind + 1).c_str()).get());
+            const TVK::String outline = TVK::String::format("c05_thorn%02d_o", kind + 1);
+            EXPECT_EQ(piece->getImage().get(), app.getImage(outline.c_str()).get());
         }
     }
     EXPECT_TRUE(puzzle->PuzzleMode::isSolved());

@@ -17,7 +17,8 @@ class TrianglesTest : public PuzzleTest {
 protected:
     TrianglesTest()
     {
-        for (const char* name : {"c08_box_bg", "c08_boxtop_blank", "c08_box_bg_frame", "c08_boxopen", "c08_boxtop_wipe"})
+        for (const char* name :
+             {"c08_box_bg", "c08_boxtop_blank", "c08_box_bg_frame", "c08_boxopen", "c08_boxtop_wipe"})
             app.cachePicture(name, 614, 496);
         // Triangles of the lattice: opaque inside their three edges.
         for (int k = 0; k < TriangleLid::COUNT; ++k) {

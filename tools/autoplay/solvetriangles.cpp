@@ -39,7 +39,7 @@ void solveRotateTriangle(Autoplayer& player, PuzzleRotateTriangle* puzzle, Scree
         throw AutoplayFailure("every triangle is upright but the box stays shut");
     if (player.top() == puzzle) {
         // The lid wipes away from the open box.
-        player.waitSeconds(0.5f);
+        player.waitSeconds(0.25f);
         if (player.top() == puzzle && screens)
             screens->shoot(player, "opened");
         player.waitUntil([&] { return player.top() != puzzle; }, "the sting to complete the explorer's box");

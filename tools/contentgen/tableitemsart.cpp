@@ -7,7 +7,7 @@
 //   tableitemsbox NAME w=W h=H                    one empty box
 //   tableitemsitem NAME w=W h=H art=CLIPART|zipper [brass=1]
 //   tableitemslabel NAME w=W h=H word=Apple right=1|0
-//   tableitemshint NAME w=W h=H board=BW:BH items=a,b,.. labels=X:Y
+//   tableitemshint NAME w=W h=H items=ART,.. words=Word,..   by box
 //
 // The layout the puzzle uses (relative to the board's corner): boxes centred
 // at (256, 54 + 55 b), items at home centred at (84 + 69 (i % 2), 104 + 87
@@ -19,21 +19,11 @@
 #include "widgets.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace {
 
 const double BOX_X = 256, BOX_Y = 54, BOX_STEP = 55;
-const double LABEL_X = 296, LABEL_Y = 30;
-const int LABEL_W = 135, LABEL_H = 38;
-
-void boardSize(const Entry& e, int* w, int* h)
-{
-    std::istringstream in(e.str("board"));
-    char sep;
-    if (!(in >> *w >> sep >> *h))
-        e.fail("board must be W:H");
-}
+const double LABEL_X = 296, LABEL_Y = 30, LABEL_H = 38;
 
 void strokeRgba(cairo_t* cr, double r, double g, double b, double a, double width)
 {
@@ -279,31 +269,41 @@ void paintLabelEntry(Job& job, const Entry& e)
     job.out->writePicture(e.name, paintLabel(e.integer("w"), e.integer("h"), e.str("word"), e.integer("right") != 0));
 }
 
-// The solved rack: the board with every item boxed (scaled 0.7, half
-// transparent) under its "correct" tag, the empty table beside it.
+// The solved order as the hint: the eight boxes in two rows of four, each
+// with its item and, under it, the item's initial and name, so the word
+// reads along the rows.
 void paintHintEntry(Job& job, const Entry& e)
 {
-    int bw, bh;
-    boardSize(e, &bw, &bh);
-    Canvas full = paintBoard(bw, bh);
-    const Canvas box = paintBox(52, 52);
     const std::vector<std::string> items = e.list("items");
     const std::vector<std::string> words = e.list("words");
     if (items.size() != 8 || words.size() != 8)
         e.fail("items= and words= need eight entries, by box");
+    const int cellW = 100, cellH = 122, margin = 22;
+    const int w = 4 * cellW + 2 * margin, h = 2 * cellH + 2 * margin;
+    Canvas full = woodTexture(w, h, Rng::seedOf("tableitemshintframe"), rgb(0x4a2812), false);
+    cairo_t* cr = full.cr();
+    const Canvas paper = parchmentTexture(w - 20, h - 20, Rng::seedOf("tableitemshintpaper"), rgb(0xead7a8));
+    roundedRect(cr, 10, 10, w - 20, h - 20, 6);
+    fillWithTexture(cr, paper, 10, 10);
+    strokeRgba(cr, 0.25, 0.14, 0.05, 0.9, 2);
+    const Canvas box = paintBox(64, 64);
+    TextStyle initial = inkStyle(30);
+    initial.face = "serif-bold";
+    initial.fill = rgb(0x8e1f1a);
+    TextStyle name = inkStyle(15);
     for (int b = 0; b < 8; ++b) {
-        const double cy = BOX_Y + BOX_STEP * b;
-        full.draw(box, BOX_X - 26, cy - 26);
+        const double cx = margin + cellW * (b % 4) + cellW / 2.0, top = margin + cellH * (b / 4);
+        full.draw(box, cx - 32, top);
         Entry item = e;
         item.values["art"] = items[b];
-        item.values["brass"] = items[b] == "keyring" ? "1" : "0";
         item.values["w"] = "62";
         item.values["h"] = "72";
-        const Canvas picture = paintItem(job, item);
-        full.draw(picture, BOX_X - 62 * 0.35, cy - 72 * 0.35, 0.7, 0.6);
-        full.draw(paintLabel(LABEL_W, LABEL_H, words[b], true), LABEL_X, LABEL_Y + BOX_STEP * b);
+        item.values["brass"] = items[b] == "keyring" ? "1" : "0";
+        full.draw(paintItem(job, item), cx - 62 * 0.38, top + 32 - 72 * 0.38, 0.76);
+        drawTextLine(full, initial, words[b].substr(0, 1), cx, top + 96, Align::Centre);
+        drawTextLine(full, name, words[b], cx, top + 114, Align::Centre);
     }
-    job.out->writePicture(e.name, fitInto(full, BOX_X - 60, 0, bw, bh, e.integer("w"), e.integer("h")));
+    job.out->writePicture(e.name, fitInto(full, 0, 0, w, h, e.integer("w"), e.integer("h")));
 }
 
 }  // namespace

@@ -98,10 +98,9 @@ void spineOf(const std::vector<R>& rects, std::vector<P>& points, std::vector<do
         const double dx = end.x - inner.x, dy = end.y - inner.y, len = std::hypot(dx, dy);
         if (len < 1e-6)
             return;
-        double reach = 0;
         const double hw = (r.r - r.l) / 2, hh = (r.b - r.t) / 2;
-        reach = std::min(std::fabs(dx) > 1e-6 ? hw / std::fabs(dx / len) : 1e9,
-                         std::fabs(dy) > 1e-6 ? hh / std::fabs(dy / len) : 1e9);
+        const double reach = std::min(std::fabs(dx) > 1e-6 ? hw / std::fabs(dx / len) : 1e9,
+                                      std::fabs(dy) > 1e-6 ? hh / std::fabs(dy / len) : 1e9);
         end.x += dx / len * reach * 0.9;
         end.y += dy / len * reach * 0.9;
     };
@@ -168,9 +167,10 @@ void paintThorn(cairo_t* cr, const std::vector<R>& rects, const ThornLook& look)
     // Body: from the kind's colour at the base to its tip colour.
     thornPath(cr, points, widths);
     cairo_pattern_t* body = cairo_pattern_create_linear(base.x, base.y, tip.x, tip.y);
-    cairo_pattern_add_color_stop_rgb(body, 0, rgb(look.body).r * 0.85, rgb(look.body).g * 0.85, rgb(look.body).b * 0.85);
-    cairo_pattern_add_color_stop_rgb(body, 0.55, rgb(look.body).r, rgb(look.body).g, rgb(look.body).b);
-    cairo_pattern_add_color_stop_rgb(body, 1, rgb(look.tip).r, rgb(look.tip).g, rgb(look.tip).b);
+    const Rgba bodyColour = rgb(look.body), tipColour = rgb(look.tip);
+    cairo_pattern_add_color_stop_rgb(body, 0, bodyColour.r * 0.85, bodyColour.g * 0.85, bodyColour.b * 0.85);
+    cairo_pattern_add_color_stop_rgb(body, 0.55, bodyColour.r, bodyColour.g, bodyColour.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, tipColour.r, tipColour.g, tipColour.b);
     cairo_set_source(cr, body);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
@@ -371,7 +371,6 @@ void paintBoard(Job& job, const Entry& e)
             drawRivet(cr, x + (l ? 9 : 23), y + (t ? 9 : 23), 3);
         }
     addGrain(c, seed, 0.015);
-    (void)job;
     job.out->writePicture(e.name, c);
 }
 

@@ -243,7 +243,7 @@ Canvas drawChart(Job& job)
     // The names of sea and land.
     TextStyle seaName = inkStyle(12);
     seaName.fill = rgb(0x1c3438, 0.85);
-    drawTextLine(c, seaName, "Mare Ignotum", w * 0.15, h * 0.3, Align::Centre);
+    drawTextLine(c, seaName, "Mare Ignotum", w * 0.21, h * 0.31, Align::Centre);
     TextStyle land = inkStyle(12);
     land.fill = rgb(0x4a2a10, 0.9);
     drawTextLine(c, land, "Montes Aurei", w * 0.86, 18, Align::Centre);
