@@ -1,15 +1,20 @@
 // Times the foundation containers against the standard ones on the same data
-// and prints each figure as a ratio (our time / standard time, best of a few
-// runs), so that the figures compare across machines.
+// and prints each figure as a ratio (our time / standard time, median of a
+// few runs), so that the figures compare across machines. Every figure that
+// a layout could flatter has a fairer twin: lookups in shuffled order, a
+// table ten times larger, list nodes allocated in scattered order.
 
 #include "tvk2/hash.h"
 #include "tvk2/list.h"
 #include "tvk2/str.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <list>
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -17,57 +22,57 @@
 
 namespace {
 
-const int N = 20000;
+const int SMALL = 20000;
+const int LARGE = 200000;
 const int REPEATS = 5;
 
 volatile int64_t g_sink;
 
-double bestSeconds(const std::function<void()>& run)
+double medianSeconds(const std::function<void()>& run)
 {
-    double best = 1e30;
+    std::vector<double> times;
     for (int r = 0; r < REPEATS; ++r) {
         const auto start = std::chrono::steady_clock::now();
         run();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best)
-            best = took.count();
+        times.push_back(took.count());
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
-void report(const char* what, double ours, double theirs, const char* baseline)
+void report(const std::string& what, double ours, double theirs, const char* baseline)
 {
-    std::printf("%-22s %5.1fx %s\n", what, ours / theirs, baseline);
+    std::printf("%-34s %6.2fx %s\n", what.c_str(), ours / theirs, baseline);
 }
 
-// The table keeps the bucket count it was made with unless rehash() is
-// called; a 97-bucket table holding N entries walks chains of N / 97. So
-// inserts go into a table made with the count rehash() would choose, and
-// lookups run on a table filled from 97 buckets and then rehashed. The
-// series stops at 6421 buckets, which at this N still leaves chains of ~3.
+// Inserts go into a table made with the count rehash() would choose;
+// lookups run on a table filled from 97 buckets and then rehashed, as the
+// game's tables are. Lookups run in insertion order and in a shuffled order.
 template <class K, class MakeStd>
-void benchHash(const char* insertName, const char* lookupName, const std::vector<K>& keys,
-               MakeStd toStd)
+void benchHash(const char* type, const std::vector<K>& keys, MakeStd toStd)
 {
     typedef decltype(toStd(keys[0])) StdKey;
     std::vector<StdKey> stdKeys;
     for (const K& k : keys)
         stdKeys.push_back(toStd(k));
-    const int32_t buckets = TVK::Hash<K, K>::bucketCountFor(N);
+    const int32_t buckets = TVK::Hash<K, K>::bucketCountFor(static_cast<int32_t>(keys.size()));
+    char name[64];
 
-    const double ours = bestSeconds([&] {
+    const double ours = medianSeconds([&] {
         TVK::Hash<K, K> h(buckets);
         for (const K& k : keys)
             h.set(k, k);
         g_sink = h.size();
     });
-    const double theirs = bestSeconds([&] {
+    const double theirs = medianSeconds([&] {
         std::unordered_map<StdKey, StdKey> m;
         for (const StdKey& k : stdKeys)
             m[k] = k;
         g_sink = static_cast<int64_t>(m.size());
     });
-    report(insertName, ours, theirs, "std::unordered_map");
+    std::snprintf(name, sizeof name, "hash insert (%s, %zu)", type, keys.size());
+    report(name, ours, theirs, "std::unordered_map");
 
     TVK::Hash<K, K> h(97);
     std::unordered_map<StdKey, StdKey> m;
@@ -76,60 +81,112 @@ void benchHash(const char* insertName, const char* lookupName, const std::vector
         m[stdKeys[i]] = stdKeys[i];
     }
     h.rehash();
-    const double ourLookup = bestSeconds([&] {
-        int64_t found = 0;
-        for (const K& k : keys)
-            found += h.hasKey(k);
-        g_sink = found;
-    });
-    const double theirLookup = bestSeconds([&] {
-        int64_t found = 0;
-        for (const StdKey& k : stdKeys)
-            found += m.find(k) != m.end();
-        g_sink = found;
-    });
-    report(lookupName, ourLookup, theirLookup, "std::unordered_map");
+
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (int shuffled = 0; shuffled < 2; ++shuffled) {
+        if (shuffled)
+            std::shuffle(order.begin(), order.end(), std::mt19937(777));
+        const double ourLookup = medianSeconds([&] {
+            int64_t found = 0;
+            for (size_t i : order)
+                found += h.hasKey(keys[i]);
+            g_sink = found;
+        });
+        const double theirLookup = medianSeconds([&] {
+            int64_t found = 0;
+            for (size_t i : order)
+                found += m.find(stdKeys[i]) != m.end();
+            g_sink = found;
+        });
+        std::snprintf(name, sizeof name, "hash lookup (%s, %zu%s)", type, keys.size(),
+                      shuffled ? ", shuffled" : "");
+        report(name, ourLookup, theirLookup, "std::unordered_map");
+    }
 }
 
-void benchListWalk()
-{
-    TVK::List<int> list;
-    std::vector<int> vec;
-    for (int i = 0; i < N; ++i) {
-        list.append(i);
-        vec.push_back(i);
+// Allocations of mixed sizes between the elements, freed afterwards, so
+// that nodes taken from the general heap land far apart.
+struct Scatter {
+    std::mt19937 rng{4242};
+    std::vector<std::unique_ptr<char[]>> garbage;
+    void between()
+    {
+        garbage.emplace_back(new char[16 + rng() % 512]);
     }
-    const double ours = bestSeconds([&] {
-        int64_t sum = 0;
-        for (int32_t i = 0; i < list.size(); ++i)
-            sum += list.at(i);
-        g_sink = sum;
-    });
-    const double theirs = bestSeconds([&] {
-        int64_t sum = 0;
-        for (size_t i = 0; i < vec.size(); ++i)
-            sum += vec[i];
-        g_sink = sum;
-    });
-    report("list walk by index", ours, theirs, "std::vector");
+};
+
+void benchListWalk(int n)
+{
+    char name[64];
+    for (int scattered = 0; scattered < 2; ++scattered) {
+        Scatter scatter;
+        TVK::List<int> list;
+        std::list<int> stdList;
+        std::vector<int> vec;
+        for (int i = 0; i < n; ++i) {
+            list.append(i);
+            if (scattered)
+                scatter.between();
+            stdList.push_back(i);
+            if (scattered)
+                scatter.between();
+            vec.push_back(i);
+        }
+        scatter.garbage.clear();
+        const double ours = medianSeconds([&] {
+            int64_t sum = 0;
+            for (int32_t i = 0; i < list.size(); ++i)
+                sum += list.at(i);
+            g_sink = sum;
+        });
+        const double ourNodes = medianSeconds([&] {
+            int64_t sum = 0;
+            for (const TVK::ListNode<int>* node = list.getHead(); node; node = node->next)
+                sum += node->value;
+            g_sink = sum;
+        });
+        const double theirs = medianSeconds([&] {
+            int64_t sum = 0;
+            for (size_t i = 0; i < vec.size(); ++i)
+                sum += vec[i];
+            g_sink = sum;
+        });
+        const double stdListTime = medianSeconds([&] {
+            int64_t sum = 0;
+            for (int v : stdList)
+                sum += v;
+            g_sink = sum;
+        });
+        const char* how = scattered ? "scattered" : "contiguous";
+        std::snprintf(name, sizeof name, "list walk by index (%s, %d)", how, n);
+        report(name, ours, theirs, "std::vector");
+        report(name, ours, stdListTime, "std::list");
+        std::snprintf(name, sizeof name, "list walk by node (%s, %d)", how, n);
+        report(name, ourNodes, theirs, "std::vector");
+        std::snprintf(name, sizeof name, "std::list walk (%s, %d)", how, n);
+        report(name, stdListTime, theirs, "std::vector");
+    }
 }
 
 } // namespace
 
 int main()
 {
-    std::mt19937 rng(12345);
-    std::vector<TVK::String> strings;
-    std::vector<int> ints;
-    for (int i = 0; i < N; ++i) {
-        strings.push_back(TVK::String::format("resource/%08x.png", static_cast<unsigned>(rng())));
-        ints.push_back(static_cast<int>(rng()));
+    std::printf("median of %d runs; time relative to the standard container\n", REPEATS);
+    for (int n : {SMALL, LARGE}) {
+        std::mt19937 rng(12345);
+        std::vector<TVK::String> strings;
+        std::vector<int> ints;
+        for (int i = 0; i < n; ++i) {
+            strings.push_back(TVK::String::format("resource/%08x.png", static_cast<unsigned>(rng())));
+            ints.push_back(static_cast<int>(rng()));
+        }
+        benchHash("String", strings, [](const TVK::String& s) { return std::string(s.c_str()); });
+        benchHash("int", ints, [](int v) { return v; });
     }
-
-    std::printf("%d entries, best of %d runs; time relative to the standard container\n", N, REPEATS);
-    benchHash("hash insert (String)", "hash lookup (String)", strings,
-              [](const TVK::String& s) { return std::string(s.c_str()); });
-    benchHash("hash insert (int)", "hash lookup (int)", ints, [](int v) { return v; });
-    benchListWalk();
+    benchListWalk(SMALL);
+    benchListWalk(LARGE);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Times reading every entry of a ~50 MB pack through ResourceFile against
 // zlib's own uncompress of the same compressed bytes held in memory, and
-// prints the ratio (our time / zlib time, best of a few runs). The pack is
+// prints the ratio (our time / zlib time, median of a few runs). The pack is
 // made in a temp folder from generated data: text-like files, noisy binary
 // files and half-and-half ones, in sizes from a few KB to 2 MB.
 
@@ -31,21 +31,22 @@ namespace fs = std::filesystem;
 namespace {
 
 const int64_t TOTAL_BYTES = 50 * 1024 * 1024;
-const int REPEATS = 3;
+const int REPEATS = 5;
 
 volatile uint32_t g_sink;
 
-double bestSeconds(const std::function<void()>& run)
+double medianSeconds(const std::function<void()>& run)
 {
     TVK_TRACE();
-    double best = 1e30;
+    std::vector<double> times;
     for (int r = 0; r < REPEATS; ++r) {
         const auto start = std::chrono::steady_clock::now();
         run();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        times.push_back(took.count());
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // Words from a small vocabulary with punctuation and line breaks: compresses
@@ -155,7 +156,7 @@ int main()
         const std::vector<Compressed> compressed = compressedEntries(path, pack);
 
         uint32_t oursSum = 0;
-        const double ours = bestSeconds([&] {
+        const double ours = medianSeconds([&] {
             oursSum = 0;
             for (int32_t i = 0; i < names.size(); ++i) {
                 TVK::SmartPtr<TVK::Resource> r(pack.getResource(names.at(i)));
@@ -163,7 +164,7 @@ int main()
             }
         });
         uint32_t zlibSum = 0;
-        const double theirs = bestSeconds([&] {
+        const double theirs = medianSeconds([&] {
             zlibSum = 0;
             for (const Compressed& c : compressed) {
                 uint8_t* data = static_cast<uint8_t*>(malloc(c.size));

@@ -4,6 +4,7 @@
 #include "tvk2/objectstream.h"
 #include "tvk2/zstream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -262,6 +263,19 @@ void ResourceFile::readIndex(int32_t indexOffset)
         }
     }
     m_entries.rehash();
+
+    m_ends.clear();
+    const List<ResourceFileEntry*> all = m_entries.values();
+    for (const List<ResourceFileEntry*>::Node* n = all.getHead(); n; n = n->next)
+        m_ends.push_back(n->value->getOffset());
+    m_ends.push_back(indexOffset);
+    std::sort(m_ends.begin(), m_ends.end());
+}
+
+int32_t ResourceFile::compressedExtent(int32_t offset) const
+{
+    const auto next = std::upper_bound(m_ends.begin(), m_ends.end(), offset);
+    return next == m_ends.end() ? m_nStreamSize - offset : *next - offset;
 }
 
 // The "Lst" record of entries, as List::persistFrom reads it, with its count
@@ -310,7 +324,9 @@ Resource* ResourceFile::getResource(const String& name)
     TVK_ASSERT(nSize >= 0);
 
     try {
-        int32_t capacity = nSize < FIRST_BLOCK_LIMIT ? nSize : FIRST_BLOCK_LIMIT;
+        if (nSize < FIRST_BLOCK_LIMIT)
+            return readWhole(*pEntry);
+        int32_t capacity = FIRST_BLOCK_LIMIT;
         std::unique_ptr<uint8_t, FreeDeleter> pData(static_cast<uint8_t*>(malloc(capacity > 0 ? capacity : 1)));
         TVK_ASSERT(pData);
 
@@ -341,6 +357,28 @@ Resource* ResourceFile::getResource(const String& name)
                          .c_str());
         throw;
     }
+}
+
+// The entry's compressed bytes in one read and inflated in one call: the
+// stream-by-stream path costs a read and an inflate call every 4 KB.
+Resource* ResourceFile::readWhole(const ResourceFileEntry& entry)
+{
+    TVK_TRACE();
+    const int32_t nSize = entry.getSize();
+    const int32_t extent = compressedExtent(entry.getOffset());
+    std::vector<uint8_t> packed(static_cast<size_t>(extent > 0 ? extent : 0));
+    m_pStream->seek(entry.getOffset());
+    int32_t got = 0;
+    while (got < extent) {
+        const int32_t n = m_pStream->read(extent - got, packed.data() + got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    std::unique_ptr<uint8_t, FreeDeleter> pData(static_cast<uint8_t*>(malloc(nSize > 0 ? nSize : 1)));
+    TVK_ASSERT(pData);
+    ZStream::inflateWhole(packed.data(), got, pData.get(), nSize, m_pStream->getName());
+    return new Resource(nSize, pData.release(), true);
 }
 
 List<String> ResourceFile::listResources() const

@@ -118,6 +118,45 @@ int32_t ZStream::inflateInto(int32_t n, void* buffer)
     return static_cast<int32_t>(m_pZ->total_out - before);
 }
 
+void ZStream::inflateWhole(const void* in, int32_t inSize, void* out, int32_t size, const String& name)
+{
+    TVK_TRACE();
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    const int init = inflateInit(&z);
+    if (init != Z_OK)
+        TVK_THROWF(FatalErrorException, "zlib init filed : %d", init);
+    const char* const label = name.isEmpty() ? "(stream)" : name.c_str();
+    String damage;
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(in));
+    z.avail_in = static_cast<uInt>(inSize > 0 ? inSize : 0);
+    z.next_out = static_cast<Bytef*>(out);
+    z.avail_out = static_cast<uInt>(size);
+    int err = inflate(&z, Z_FINISH);
+    if (err == Z_BUF_ERROR && z.avail_out == 0) {
+        // All size bytes came out: the stream must end here, with no more.
+        uint8_t extra = 0;
+        z.next_out = &extra;
+        z.avail_out = 1;
+        err = inflate(&z, Z_FINISH);
+        if (z.avail_out == 0)
+            damage = String::format("it inflates to more than the %d bytes its format allows", size);
+    }
+    const int32_t produced = static_cast<int32_t>(z.total_out);
+    if (damage.isEmpty() && err != Z_STREAM_END) {
+        if (err == Z_BUF_ERROR && z.avail_in == 0)
+            damage = "the data ends before the end of its zlib stream";
+        else
+            damage = z.msg ? String(z.msg) : String::format("zlib error %d", err);
+    }
+    inflateEnd(&z);
+    if (!damage.isEmpty())
+        TVK_THROWF(BadStreamFormatException, "ZStream::read : damaged compressed data in '%s' after %d bytes: %s",
+                   label, produced, damage.c_str());
+    if (produced != size)
+        TVK_THROWF(BadStreamFormatException, "the data inflates to %d of its %d bytes", produced, size);
+}
+
 int32_t ZStream::read(int32_t n, void* buffer)
 {
     TVK_TRACE();

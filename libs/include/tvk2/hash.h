@@ -8,6 +8,7 @@
 #include "tvk2/str.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <type_traits>
@@ -40,6 +41,17 @@ inline uint32_t hashKey(const void* key) { return hashPtr(key); }
 template <class T>
 inline uint32_t hashKey(const SmartPtr<T>& key) { return hashPtr(key.get()); }
 
+// The hash of a table's lookup index, apart from hashKey, which places keys
+// in the saved order and so may never change: a word-at-a-time string hash,
+// and hashKey spread by a multiply for every other key type.
+uint32_t lookupHashString(const char* text);
+inline uint32_t lookupHash(const String& key) { return lookupHashString(key.c_str()); }
+template <class K>
+inline uint32_t lookupHash(const K& key)
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(hashKey(key)) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
 // The first prime of the bucket series that is at least n; 6421 at most.
 int32_t hashBucketCountFor(int32_t n);
 
@@ -68,15 +80,27 @@ struct HashNode {
         persistElementFrom(streamer, value);
     }
 
+    // The table's links: the lookup chain, with the lookup hash cached so
+    // that a probe compares keys only when the hashes agree, and the saved
+    // bucket's order (insertion order). What a probe reads comes first, so
+    // that it mostly touches one cache line.
+    HashNode* chainNext = nullptr;
+    uint32_t lookup = 0;
     K key;
     V value;
+    HashNode* bucketNext = nullptr;
+    HashNode* bucketPrev = nullptr;
 };
 
-// The program's associative container: a reference-counted hash map with
-// separate chaining in List buckets. The table owns its nodes, keys and
-// values; objects that raw-pointer values point to are deleted only by
-// deleteAll. The bucket count never changes by itself, only through init
-// and rehash.
+// The program's associative container: a reference-counted hash map. The
+// table owns its nodes, keys and values; objects that raw-pointer values
+// point to are deleted only by deleteAll. The bucket count never changes by
+// itself, only through init and rehash.
+//
+// The buckets fix the order of keys() and values(), and so of saved tables;
+// they are not what lookups search. Each entry is one node, linked into its
+// bucket and into a chain of a lookup index of its own, which grows with the
+// table (at one entry per slot) whatever the bucket count.
 //
 // keys() and values() list the buckets from the LAST to the first, each in
 // insertion order: saved tables, merge and rehash all follow that order.
@@ -91,19 +115,14 @@ class Hash : public RefCountedObject {
 public:
     typedef HashNode<K, V> Node;
 
-    explicit Hash(int32_t bucketCount = 97) : m_pBuckets(nullptr), m_nBucketCount(0), m_nCount(0)
-    {
-        init(bucketCount);
-    }
+    explicit Hash(int32_t bucketCount = 97) { init(bucketCount); }
     // A copy keeps the bucket count and the key order; nobody holds it yet.
-    Hash(const Hash& other) : RefCountedObject(), m_pBuckets(nullptr), m_nBucketCount(0), m_nCount(0)
-    {
-        copyFrom(other);
-    }
+    Hash(const Hash& other) : RefCountedObject() { copyFrom(other); }
     ~Hash() override
     {
         clear();
         delete[] m_pBuckets;
+        delete[] m_pIndex;
     }
 
     Hash& operator=(const Hash& other)
@@ -153,18 +172,13 @@ public:
     {
         std::optional<K> storage;
         const K& k = transformKey(key, storage);
-        List<Node*>& bucket = m_pBuckets[bucketIndex(k)];
-        for (bucket.iterStart(); !bucket.iterAtEnd(); bucket.iterNext()) {
-            Node* node = bucket.getCurrent();
-            if (node->key == k) {
-                bucket.iterRemove();
-                --m_nCount;
-                V value(std::move(node->value));
-                delete node;
-                return value;
-            }
-        }
-        return V();
+        Node* node = lookupNode(k, lookupHash(k));
+        if (!node)
+            return V();
+        unlink(node);
+        V value(std::move(node->value));
+        delete node;
+        return value;
     }
 
     const V& get(const K& key) const
@@ -183,17 +197,22 @@ public:
         delete[] m_pBuckets;
         m_pBuckets = nullptr;
         m_nBucketCount = n < 1 ? hashBucketCountFor(n) : n;
-        m_pBuckets = new List<Node*>[m_nBucketCount];
+        m_pBuckets = new Bucket[m_nBucketCount]();
     }
     // Drops every entry; the bucket count stays.
     void clear()
     {
         for (int32_t b = 0; b < m_nBucketCount; ++b) {
-            List<Node*>& bucket = m_pBuckets[b];
-            for (typename List<Node*>::Node* n = bucket.getHead(); n; n = n->next)
-                delete n->value;
-            bucket.clear();
+            Node* n = m_pBuckets[b].head;
+            while (n) {
+                Node* next = n->bucketNext;
+                delete n;
+                n = next;
+            }
+            m_pBuckets[b] = Bucket();
         }
+        if (m_pIndex)
+            std::fill(m_pIndex, m_pIndex + m_nIndexMask + 1, nullptr);
         m_nCount = 0;
     }
     // For raw-pointer values: deletes each pointed object (nulls skipped)
@@ -202,8 +221,8 @@ public:
     {
         static_assert(std::is_pointer_v<V>, "Hash::deleteAll needs raw-pointer values");
         for (int32_t b = 0; b < m_nBucketCount; ++b) {
-            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
-                delete n->value->value;
+            for (Node* n = m_pBuckets[b].head; n; n = n->bucketNext)
+                delete n->value;
         }
         clear();
     }
@@ -222,33 +241,51 @@ public:
     {
         std::optional<K> storage;
         const K& k = transformKey(key, storage);
-        const List<Node*>& bucket = m_pBuckets[bucketIndex(k)];
-        for (int32_t i = 0, n = bucket.size(); i < n; ++i) {
-            Node* node = bucket.nodeAt(i)->value;
-            if (node->key == k)
-                return node;
-        }
-        return nullptr;
+        return lookupNode(k, lookupHash(k));
     }
     // Appends an entry to the key's bucket without looking for the key: a
     // second insert of one key makes a second entry, which get never finds.
     Node* insert(const K& key, const V& value)
     {
         std::optional<K> storage;
-        const K& k = transformKey(key, storage);
-        Node* node = new Node(k, value);
-        m_pBuckets[bucketIndex(k)].append(node);
-        ++m_nCount;
-        return node;
+        return insertTransformed(transformKey(key, storage), value);
     }
     Node* insertDefault(const K& key) { return insert(key, V()); }
+
+private:
+    Node* insertTransformed(const K& k, const V& value)
+    {
+        Node* node = new Node(k, value);
+        node->lookup = lookupHash(k);
+        link(node);
+        return node;
+    }
+
+    // At the end of its bucket and of its lookup chain.
+    void link(Node* node)
+    {
+        Bucket& bucket = m_pBuckets[bucketIndex(node->key)];
+        node->bucketPrev = bucket.tail;
+        if (bucket.tail)
+            bucket.tail->bucketNext = node;
+        else
+            bucket.head = node;
+        bucket.tail = node;
+        ++m_nCount;
+        if (static_cast<uint32_t>(m_nCount) > indexSlots())
+            growIndex();
+        else
+            chainAppend(m_pIndex, m_nIndexMask, node);
+    }
+
+public:
 
     List<K> keys() const
     {
         List<K> out;
         for (int32_t b = m_nBucketCount - 1; b >= 0; --b) {
-            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
-                out.append(n->value->key);
+            for (Node* n = m_pBuckets[b].head; n; n = n->bucketNext)
+                out.append(n->key);
         }
         return out;
     }
@@ -256,8 +293,8 @@ public:
     {
         List<V> out;
         for (int32_t b = m_nBucketCount - 1; b >= 0; --b) {
-            for (typename List<Node*>::Node* n = m_pBuckets[b].getHead(); n; n = n->next)
-                out.append(n->value->value);
+            for (Node* n = m_pBuckets[b].head; n; n = n->bucketNext)
+                out.append(n->value);
         }
         return out;
     }
@@ -270,15 +307,35 @@ public:
     }
     // Re-makes the table with bucketCountFor(size()) buckets when that
     // differs, setting the entries again in key order.
+    // The nodes themselves are relinked, not copied, so they stay where they
+    // were allocated; a key held twice (see insert) keeps its first place and
+    // its last value, as setting them again would.
     void rehash()
     {
         const int32_t n = bucketCountFor(m_nCount);
         if (n == m_nBucketCount)
             return;
-        List<K> k = keys();
-        List<V> v = values();
-        init(n);
-        setAll(k, v);
+        std::vector<Node*> order;
+        order.reserve(static_cast<size_t>(m_nCount));
+        for (int32_t b = m_nBucketCount - 1; b >= 0; --b) {
+            for (Node* node = m_pBuckets[b].head; node; node = node->bucketNext)
+                order.push_back(node);
+        }
+        delete[] m_pBuckets;
+        m_pBuckets = new Bucket[n]();
+        m_nBucketCount = n;
+        if (m_pIndex)
+            std::fill(m_pIndex, m_pIndex + m_nIndexMask + 1, nullptr);
+        m_nCount = 0;
+        for (Node* node : order) {
+            if (Node* first = lookupNode(node->key, node->lookup)) {
+                first->value = std::move(node->value);
+                delete node;
+                continue;
+            }
+            node->bucketNext = node->bucketPrev = nullptr;
+            link(node);
+        }
     }
 
     static int32_t bucketCountFor(int32_t n) { return hashBucketCountFor(n); }
@@ -342,8 +399,8 @@ public:
                 fresh.remove(key);
         }
         for (int32_t b = 0; b < fresh.m_nBucketCount; ++b) {
-            for (typename List<Node*>::Node* n = fresh.m_pBuckets[b].getHead(); n; n = n->next)
-                read.keep(n->value->value);
+            for (Node* n = fresh.m_pBuckets[b].head; n; n = n->bucketNext)
+                read.keep(n->value);
         }
         swap(fresh);
         read.handOver();
@@ -360,6 +417,8 @@ public:
         std::swap(m_pBuckets, other.m_pBuckets);
         std::swap(m_nBucketCount, other.m_nBucketCount);
         std::swap(m_nCount, other.m_nCount);
+        std::swap(m_pIndex, other.m_pIndex);
+        std::swap(m_nIndexMask, other.m_nIndexMask);
     }
 
 private:
@@ -534,16 +593,78 @@ private:
     {
         init(other.m_nBucketCount);
         for (int32_t b = 0; b < m_nBucketCount; ++b) {
-            for (typename List<Node*>::Node* n = other.m_pBuckets[b].getHead(); n; n = n->next) {
-                m_pBuckets[b].append(new Node(n->value->key, n->value->value));
-                ++m_nCount;
-            }
+            for (Node* n = other.m_pBuckets[b].head; n; n = n->bucketNext)
+                insertTransformed(n->key, n->value);
         }
     }
 
-    List<Node*>* m_pBuckets;
-    int32_t m_nBucketCount;
-    int32_t m_nCount;
+    struct Bucket {
+        Node* head = nullptr;
+        Node* tail = nullptr;
+    };
+
+    uint32_t indexSlots() const { return m_pIndex ? m_nIndexMask + 1 : 0; }
+
+    // The first node of the chain with the key: chains keep insertion order,
+    // so of two entries with one key the earlier is found, as in its bucket.
+    Node* lookupNode(const K& k, uint32_t lookup) const
+    {
+        if (!m_pIndex)
+            return nullptr;
+        for (Node* n = m_pIndex[lookup & m_nIndexMask]; n; n = n->chainNext) {
+            if (n->lookup == lookup && n->key == k)
+                return n;
+        }
+        return nullptr;
+    }
+
+    static void chainAppend(Node** index, uint32_t mask, Node* node)
+    {
+        node->chainNext = nullptr;
+        Node** link = &index[node->lookup & mask];
+        while (*link)
+            link = &(*link)->chainNext;
+        *link = node;
+    }
+
+    // Doubles the index (16 slots at first) and re-chains every node in
+    // bucket order, which keeps each chain's entries of one key in order.
+    void growIndex()
+    {
+        const uint32_t slots = m_pIndex ? (m_nIndexMask + 1) * 2 : 16;
+        Node** index = new Node*[slots]();
+        for (int32_t b = 0; b < m_nBucketCount; ++b) {
+            for (Node* n = m_pBuckets[b].head; n; n = n->bucketNext)
+                chainAppend(index, slots - 1, n);
+        }
+        delete[] m_pIndex;
+        m_pIndex = index;
+        m_nIndexMask = slots - 1;
+    }
+
+    void unlink(Node* node)
+    {
+        Bucket& bucket = m_pBuckets[bucketIndex(node->key)];
+        if (node->bucketPrev)
+            node->bucketPrev->bucketNext = node->bucketNext;
+        else
+            bucket.head = node->bucketNext;
+        if (node->bucketNext)
+            node->bucketNext->bucketPrev = node->bucketPrev;
+        else
+            bucket.tail = node->bucketPrev;
+        Node** link = &m_pIndex[node->lookup & m_nIndexMask];
+        while (*link != node)
+            link = &(*link)->chainNext;
+        *link = node->chainNext;
+        --m_nCount;
+    }
+
+    Bucket* m_pBuckets = nullptr;
+    int32_t m_nBucketCount = 0;
+    int32_t m_nCount = 0;
+    Node** m_pIndex = nullptr;  // null until the first entry
+    uint32_t m_nIndexMask = 0;
 };
 
 } // namespace TVK

@@ -6,9 +6,21 @@
 #include "tvk2/refcount.h"
 #include "tvk2/str.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TVK_LIST_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define TVK_LIST_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define TVK_LIST_POISON(p, n) ((void)(p), (void)(n))
+#define TVK_LIST_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace TVK {
 
@@ -35,6 +47,11 @@ struct ListNode {
 // A second cursor (iterStart, getCurrent, iterNext, iterRemove) walks the
 // list while removing from it. Taking the cursor's node out by any means
 // moves the cursor to the following node.
+//
+// Nodes come from blocks the list allocates for itself, each holding up to
+// 256 nodes, so that a list's nodes lie near each other however the heap is
+// used meanwhile. A node taken out is kept for the next insert; the blocks
+// are given back by clear and by the list's end. Node addresses never move.
 template <class T>
 class List : public RefCountedObject {
 public:
@@ -89,7 +106,7 @@ public:
     // A null node inserts at the front.
     Node* insertAfter(Node* node, const T& value)
     {
-        Node* n = new Node(value);
+        Node* n = makeNode(value);
         n->prev = node;
         n->next = node ? node->next : m_pHead;
         if (n->next)
@@ -190,7 +207,7 @@ public:
         --m_nCount;
         m_nCachedIndex = -1;
         T value(std::move(node->value));
-        delete node;
+        dropNode(node);
         return value;
     }
     T takeAt(int32_t i) { return takeNode(nodeAt(i)); }
@@ -202,12 +219,9 @@ public:
     }
     void clear()
     {
-        Node* n = m_pHead;
-        while (n) {
-            Node* next = n->next;
-            delete n;
-            n = next;
-        }
+        for (Node* n = m_pHead; n; n = n->next)
+            n->value.~T();
+        releaseBlocks();
         m_pHead = m_pTail = m_pIter = m_pCached = nullptr;
         m_nCount = 0;
         m_nCachedIndex = -1;
@@ -386,6 +400,78 @@ private:
         m_pHead = m_pTail = m_pIter = m_pCached = nullptr;
         m_nCount = 0;
         m_nCachedIndex = -1;
+        m_pBlocks = nullptr;
+        m_pSpare = nullptr;
+        m_nFresh = 0;
+    }
+
+    // A block: its header, then room for capacity nodes. The newest block is
+    // first; nodes not yet handed out are at its end (m_nFresh of them).
+    struct Block {
+        Block* next;
+        int32_t capacity;
+    };
+    static constexpr int32_t FIRST_BLOCK = 4;
+    static constexpr int32_t LARGEST_BLOCK = 256;
+    static size_t headerBytes()
+    {
+        return (sizeof(Block) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
+    }
+    static Node* slotOf(Block* block, int32_t i)
+    {
+        return reinterpret_cast<Node*>(reinterpret_cast<char*>(block) + headerBytes()) + i;
+    }
+
+    // Values are constructed in place; the links are set by the caller.
+    Node* makeNode(const T& value)
+    {
+        Node* slot;
+        if (m_pSpare) {
+            slot = m_pSpare;
+            TVK_LIST_UNPOISON(slot, sizeof(Node));
+            m_pSpare = slot->next;
+        } else {
+            if (m_nFresh == 0)
+                addBlock();
+            slot = slotOf(m_pBlocks, m_pBlocks->capacity - m_nFresh);
+            --m_nFresh;
+            TVK_LIST_UNPOISON(slot, sizeof(Node));
+        }
+        return ::new (static_cast<void*>(slot)) Node(value);
+    }
+    void dropNode(Node* node)
+    {
+        node->value.~T();
+        node->next = m_pSpare;
+        m_pSpare = node;
+        TVK_LIST_POISON(node, sizeof(Node));
+    }
+    void addBlock()
+    {
+        const int32_t capacity = m_pBlocks ? std::min(m_pBlocks->capacity * 2, LARGEST_BLOCK) : FIRST_BLOCK;
+        void* memory = ::operator new(headerBytes() + sizeof(Node) * static_cast<size_t>(capacity),
+                                      std::align_val_t(alignof(Node) < alignof(Block) ? alignof(Block) : alignof(Node)));
+        Block* block = static_cast<Block*>(memory);
+        block->next = m_pBlocks;
+        block->capacity = capacity;
+        m_pBlocks = block;
+        m_nFresh = capacity;
+        TVK_LIST_POISON(slotOf(block, 0), sizeof(Node) * static_cast<size_t>(capacity));
+    }
+    // The values must already be gone.
+    void releaseBlocks()
+    {
+        Block* block = m_pBlocks;
+        while (block) {
+            Block* next = block->next;
+            TVK_LIST_UNPOISON(slotOf(block, 0), sizeof(Node) * static_cast<size_t>(block->capacity));
+            ::operator delete(static_cast<void*>(block),
+                              std::align_val_t(alignof(Node) < alignof(Block) ? alignof(Block) : alignof(Node)));
+            block = next;
+        }
+        m_pBlocks = nullptr;
+        m_pSpare = nullptr;
+        m_nFresh = 0;
     }
 
     void steal(List& other)
@@ -396,6 +482,9 @@ private:
         m_pIter = other.m_pIter;
         m_pCached = other.m_pCached;
         m_nCachedIndex = other.m_nCachedIndex;
+        m_pBlocks = other.m_pBlocks;
+        m_pSpare = other.m_pSpare;
+        m_nFresh = other.m_nFresh;
         other.reset();
     }
 
@@ -405,6 +494,9 @@ private:
     Node* m_pIter;              // null: past the end
     mutable Node* m_pCached;    // last indexed lookup, valid when m_nCachedIndex >= 0
     mutable int32_t m_nCachedIndex;
+    Block* m_pBlocks;    // newest first
+    Node* m_pSpare;      // nodes taken out, linked through next
+    int32_t m_nFresh;    // never-used nodes left at the end of the newest block
 };
 
 } // namespace TVK

@@ -10,6 +10,7 @@
 #include "tvk2/stream.h"
 
 #include <cstdint>
+#include <vector>
 
 // Packed resource files ("GRF"). All integers big-endian, offsets absolute:
 //
@@ -107,11 +108,17 @@ private:
     void readIndex(int32_t indexOffset);
     static void readEntryList(ObjectStreamer& streamer, int32_t maxEntries, List<ResourceFileEntry*>& entries);
     ResourceFileEntry* findEntry(const String& name) const;
+    Resource* readWhole(const ResourceFileEntry& entry);
+    // The bytes from the entry's offset to the next entry's, or to the index.
+    int32_t compressedExtent(int32_t offset) const;
 
     SmartPtr<Stream> m_pStream;
     String m_sName;
     int32_t m_nStreamSize;
     Hash<String, ResourceFileEntry*> m_entries;   // lower-cased name -> entry, owned
+    // Every entry's offset, ascending, then the index's: where each entry's
+    // compressed data can end.
+    std::vector<int32_t> m_ends;
 };
 
 // The pack writer. The calls go: begin, addResource any number of times,

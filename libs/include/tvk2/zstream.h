@@ -68,6 +68,12 @@ public:
     // True when a write or the finishing could not hand all its bytes on.
     bool hasFailed() const { return m_bFailed; }
 
+    // One whole zlib stream held in memory, inflated in one call into out,
+    // which holds size bytes: the stream must end, its checksum matching,
+    // with exactly size bytes. Bytes after its end are not looked at. Damage
+    // throws BadStreamFormatException as read does, naming name.
+    static void inflateWhole(const void* in, int32_t inSize, void* out, int32_t size, const String& name);
+
 private:
     enum { BUFFER_SIZE = 4096 };
 
