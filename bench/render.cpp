@@ -175,6 +175,20 @@ int main(int argc, char** argv)
             SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
         }
     });
+    // SDL's fastest path for the same pictures: run-length encoded alpha,
+    // pixel-identical output. The first blit encodes; it is not timed.
+    for (SDL_Surface* s : sdlPictures)
+        SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    for (size_t i = 0; i < sdlPictures.size(); ++i) {
+        SDL_Rect to = places[i];
+        SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
+    }
+    const double sdlRle = timeIt(runs, [&] {
+        for (size_t i = 0; i < sdlPictures.size(); ++i) {
+            SDL_Rect to = places[i];
+            SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
+        }
+    });
     for (SDL_Surface* s : sdlPictures)
         SDL_FreeSurface(s);
 
@@ -194,8 +208,10 @@ int main(int argc, char** argv)
     printf("  particles                  %8.1f us\n", particles);
     printf("unrotated alpha sprites      %8.1f us (renderer)\n", subset);
     printf("unrotated alpha sprites      %8.1f us (SDL_BlitSurface)\n", sdlBlit);
+    printf("unrotated alpha sprites      %8.1f us (SDL_BlitSurface, SDL_RLEACCEL)\n", sdlRle);
     printf("800x600x32 frame copy        %8.1f us\n", copy);
-    printf("ratio unrotated subset / SDL blit : %.2f (aim: at most 1)\n", subset / sdlBlit);
+    printf("ratio unrotated subset / SDL blit : %.2f\n", subset / sdlBlit);
+    printf("ratio unrotated subset / SDL RLE  : %.2f (aim: at most 1)\n", subset / sdlRle);
     printf("ratio whole frame / frame copy    : %.2f (aim: at most 15)\n", frame / copy);
     platform->shutdown();
     return 0;
