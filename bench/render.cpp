@@ -2,12 +2,14 @@
 // SDL's own blit of the scene's unrotated alpha sprites (from copies in the
 // screen's layout, SDL_DisplayFormatAlpha, its fastest case) and against one
 // plain copy of an 800 x 600 32-bit frame. Runs headless (SDL's dummy video);
-// each figure is the median of FRAMES runs.
+// each figure is the median of FRAMES runs. The renderer's figures come for
+// one thread, four, and the machine's default.
 //
 //   bench_render [FRAMES]
 #include "gameapp.h"
 #include "gamemode.h"
 #include "sdl_d3d7video.h"
+#include "softbatch.h"
 #include "sdl_image.h"
 #include "sdl_platform.h"
 #include "sprite.h"
@@ -141,10 +143,12 @@ int main(int argc, char** argv)
     app.pushMode(full);
     uint32_t last = app.getTicks(), next = last;
     app.runFrame(last, next, false);    // uploads every picture
-    const double frame = timeIt(runs, [&] { driver->renderFrame(); });
-    full->removeAllSprites();
+    std::vector<TVK::SmartPtr<Sprite>> everything;
+    const TVK::List<TVK::SmartPtr<Sprite>> all = full->getSprites();
+    for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = all.getHead(); n; n = n->next)
+        everything.push_back(n->value);
 
-    // Each part of the scene alone, for where the time goes.
+    // A group of sprites alone, drawn as a frame.
     const auto timeGroup = [&](const std::vector<TVK::SmartPtr<Sprite>>& group) {
         full->removeAllSprites();
         for (auto& sprite : group)
@@ -154,13 +158,9 @@ int main(int argc, char** argv)
     };
     const std::vector<TVK::SmartPtr<Sprite>> backgroundOnly = {
         TVK::SmartPtr<Sprite>(new Sprite(scene.background, 0, 0, 0))};
-    const double background = timeGroup(backgroundOnly);
-    const double transformed = timeGroup(scene.transformed);
-    const double additive = timeGroup(scene.additive);
-    const double particles = timeGroup(scene.particles);
-    // The unrotated alpha sprites alone, through the driver and through SDL.
-    const double subset = timeGroup(scene.plain);
 
+    // SDL's blit of the unrotated alpha sprites, and its run-length encoded
+    // path (pixel-identical output; the first blit encodes, untimed).
     SDL_Surface* screen = driver->getBackBuffer();
     std::vector<SDL_Surface*> sdlPictures;
     std::vector<SDL_Rect> places;
@@ -169,26 +169,17 @@ int main(int argc, char** argv)
         sdlPictures.push_back(SDL_DisplayFormatAlpha(image->getSDLSurface()));
         places.push_back(SDL_Rect{(Sint16)sprite->getX(), (Sint16)sprite->getY(), 0, 0});
     }
-    const double sdlBlit = timeIt(runs, [&] {
+    const auto blitAll = [&] {
         for (size_t i = 0; i < sdlPictures.size(); ++i) {
             SDL_Rect to = places[i];
             SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
         }
-    });
-    // SDL's fastest path for the same pictures: run-length encoded alpha,
-    // pixel-identical output. The first blit encodes; it is not timed.
+    };
+    const double sdlBlit = timeIt(runs, blitAll);
     for (SDL_Surface* s : sdlPictures)
         SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
-    for (size_t i = 0; i < sdlPictures.size(); ++i) {
-        SDL_Rect to = places[i];
-        SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
-    }
-    const double sdlRle = timeIt(runs, [&] {
-        for (size_t i = 0; i < sdlPictures.size(); ++i) {
-            SDL_Rect to = places[i];
-            SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
-        }
-    });
+    blitAll();
+    const double sdlRle = timeIt(runs, blitAll);
     for (SDL_Surface* s : sdlPictures)
         SDL_FreeSurface(s);
 
@@ -201,18 +192,32 @@ int main(int argc, char** argv)
     printf("scene: 800x600 background, %d sprites (%d rotated or scaled, %d additive), %d particles\n",
            (int)(scene.plain.size() + scene.transformed.size() + scene.additive.size()),
            (int)scene.transformed.size(), (int)scene.additive.size(), (int)scene.particles.size());
-    printf("whole frame                  %8.1f us\n", frame);
-    printf("  background                 %8.1f us\n", background);
-    printf("  rotated or scaled sprites  %8.1f us\n", transformed);
-    printf("  additive sprites           %8.1f us\n", additive);
-    printf("  particles                  %8.1f us\n", particles);
-    printf("unrotated alpha sprites      %8.1f us (renderer)\n", subset);
     printf("unrotated alpha sprites      %8.1f us (SDL_BlitSurface)\n", sdlBlit);
     printf("unrotated alpha sprites      %8.1f us (SDL_BlitSurface, SDL_RLEACCEL)\n", sdlRle);
     printf("800x600x32 frame copy        %8.1f us\n", copy);
-    printf("ratio unrotated subset / SDL blit : %.2f\n", subset / sdlBlit);
-    printf("ratio unrotated subset / SDL RLE  : %.2f (aim: at most 1)\n", subset / sdlRle);
-    printf("ratio whole frame / frame copy    : %.2f (aim: at most 15)\n", frame / copy);
+
+    std::vector<int32_t> counts = {1, 4, softDefaultThreads()};
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    for (int32_t threads : counts) {
+        driver->setRenderThreads(threads);
+        const double frame = timeGroup(everything);
+        const double background = timeGroup(backgroundOnly);
+        const double transformed = timeGroup(scene.transformed);
+        const double additive = timeGroup(scene.additive);
+        const double particles = timeGroup(scene.particles);
+        const double subset = timeGroup(scene.plain);
+        printf("\n%d thread%s\n", threads, threads == 1 ? "" : "s");
+        printf("whole frame                  %8.1f us\n", frame);
+        printf("  background                 %8.1f us\n", background);
+        printf("  rotated or scaled sprites  %8.1f us\n", transformed);
+        printf("  additive sprites           %8.1f us\n", additive);
+        printf("  particles                  %8.1f us\n", particles);
+        printf("unrotated alpha sprites      %8.1f us (renderer)\n", subset);
+        printf("ratio unrotated subset / SDL blit : %.2f\n", subset / sdlBlit);
+        printf("ratio unrotated subset / SDL RLE  : %.2f (aim: at most 1)\n", subset / sdlRle);
+        printf("ratio whole frame / frame copy    : %.2f (aim: at most %s)\n", frame / copy,
+               threads == 1 ? "25 on one core" : "15 on 4 cores");
+    }
     platform->shutdown();
     return 0;
 }

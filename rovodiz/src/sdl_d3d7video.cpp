@@ -205,7 +205,8 @@ void D3D7TileData::setTexture(int32_t index, const TVK::SmartPtr<SoftTexture>& t
 
 D3D7VideoDriver::D3D7VideoDriver()
     : m_pScreen(nullptr), m_pBackBuffer(nullptr), m_nBlendMode(0), m_nActiveBlend(0), m_nOriginX(0),
-      m_nOriginY(0), m_nDesktopWidth(0), m_nDesktopHeight(0), m_bMeshReported(false)
+      m_nOriginY(0), m_nDesktopWidth(0), m_nDesktopHeight(0), m_bMeshReported(false), m_bInFrame(false),
+      m_nThreads(softDefaultThreads())
 {
     TVK_TRACE();
 }
@@ -257,6 +258,8 @@ void D3D7VideoDriver::queryDesktopSize(int32_t* width, int32_t* height)
 void D3D7VideoDriver::shutdown()
 {
     TVK_TRACE();
+    m_batch.clear();
+    m_bInFrame = false;
     releaseAllTextures();
     if (m_pBackBuffer && m_pBackBuffer != m_pScreen)
         SDL_FreeSurface(m_pBackBuffer);
@@ -423,7 +426,11 @@ void D3D7VideoDriver::present()
 void D3D7VideoDriver::clearToColor(const Color& color)
 {
     TVK_TRACE();
-    softFill(target(), ((uint32_t)color.red << 16) | ((uint32_t)color.green << 8) | color.blue);
+    const uint32_t rgb = ((uint32_t)color.red << 16) | ((uint32_t)color.green << 8) | color.blue;
+    if (m_bInFrame)
+        m_batch.fill(rgb);
+    else
+        softFill(target(), rgb);
 }
 
 void D3D7VideoDriver::clearToColorCopy(const Color& color)
@@ -476,13 +483,22 @@ bool D3D7VideoDriver::beginFrame()
     if (!m_pBackBuffer)
         return false;
     // A minimised window shows nothing: save the drawing.
-    return (SDL_GetAppState() & SDL_APPACTIVE) != 0;
+    m_bInFrame = (SDL_GetAppState() & SDL_APPACTIVE) != 0;
+    return m_bInFrame;
 }
 
 void D3D7VideoDriver::endFrame()
 {
     TVK_TRACE();
+    drawBatch();
+    m_bInFrame = false;
     present();
+}
+
+void D3D7VideoDriver::drawBatch()
+{
+    TVK_TRACE();
+    m_batch.drawInto(target(), m_nThreads);
 }
 
 void D3D7VideoDriver::setBlendMode(int32_t mode)
@@ -601,6 +617,11 @@ void D3D7VideoDriver::drawSprite(Sprite& sprite)
         const TileVertex& a = tiles->vertex(4 * t);
         const TileVertex& c = tiles->vertex(4 * t + 2);
         const SoftQuad quad = {a.x, a.y, c.x, c.y, a.u, a.v, c.u, c.v, tiles->getTexture(t)};
-        softDrawQuad(out, toTarget, quad, paint);
+        if (!quad.texture)
+            continue;
+        if (m_bInFrame)
+            m_batch.quad(toTarget, quad, paint);
+        else
+            softDrawQuad(out, toTarget, quad, paint);
     }
 }

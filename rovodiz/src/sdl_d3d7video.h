@@ -2,6 +2,7 @@
 #define ROVODIZ_SDL_D3D7VIDEO_H
 
 #include "sdl_video_base.h"
+#include "softbatch.h"
 #include "softraster.h"
 
 #include "tvk2/refcount.h"
@@ -98,6 +99,10 @@ public:
     // What the frame is drawn into: 32 bits, masks R 0xff0000, G 0xff00,
     // B 0xff, the window's size; null without a mode.
     SDL_Surface* getBackBuffer() const { return m_pBackBuffer; }
+    // The threads a frame is drawn with (the machine's cores, at most 8, by
+    // default); any count draws the same pixels. Below 1 counts as 1.
+    void setRenderThreads(int32_t threads) { m_nThreads = threads < 1 ? 1 : threads; }
+    int32_t getRenderThreads() const { return m_nThreads; }
     // The blend mode last asked for, and the one in force (0 or 1).
     int32_t getBlendMode() const { return m_nBlendMode; }
     int32_t getActiveBlendMode() const { return m_nActiveBlend; }
@@ -120,6 +125,8 @@ private:
     SoftTarget target() const;
     Affine2D projection() const;
     void present();
+    // Draws what the frame has recorded so far.
+    void drawBatch();
 
     SDL_Surface* m_pScreen;         // SDL's
     SDL_Surface* m_pBackBuffer;     // owned when it is not m_pScreen
@@ -130,6 +137,11 @@ private:
     int32_t m_nDesktopWidth;
     int32_t m_nDesktopHeight;
     bool m_bMeshReported;
+    // Between beginFrame and endFrame the drawing is recorded, and drawn on
+    // m_nThreads threads at the frame's end.
+    SoftBatch m_batch;
+    bool m_bInFrame;
+    int32_t m_nThreads;
 };
 
 #endif

@@ -229,6 +229,17 @@ TexelClamp texelClamp(const SoftQuad& q, int32_t tw, int32_t th)
     return c;
 }
 
+// The first and one past the last row of the target that may be drawn.
+inline double firstRow(const SoftTarget& t)
+{
+    return (double)std::max(0, t.rowBegin);
+}
+
+inline double endRow(const SoftTarget& t)
+{
+    return (double)std::min(t.height, t.rowEnd);
+}
+
 // An affine map kept in double for the per-pixel work.
 struct Map {
     double a, b, c, d, e, f;
@@ -262,8 +273,8 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
     // Pixel i is drawn when xmin <= i + 0.5 - ox < xmax.
     const double left = std::max(0.0, std::ceil(s.xmin + ox - 0.5));
     const double right = std::min((double)target.width, std::ceil(s.xmax + ox - 0.5));
-    const double top = std::max(0.0, std::ceil(s.ymin + oy - 0.5));
-    const double bottom = std::min((double)target.height, std::ceil(s.ymax + oy - 0.5));
+    const double top = std::max(firstRow(target), std::ceil(s.ymin + oy - 0.5));
+    const double bottom = std::min(endRow(target), std::ceil(s.ymax + oy - 0.5));
     if (left >= right || top >= bottom)
         return true;
     const int32_t i0 = (int32_t)left, i1 = (int32_t)right;
@@ -583,8 +594,8 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
     // Pixel i is drawn when xmin <= i + 0.5 - c < xmax.
     const double left = std::max(0.0, std::ceil(s.xmin + c - 0.5));
     const double right = std::min((double)target.width, std::ceil(s.xmax + c - 0.5));
-    const double top = std::max(0.0, std::ceil(s.ymin + f - 0.5));
-    const double bottom = std::min((double)target.height, std::ceil(s.ymax + f - 0.5));
+    const double top = std::max(firstRow(target), std::ceil(s.ymin + f - 0.5));
+    const double bottom = std::min(endRow(target), std::ceil(s.ymax + f - 0.5));
     if (left >= right || top >= bottom)
         return true;
     const int32_t i0 = (int32_t)left, i1 = (int32_t)right;
@@ -640,8 +651,8 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
     }
     const double left = std::max(0.0, std::floor(minX) - 1.0);
     const double right = std::min((double)target.width, std::ceil(maxX) + 1.0);
-    const double top = std::max(0.0, std::floor(minY) - 1.0);
-    const double bottom = std::min((double)target.height, std::ceil(maxY) + 1.0);
+    const double top = std::max(firstRow(target), std::floor(minY) - 1.0);
+    const double bottom = std::min(endRow(target), std::ceil(maxY) + 1.0);
     if (left >= right || top >= bottom)
         return;
     const int32_t j0 = (int32_t)top, j1 = (int32_t)bottom;
@@ -832,7 +843,7 @@ bool Affine2D::invert(Affine2D* inverse) const
 void softFill(const SoftTarget& target, uint32_t rgb)
 {
     TVK_TRACE();
-    for (int32_t j = 0; j < target.height; ++j) {
+    for (int32_t j = (int32_t)firstRow(target); j < (int32_t)endRow(target); ++j) {
         uint32_t* row = target.pixels + (size_t)j * target.pitch;
         std::fill(row, row + target.width, rgb);
     }

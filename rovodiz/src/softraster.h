@@ -70,12 +70,16 @@ private:
     static int64_t s_nLiveBytes;
 };
 
-// A 32-bit target the renderer draws into; the pixels are borrowed.
+// A 32-bit target the renderer draws into; the pixels are borrowed. Only
+// the rows rowBegin <= y < rowEnd are drawn: every pixel's value depends on
+// its own row alone, so a frame drawn band by band is the frame drawn whole.
 struct SoftTarget {
     uint32_t* pixels;
     int32_t pitch;      // in words
     int32_t width;
     int32_t height;
+    int32_t rowBegin = 0;
+    int32_t rowEnd = INT32_MAX;
 };
 
 // An affine map (x, y) -> (a x + b y + c, d x + e y + f).

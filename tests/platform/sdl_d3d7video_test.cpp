@@ -7,6 +7,7 @@
 #include "geometry.h"
 
 #include "tvk2/error.h"
+#include "tvk2/random.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,44 @@ TEST_F(VideoTest, ABackgroundCutIntoTilesShowsEveryPixelOnce)
             wrong += app.rgb(x, y) != packRGB(f(x, y));
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The frame is drawn in bands on worker threads: any thread count, and so
+// any band boundary, must give the same bytes as one thread.
+TEST_F(VideoTest, EveryThreadCountDrawsTheSameFrame)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    addSprite(mode, makeImage(800, 600, false, [](int x, int y) { return Color(x & 255, y & 255, (x ^ y) & 255); }),
+              0, 0);
+    TVK::Random random;
+    random.seed(99);
+    for (int i = 0; i < 60; ++i) {
+        const int w = 8 + random.nextInt(0, 150), h = 8 + random.nextInt(0, 150);
+        TVK::SmartPtr<Image> image = makeImage(w, h, true, [i, w, h](int x, int y) {
+            return Color((uint8_t)(x * 7 + i), (uint8_t)(y * 5), (uint8_t)(i * 31), (uint8_t)((x + y) * 255 / (w + h)));
+        });
+        TVK::SmartPtr<Sprite> sprite = addSprite(mode, image, random.nextInt(-50, 799) + i / 7.0f,
+                                                 random.nextInt(-50, 599) + i / 3.0f, 1 + i % 3);
+        if (i % 3 == 0)
+            sprite->setRotation((float)random.nextInt(0, 359));
+        if (i % 4 == 0)
+            sprite->setScale(0.5f + random.nextInt(0, 100) / 80.0f);
+        if (i % 5 == 0)
+            sprite->setBlendMode(Sprite::BLEND_ADD);
+        if (i % 6 == 0)
+            sprite->setColor(Color(200, 120, 255));
+        sprite->setOpacity(i % 2 ? 1.0f : 0.6f);
+    }
+    const auto frameBytes = [&](int threads) {
+        app.driver()->setRenderThreads(threads);
+        app.frame();
+        const SDL_Surface* s = app.back();
+        return std::string(static_cast<const char*>(s->pixels), (size_t)s->pitch * s->h);
+    };
+    const std::string one = frameBytes(1);
+    for (int threads : {2, 3, 5, 8})
+        EXPECT_TRUE(frameBytes(threads) == one) << threads << " threads";
 }
 
 TEST_F(VideoTest, ViewsDrawTheirPartOfTheSheetAndFlipsMirrorIt)
