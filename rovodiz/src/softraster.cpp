@@ -12,9 +12,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight-pixel kernels for processors with AVX2, chosen at run time.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SOFT_AVX2 1
+#endif
 
-// The row and pixel kernels carry no trace frame: they run many thousand
-// times a frame, and a quad's frame already names the drawing.
+// The paths of a quad and their row and pixel kernels carry no trace frame:
+// they run many thousand times a frame, and a quad's frame already names the
+// drawing.
 namespace {
 
 const int32_t MAX_TEXTURE_SIDE = 4096;
@@ -114,11 +120,11 @@ inline __m128i div255(__m128i t)
     return _mm_srli_epi16(_mm_add_epi16(u, _mm_srli_epi16(u, 8)), 8);
 }
 
-// (p * (256 - w) + q * w) >> 8 per lane; the sum stays below 65536.
+// (p * (256 - w) + q * w) >> 8 per lane, as (256 p + (q - p) w) >> 8: the
+// sum lies in 0..65280, so the 16-bit wrap of the signed product is exact.
 inline __m128i lerp16(__m128i p, __m128i q, __m128i w)
 {
-    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(p, 8), _mm_mullo_epi16(_mm_sub_epi16(q, p), w)), 8);
 }
 
 template <bool MODULATE, int MODE>
@@ -129,8 +135,9 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i k)
         s = div255(_mm_add_epi16(_mm_mullo_epi16(s, k), c127));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if (MODE == 0) {
-        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        return div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), c127));
+        // s a + d (255 - a) as 255 d + (s - d) a, exact in 16 bits as in lerp16.
+        const __m128i d255 = _mm_sub_epi16(_mm_slli_epi16(d, 8), d);
+        return div255(_mm_add_epi16(_mm_add_epi16(d255, _mm_mullo_epi16(_mm_sub_epi16(s, d), a)), c127));
     }
     // Up to 510: the final pack saturates to 255.
     return _mm_add_epi16(d, div255(_mm_add_epi16(_mm_mullo_epi16(s, a), c127)));
@@ -155,10 +162,112 @@ inline bool allOpaque(__m128i src)
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_set1_epi32(255))) == 0xffff;
 }
 
+// One bilinear sample from its four texels onto one target pixel, in the
+// lanes of the four-pixel loops: the single pixels at the ends of spans.
+template <bool MODULATE, int MODE>
+inline void samplePixel(uint32_t* dst, uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t wx,
+                        uint32_t wy, const Paint& paint)
+{
+    if (((c00 | c10 | c01 | c11) >> 24) == 0)
+        return;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i q = _mm_set_epi32((int)c11, (int)c10, (int)c01, (int)c00);
+    // Top and bottom, then along v.
+    const __m128i h = lerp16(_mm_unpacklo_epi8(q, zero), _mm_unpackhi_epi8(q, zero), _mm_set1_epi16((short)wx));
+    const __m128i v = lerp16(h, _mm_unpackhi_epi64(h, h), _mm_set1_epi16((short)wy));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)*dst), zero);
+    *dst = (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(blend2<MODULATE, MODE>(v, d, paintVector(paint)), zero));
+}
+
 // The 8-bit weights of two pixels, each repeated over its four lanes.
 inline __m128i weights2(uint32_t w0, uint32_t w1)
 {
     return _mm_set_epi16((short)w1, (short)w1, (short)w1, (short)w1, (short)w0, (short)w0, (short)w0, (short)w0);
+}
+#endif
+
+#if defined(SOFT_AVX2)
+// The 16-bit lane steps of the four-pixel kernels on eight pixels: each
+// 128-bit half of a register holds what one SSE2 register holds, for pixels
+// 0 to 3 and 4 to 7, so every step is the same integer arithmetic.
+#define SOFT_AVX2_FN __attribute__((target("avx2"))) inline
+
+SOFT_AVX2_FN __m256i div255x8(__m256i t)
+{
+    const __m256i u = _mm256_add_epi16(t, _mm256_set1_epi16(1));
+    return _mm256_srli_epi16(_mm256_add_epi16(u, _mm256_srli_epi16(u, 8)), 8);
+}
+
+SOFT_AVX2_FN __m256i lerp16x8(__m256i p, __m256i q, __m256i w)
+{
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(p, 8), _mm256_mullo_epi16(_mm256_sub_epi16(q, p), w)), 8);
+}
+
+template <bool MODULATE, int MODE>
+SOFT_AVX2_FN __m256i blend2x8(__m256i s, __m256i d, __m256i k)
+{
+    const __m256i c127 = _mm256_set1_epi16(127);
+    if (MODULATE)
+        s = div255x8(_mm256_add_epi16(_mm256_mullo_epi16(s, k), c127));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    if (MODE == 0) {
+        const __m256i d255 = _mm256_sub_epi16(_mm256_slli_epi16(d, 8), d);
+        return div255x8(_mm256_add_epi16(_mm256_add_epi16(d255, _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a)), c127));
+    }
+    return _mm256_add_epi16(d, div255x8(_mm256_add_epi16(_mm256_mullo_epi16(s, a), c127)));
+}
+
+bool haveAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+#if defined(__SSE2__)
+// The blendRow of up to three pixels, in the same lanes: soft edges make
+// many short runs, where the scalar rule would cost more than the lanes.
+template <bool MODULATE, int MODE>
+inline void blendFew(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, __m128i k)
+{
+    const __m128i zero = _mm_setzero_si128();
+    if (n >= 2) {
+        __m128i s;
+        if (step > 0)
+            s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        else
+            s = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src - 1)), _MM_SHUFFLE(3, 2, 0, 1));
+        __m128i* out = reinterpret_cast<__m128i*>(dst);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(out), zero);
+        _mm_storel_epi64(out, _mm_packus_epi16(blend2<MODULATE, MODE>(_mm_unpacklo_epi8(s, zero), d, k), zero));
+        dst += 2;
+        src += 2 * step;
+        n -= 2;
+    }
+    if (n > 0) {
+        const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)*src), zero);
+        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)*dst), zero);
+        *dst = (uint32_t)_mm_cvtsi128_si32(_mm_packus_epi16(blend2<MODULATE, MODE>(s, d, k), zero));
+    }
+}
+
+// n texels onto n pixels unchanged: inline below the length where the
+// library's copy pays for its call.
+inline void copyRow(uint32_t* dst, const uint32_t* src, int32_t n)
+{
+    if (n >= 32) {
+        memcpy(dst, src, sizeof(uint32_t) * n);
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    if (i + 2 <= n) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)));
+        i += 2;
+    }
+    if (i < n)
+        dst[i] = src[i];
 }
 #endif
 
@@ -185,27 +294,19 @@ void blendRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const
         else
             _mm_storeu_si128(out, blend4<MODULATE, MODE>(s, _mm_loadu_si128(out), k));
     }
-#endif
+    blendFew<MODULATE, MODE>(dst + i, src + i * step, step, n - i, k);
+#else
     for (; i < n; ++i)
         blendPixel<MODULATE, MODE>(dst + i, src[i * step], paint);
+#endif
 }
 
-void drawRow(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n, const Paint& paint, bool modulate,
-             int32_t mode, bool opaque)
+void drawRow(uint32_t* dst, const uint32_t* src, int32_t n, const Paint& paint, bool modulate, int32_t mode)
 {
-    if (mode == 0 && !modulate && opaque) {
-        if (step == 1) {
-            memcpy(dst, src, sizeof(uint32_t) * n);
-        } else {
-            for (int32_t i = 0; i < n; ++i, src += step)
-                dst[i] = *src;
-        }
-        return;
-    }
     if (mode == 0)
-        modulate ? blendRow<true, 0>(dst, src, step, n, paint) : blendRow<false, 0>(dst, src, step, n, paint);
+        modulate ? blendRow<true, 0>(dst, src, 1, n, paint) : blendRow<false, 0>(dst, src, 1, n, paint);
     else
-        modulate ? blendRow<true, 1>(dst, src, step, n, paint) : blendRow<false, 1>(dst, src, step, n, paint);
+        modulate ? blendRow<true, 1>(dst, src, 1, n, paint) : blendRow<false, 1>(dst, src, 1, n, paint);
 }
 
 // The texel rectangle a quad samples from: its texture coordinates' span,
@@ -216,7 +317,6 @@ struct TexelClamp {
 
 TexelClamp texelClamp(const SoftQuad& q, int32_t tw, int32_t th)
 {
-    TVK_TRACE();
     TexelClamp c;
     const double uLo = std::min(q.u0, q.u1) * (double)tw;
     const double uHi = std::max(q.u0, q.u1) * (double)tw;
@@ -257,9 +357,69 @@ struct QuadSetup {
     int32_t mode;
 };
 
+// The row path's rectangle: rows target rows from dst on, each n pixels
+// from texel column first (walked by stepX) of texel row row (then stepY).
+struct RowWalk {
+    uint32_t* dst;
+    int32_t pitch, rows, n;
+    int32_t first, stepX;
+    int32_t row, stepY;
+};
+
+template <bool MODULATE, int MODE>
+void drawRows(const RowWalk& w, const QuadSetup& s)
+{
+    const int32_t tw = s.texture->getWidth();
+    const uint32_t* texels = s.texture->getPixels();
+    // The texels a row reads: first .. first + n - 1 forwards, or
+    // first - n + 1 .. first backwards.
+    const int32_t lo = w.stepX > 0 ? w.first : w.first - w.n + 1;
+    const int32_t hi = lo + w.n;
+    uint32_t* dst = w.dst;
+    int32_t row = w.row;
+    for (int32_t j = 0; j < w.rows; ++j, row += w.stepY, dst += w.pitch) {
+        const uint32_t* src = texels + (size_t)row * tw;
+        const SoftTexture::Run* runs;
+        int32_t count;
+        if (!s.texture->getRuns(row, &runs, &count)) {
+            blendRow<MODULATE, MODE>(dst, src + w.first, w.stepX, w.n, s.paint);
+            continue;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t a = std::max<int32_t>(runs[k].start, lo);
+            const int32_t b = std::min<int32_t>(runs[k].end, hi);
+            if (a >= b)
+                continue;
+            const bool copy = !MODULATE && MODE == 0 && runs[k].opaque;
+            if (w.stepX > 0) {
+#if defined(__SSE2__)
+                if (copy)
+                    copyRow(dst + (a - w.first), src + a, b - a);
+                else if (b - a < 4)
+                    blendFew<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, paintVector(s.paint));
+                else
+                    blendRow<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, s.paint);
+#else
+                if (copy)
+                    memcpy(dst + (a - w.first), src + a, sizeof(uint32_t) * (b - a));
+                else
+                    blendRow<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, s.paint);
+#endif
+            } else {
+                uint32_t* out = dst + (w.first - (b - 1));
+                if (copy) {
+                    for (int32_t i = 0, x = b - 1; x >= a; ++i, --x)
+                        out[i] = src[x];
+                } else {
+                    blendRow<MODULATE, MODE>(out, src + b - 1, -1, b - a, s.paint);
+                }
+            }
+        }
+    }
+}
+
 bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
 {
-    TVK_TRACE();
     if (m.a != 1.0f || m.b != 0.0f || m.d != 0.0f || m.e != 1.0f)
         return false;
     if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
@@ -295,44 +455,26 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
         !inside(cy0, s.clamp.y0, s.clamp.y1) || !inside(cy1, s.clamp.y0, s.clamp.y1))
         return false;
 
-    const int32_t stepX = s.kx > 0 ? 1 : -1;
-    const int32_t stepY = s.ky > 0 ? 1 : -1;
-    const int32_t tw = s.texture->getWidth();
-    const uint32_t* texels = s.texture->getPixels();
-    const int32_t n = i1 - i0;
-    // The texels a row reads: first .. first + n - 1 forwards, or
-    // first - n + 1 .. first backwards.
-    const int32_t first = (int32_t)cx0;
-    const int32_t lo = stepX > 0 ? first : first - n + 1;
-    const int32_t hi = lo + n;
-    int32_t row = (int32_t)cy0;
-    for (int32_t j = j0; j < j1; ++j, row += stepY) {
-        uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-        const uint32_t* src = texels + (size_t)row * tw;
-        const SoftTexture::Run* runs;
-        int32_t count;
-        if (!s.texture->getRuns(row, &runs, &count)) {
-            drawRow(dst, src + first, stepX, n, s.paint, s.modulate, s.mode, false);
-            continue;
-        }
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t a = std::max<int32_t>(runs[k].start, lo);
-            const int32_t b = std::min<int32_t>(runs[k].end, hi);
-            if (a >= b)
-                continue;
-            if (stepX > 0)
-                drawRow(dst + (a - first), src + a, 1, b - a, s.paint, s.modulate, s.mode, runs[k].opaque);
-            else
-                drawRow(dst + (first - (b - 1)), src + b - 1, -1, b - a, s.paint, s.modulate, s.mode, runs[k].opaque);
-        }
-    }
+    RowWalk w;
+    w.stepX = s.kx > 0 ? 1 : -1;
+    w.stepY = s.ky > 0 ? 1 : -1;
+    w.first = (int32_t)cx0;
+    w.row = (int32_t)cy0;
+    w.dst = target.pixels + (size_t)j0 * target.pitch + i0;
+    w.pitch = target.pitch;
+    w.rows = j1 - j0;
+    w.n = i1 - i0;
+    if (s.mode == 0)
+        s.modulate ? drawRows<true, 0>(w, s) : drawRows<false, 0>(w, s);
+    else
+        s.modulate ? drawRows<true, 1>(w, s) : drawRows<false, 1>(w, s);
     return true;
 }
 
 // The columns i with g(i) = g0 + gi * (i + 0.5) in [lo, hi) narrow [from,
 // to), give or take a column (the caller trims the ends exactly). rgi is
 // 1 / gi, or 0 when gi is 0.
-void narrowSpan(double g0, double gi, double rgi, double lo, double hi, double& from, double& to)
+inline void narrowSpan(double g0, double gi, double rgi, double lo, double hi, double& from, double& to)
 {
     if (gi == 0.0) {
         if (!(g0 >= lo && g0 < hi))
@@ -370,7 +512,7 @@ inline Sample fetch(const uint32_t* texels, int32_t tw, const TexelClamp& c, int
 // Narrows [from, to) to i with lo <= a + b i <= hi, one step inside on each
 // side so that rounding can only leave a sample to the clamped loop. rb is
 // 1 / b, or 0 when b is 0.
-void keepWithin(double a, double b, double rb, double lo, double hi, int64_t& from, int64_t& to)
+inline void keepWithin(double a, double b, double rb, double lo, double hi, int64_t& from, int64_t& to)
 {
     if (b == 0.0) {
         if (a < lo || a > hi)
@@ -389,11 +531,82 @@ void keepWithin(double a, double b, double rb, double lo, double hi, int64_t& fr
 }
 
 #if defined(__SSE2__)
-// Samples whose four texels all lie inside the clamp: each texel pair of a
-// row is one 8-byte load, no clamping, two pixels per pass. The same
-// arithmetic as the clamped loop (along u first, then v).
+#if defined(SOFT_AVX2)
+// The texel pairs at offsets a and b in the low half, c and d in the high.
+SOFT_AVX2_FN __m256i texelPairs(const uint32_t* texels, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    const auto pair = [texels](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + at)); };
+    return _mm256_set_m128i(_mm_unpacklo_epi32(pair(c), pair(d)), _mm_unpacklo_epi32(pair(a), pair(b)));
+}
+
+// sampleInterior's loop eight pixels at a time; returns the pixels done, a
+// multiple of eight. The caller has checked n >= 8, so the coordinates and
+// eight steps fit 32 bits as in the four-pixel loop.
 template <bool MODULATE, int MODE>
-void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+__attribute__((target("avx2"))) int32_t sampleInterior8(uint32_t* dst, int32_t n, int64_t fx, int64_t fy,
+                                                        int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    const uint32_t* texels = s.texture->getPixels();
+    const int32_t tw = s.texture->getWidth();
+    const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz((unsigned)tw));
+    const __m256i k = _mm256_broadcastsi128_si256(paintVector(s.paint));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byte = _mm256_set1_epi32(255);
+    const int32_t x0 = (int32_t)fx, y0 = (int32_t)fy, sx = (int32_t)dx, sy = (int32_t)dy;
+    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_mullo_epi32(_mm256_set1_epi32(sx), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(y0), _mm256_mullo_epi32(_mm256_set1_epi32(sy), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i stepX = _mm256_set1_epi32(8 * sx), stepY = _mm256_set1_epi32(8 * sy);
+    alignas(32) int32_t at[8];
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(vy, 16), rowShift), _mm256_srai_epi32(vx, 16)));
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(vx, 8), byte);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(vy, 8), byte);
+        vx = _mm256_add_epi32(vx, stepX);
+        vy = _mm256_add_epi32(vy, stepY);
+        // Pixels 0 1 | 4 5 and 2 3 | 6 7.
+        const __m256i topA = texelPairs(texels, at[0], at[1], at[4], at[5]);
+        const __m256i botA = texelPairs(texels, at[0] + tw, at[1] + tw, at[4] + tw, at[5] + tw);
+        const __m256i topB = texelPairs(texels, at[2], at[3], at[6], at[7]);
+        const __m256i botB = texelPairs(texels, at[2] + tw, at[3] + tw, at[6] + tw, at[7] + tw);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
+        const __m256i alphaMask = _mm256_set1_epi32((int)0xff000000u);
+        if (_mm256_testz_si256(any, alphaMask))
+            continue;
+        const __m256i wx16 = _mm256_packs_epi32(wx, wx), wy16 = _mm256_packs_epi32(wy, wy);
+        const __m256i wxPairs = _mm256_unpacklo_epi16(wx16, wx16), wyPairs = _mm256_unpacklo_epi16(wy16, wy16);
+        const __m256i wxA = _mm256_unpacklo_epi32(wxPairs, wxPairs), wxB = _mm256_unpackhi_epi32(wxPairs, wxPairs);
+        const __m256i wyA = _mm256_unpacklo_epi32(wyPairs, wyPairs), wyB = _mm256_unpackhi_epi32(wyPairs, wyPairs);
+        const __m256i vA =
+            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topA, zero), _mm256_unpackhi_epi8(topA, zero), wxA),
+                     lerp16x8(_mm256_unpacklo_epi8(botA, zero), _mm256_unpackhi_epi8(botA, zero), wxA), wyA);
+        const __m256i vB =
+            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topB, zero), _mm256_unpackhi_epi8(topB, zero), wxB),
+                     lerp16x8(_mm256_unpacklo_epi8(botB, zero), _mm256_unpackhi_epi8(botB, zero), wxB), wyB);
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(topA, botA), _mm256_and_si256(topB, botB));
+        if (!MODULATE && MODE == 0 && _mm256_testc_si256(all, alphaMask)) {
+            _mm256_storeu_si256(out, _mm256_packus_epi16(vA, vB));
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i lo = blend2x8<MODULATE, MODE>(vA, _mm256_unpacklo_epi8(d, zero), k);
+        const __m256i hi = blend2x8<MODULATE, MODE>(vB, _mm256_unpackhi_epi8(d, zero), k);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+#endif
+
+// Samples whose four texels all lie inside the clamp: each texel pair of a
+// row is one 8-byte load, no clamping, four pixels per pass with the
+// coordinates walked in 32-bit lanes, then two. The same arithmetic as the
+// clamped loop (along u first, then v).
+template <bool MODULATE, int MODE>
+__attribute__((noinline)) void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
+                                              int64_t dy, const QuadSetup& s)
 {
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
@@ -401,6 +614,67 @@ void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphas = _mm_set1_epi32((int)0xff000000u);
     int32_t i = 0;
+#if defined(SOFT_AVX2)
+    if (n >= 8 && haveAvx2()) {
+        i = sampleInterior8<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+        fx += dx * i;
+        fy += dy * i;
+    }
+#endif
+    // Inside the clamp every coordinate is below 4096 texels (2^28 in 16.16),
+    // and so are four steps of a span of four or more.
+    if (n - i >= 4) {
+        const int32_t rowShift = __builtin_ctz((unsigned)tw);
+        const int32_t x0 = (int32_t)fx, y0 = (int32_t)fy, sx = (int32_t)dx, sy = (int32_t)dy;
+        __m128i vx = _mm_set_epi32(x0 + 3 * sx, x0 + 2 * sx, x0 + sx, x0);
+        __m128i vy = _mm_set_epi32(y0 + 3 * sy, y0 + 2 * sy, y0 + sy, y0);
+        const __m128i stepX = _mm_set1_epi32(4 * sx), stepY = _mm_set1_epi32(4 * sy);
+        const __m128i byte = _mm_set1_epi32(255);
+        alignas(16) int32_t offsets[4];
+        const int32_t start = i;
+        for (; i + 4 <= n; i += 4) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                            _mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(vy, 16), rowShift), _mm_srai_epi32(vx, 16)));
+            const __m128i wx = _mm_and_si128(_mm_srli_epi32(vx, 8), byte);
+            const __m128i wy = _mm_and_si128(_mm_srli_epi32(vy, 8), byte);
+            vx = _mm_add_epi32(vx, stepX);
+            vy = _mm_add_epi32(vy, stepY);
+            const auto pair = [texels](int32_t at) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + at));
+            };
+            // c00 c00' c10 c10' of pixels 0 and 1 (top) and so on.
+            const __m128i top01 = _mm_unpacklo_epi32(pair(offsets[0]), pair(offsets[1]));
+            const __m128i bot01 = _mm_unpacklo_epi32(pair(offsets[0] + tw), pair(offsets[1] + tw));
+            const __m128i top23 = _mm_unpacklo_epi32(pair(offsets[2]), pair(offsets[3]));
+            const __m128i bot23 = _mm_unpacklo_epi32(pair(offsets[2] + tw), pair(offsets[3] + tw));
+            const __m128i any = _mm_or_si128(_mm_or_si128(top01, bot01), _mm_or_si128(top23, bot23));
+            if (allTransparent(any))
+                continue;
+            const __m128i wx16 = _mm_packs_epi32(wx, wx), wy16 = _mm_packs_epi32(wy, wy);
+            const __m128i wxPairs = _mm_unpacklo_epi16(wx16, wx16), wyPairs = _mm_unpacklo_epi16(wy16, wy16);
+            const __m128i wx01 = _mm_unpacklo_epi32(wxPairs, wxPairs), wx23 = _mm_unpackhi_epi32(wxPairs, wxPairs);
+            const __m128i wy01 = _mm_unpacklo_epi32(wyPairs, wyPairs), wy23 = _mm_unpackhi_epi32(wyPairs, wyPairs);
+            const __m128i v01 =
+                lerp16(lerp16(_mm_unpacklo_epi8(top01, zero), _mm_unpackhi_epi8(top01, zero), wx01),
+                       lerp16(_mm_unpacklo_epi8(bot01, zero), _mm_unpackhi_epi8(bot01, zero), wx01), wy01);
+            const __m128i v23 =
+                lerp16(lerp16(_mm_unpacklo_epi8(top23, zero), _mm_unpackhi_epi8(top23, zero), wx23),
+                       lerp16(_mm_unpacklo_epi8(bot23, zero), _mm_unpackhi_epi8(bot23, zero), wx23), wy23);
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            // Sixteen opaque texels give alpha 255, and blending that is the
+            // sample itself.
+            if (!MODULATE && MODE == 0 && allOpaque(_mm_and_si128(_mm_and_si128(top01, bot01), _mm_and_si128(top23, bot23)))) {
+                _mm_storeu_si128(out, _mm_packus_epi16(v01, v23));
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(out);
+            const __m128i lo = blend2<MODULATE, MODE>(v01, _mm_unpacklo_epi8(d, zero), k);
+            const __m128i hi = blend2<MODULATE, MODE>(v23, _mm_unpackhi_epi8(d, zero), k);
+            _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+        }
+        fx += dx * (i - start);
+        fy += dy * (i - start);
+    }
     for (; i + 2 <= n; i += 2) {
         const uint32_t* p0 = texels + (size_t)(fy >> 16) * tw + (fx >> 16);
         const uint32_t wx0 = (uint32_t)(fx >> 8) & 255, wy0 = (uint32_t)(fy >> 8) & 255;
@@ -427,10 +701,8 @@ void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx
     }
     if (i < n) {
         const uint32_t* p = texels + (size_t)(fy >> 16) * tw + (fx >> 16);
-        const uint32_t top = lerpPixel(p[0], p[1], (uint32_t)(fx >> 8) & 255);
-        const uint32_t bottom = lerpPixel(p[tw], p[tw + 1], (uint32_t)(fx >> 8) & 255);
-        if (((p[0] | p[1] | p[tw] | p[tw + 1]) >> 24) != 0)
-            blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, (uint32_t)(fy >> 8) & 255), s.paint);
+        samplePixel<MODULATE, MODE>(dst + i, p[0], p[1], p[tw], p[tw + 1], (uint32_t)(fx >> 8) & 255,
+                                    (uint32_t)(fy >> 8) & 255, s.paint);
     }
 }
 #endif
@@ -526,7 +798,11 @@ void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
         fx += dx * i;
         fy += dy * i;
     }
-#endif
+    for (; i < n; ++i, fx += dx, fy += dy) {
+        const Sample q = fetch(texels, tw, c, fx, fy);
+        samplePixel<MODULATE, MODE>(dst + i, q.c00, q.c10, q.c01, q.c11, q.wx, q.wy, s.paint);
+    }
+#else
     for (; i < n; ++i, fx += dx, fy += dy) {
         const Sample q = fetch(texels, tw, c, fx, fy);
         if (((q.c00 | q.c10 | q.c01 | q.c11) >> 24) == 0)
@@ -535,47 +811,78 @@ void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
         const uint32_t bottom = lerpPixel(q.c01, q.c11, q.wx);
         blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, q.wy), s.paint);
     }
+#endif
 }
 
-// Bilinear samples for n pixels of one target row whose texel columns are
-// k, k + step, k + 2 step ... between the texel rows r0 and r1, all with the
-// same weights: a whole-texel step needs no coordinate walk, and away from
-// the clamp the four neighbours are loaded straight from the rows.
+// The lerpRow of a run of at most LERP_RUN pixels; its output has room for
+// the group of four that overhangs the run.
+const int32_t LERP_RUN = 256;
+
+#if defined(__SSE2__)
+// Texels first .. last of row r, clamped to the columns x0 .. x1, into pad
+// from index 4 on, with four words of slack either side.
+inline void padRow(uint32_t* pad, const uint32_t* r, int32_t first, int32_t last, int32_t x0, int32_t x1)
+{
+    uint32_t* p = pad + 4;
+    int32_t x = first;
+    for (; x <= last && x < x0; ++x)
+        *p++ = r[x0];
+    const int32_t inside = std::min(last, x1) - x + 1;
+    if (inside > 0) {
+        memcpy(p, r + x, sizeof(uint32_t) * inside);
+        p += inside;
+        x += inside;
+    }
+    for (; x <= last; ++x)
+        *p++ = r[x1];
+    memset(pad, 0, sizeof(uint32_t) * 4);
+    memset(p, 0, sizeof(uint32_t) * 4);
+}
+#endif
+
+// Bilinear samples for n (at most LERP_RUN) pixels of one target row whose
+// texel columns are k, k + step, k + 2 step ... between the texel rows r0
+// and r1, all with the same weights: a whole-texel step needs no coordinate
+// walk. The two rows are first copied clamped, so every group of four loads
+// its texels and their right neighbours straight from the copies.
 void lerpRow(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int32_t k, int32_t step, int32_t n, uint32_t wx,
              uint32_t wy, const TexelClamp& c)
 {
-    int32_t i = 0;
 #if defined(__SSE2__)
+    const int32_t first = step > 0 ? k : k - (n - 1);
+    const int32_t last = (step > 0 ? k + (n - 1) : k) + 1;
+    alignas(16) uint32_t pad0[LERP_RUN + 16], pad1[LERP_RUN + 16];
+    padRow(pad0, r0, first, last, c.x0, c.x1);
+    padRow(pad1, r1, first, last, c.x0, c.x1);
+    // Column x of the row sits at pad + 4 + x - first.
+    const uint32_t* p0 = pad0 + 4 - first;
+    const uint32_t* p1 = pad1 + 4 - first;
     const __m128i zero = _mm_setzero_si128();
     const __m128i vwx = _mm_set1_epi16((short)wx), vwy = _mm_set1_epi16((short)wy);
-#endif
-    while (i < n) {
+    for (int32_t i = 0; i < n; i += 4) {
         const int32_t kx = k + step * i;
-#if defined(__SSE2__)
-        // Four columns and their right neighbours, all inside the clamp.
         const int32_t lowest = step > 0 ? kx : kx - 3;
-        if (i + 4 <= n && lowest >= c.x0 && lowest + 4 <= c.x1) {
-            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + lowest));
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + lowest + 1));
-            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + lowest));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + lowest + 1));
-            const __m128i lo = lerp16(lerp16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), vwx),
-                                      lerp16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), vwx), vwy);
-            const __m128i hi = lerp16(lerp16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), vwx),
-                                      lerp16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), vwx), vwy);
-            __m128i v = _mm_packus_epi16(lo, hi);
-            if (step < 0)
-                v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-            i += 4;
-            continue;
-        }
-#endif
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + lowest));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + lowest + 1));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + lowest));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + lowest + 1));
+        const __m128i lo = lerp16(lerp16(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), vwx),
+                                  lerp16(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), vwx), vwy);
+        const __m128i hi = lerp16(lerp16(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), vwx),
+                                  lerp16(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), vwx), vwy);
+        __m128i v = _mm_packus_epi16(lo, hi);
+        if (step < 0)
+            v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+#else
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t kx = k + step * i;
         const int32_t a = std::min(std::max(kx, c.x0), c.x1);
         const int32_t b = std::min(std::max(kx + 1, c.x0), c.x1);
         out[i] = lerpPixel(lerpPixel(r0[a], r0[b], wx), lerpPixel(r1[a], r1[b], wx), wy);
-        ++i;
     }
+#endif
 }
 
 // A translation by a fraction of a pixel with texels one to one (a sprite
@@ -583,7 +890,6 @@ void lerpRow(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int32_t k, i
 // but every pixel of the quad has the same bilinear weights.
 bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
 {
-    TVK_TRACE();
     if (m.a != 1.0f || m.b != 0.0f || m.d != 0.0f || m.e != 1.0f)
         return false;
     if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
@@ -609,7 +915,7 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
     const TexelClamp& cl = s.clamp;
-    alignas(16) uint32_t samples[256];
+    alignas(16) uint32_t samples[LERP_RUN + 4];
     for (int32_t j = j0; j < j1; ++j) {
         const int64_t fy = (int64_t)floorFast((s.ky * ((j + 0.5) - f) + s.my - 0.5) * 65536.0);
         const int32_t ky = (int32_t)(fy >> 16);
@@ -617,10 +923,10 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
         const uint32_t* r0 = texels + (size_t)std::min(std::max(ky, cl.y0), cl.y1) * tw;
         const uint32_t* r1 = texels + (size_t)std::min(std::max(ky + 1, cl.y0), cl.y1) * tw;
         uint32_t* dst = target.pixels + (size_t)j * target.pitch;
-        for (int32_t i = i0; i < i1; i += 256) {
-            const int32_t n = std::min<int32_t>(256, i1 - i);
+        for (int32_t i = i0; i < i1; i += LERP_RUN) {
+            const int32_t n = std::min<int32_t>(LERP_RUN, i1 - i);
             lerpRow(samples, r0, r1, k + step * (i - i0), step, n, wx, wy, cl);
-            drawRow(dst + i, samples, 1, n, s.paint, s.modulate, s.mode, false);
+            drawRow(dst + i, samples, n, s.paint, s.modulate, s.mode);
         }
     }
     return true;
@@ -628,7 +934,6 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
 
 void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& setup)
 {
-    TVK_TRACE();
     QuadSetup s = setup;
     Affine2D inverse;
     if (!m.invert(&inverse))
@@ -746,30 +1051,50 @@ void SoftTexture::scanRuns(int32_t usedWidth, int32_t usedHeight)
             continue;
         const uint32_t* row = m_pixels.data() + (size_t)y * m_nWidth;
         int32_t x = 0;
-        // Runs break only at transparent texels: a soft edge stays in the run
-        // beside it, as one blend over the stretch (which stores opaque
-        // groups as they are) costs less than a call per few texels.
         while (x < w) {
-            int32_t end = x + 1;
             if ((row[x] >> 24) == 0) {
                 opaque = false;
-                while (end < w && (row[end] >> 24) == 0)
-                    ++end;
-                x = end;
+                ++x;
                 continue;
             }
-            bool solid = (row[x] >> 24) == 255;
-            while (end < w && (row[end] >> 24) != 0) {
-                solid = solid && (row[end] >> 24) == 255;
+            int32_t end = x + 1;
+            while (end < w && (row[end] >> 24) != 0)
                 ++end;
-            }
-            opaque = opaque && solid;
-            m_runs.push_back(Run{(uint16_t)x, (uint16_t)end, solid});
+            addRuns(row, x, end);
+            opaque = opaque && m_runs.back().opaque && m_runs.back().start == x;
             x = end;
         }
     }
     m_rowRuns[m_nHeight] = (uint32_t)m_runs.size();
     m_bOpaque = opaque;
+}
+
+void SoftTexture::addRuns(const uint32_t* row, int32_t start, int32_t end)
+{
+    // A soft edge stays in the run beside it unless the stretch of alpha 255
+    // between is long enough for a copy to beat one blend over the lot (which
+    // stores opaque groups as they are) and the extra call.
+    const int32_t MIN_COPY = 16;
+    int32_t from = start;
+    int32_t x = start;
+    while (x < end) {
+        if ((row[x] >> 24) != 255) {
+            ++x;
+            continue;
+        }
+        int32_t solidEnd = x + 1;
+        while (solidEnd < end && (row[solidEnd] >> 24) == 255)
+            ++solidEnd;
+        if (solidEnd - x >= MIN_COPY || (x == start && solidEnd == end)) {
+            if (from < x)
+                m_runs.push_back(Run{(uint16_t)from, (uint16_t)x, false});
+            m_runs.push_back(Run{(uint16_t)x, (uint16_t)solidEnd, true});
+            from = solidEnd;
+        }
+        x = solidEnd;
+    }
+    if (from < end)
+        m_runs.push_back(Run{(uint16_t)from, (uint16_t)end, false});
 }
 
 bool SoftTexture::getRuns(int32_t y, const Run** runs, int32_t* count) const

@@ -39,6 +39,7 @@ public:
     void setOpaque(bool opaque) { m_bOpaque = opaque; }
 
     // A stretch of one row, start <= x < end, that is not fully transparent.
+    // Runs of a row are in order and may touch.
     struct Run {
         uint16_t start;
         uint16_t end;
@@ -65,6 +66,10 @@ private:
     std::vector<uint32_t> m_pixels;
     std::vector<Run> m_runs;
     std::vector<uint32_t> m_rowRuns;    // row y's runs: m_rowRuns[y] .. m_rowRuns[y + 1]
+
+    // The runs of the stretch start <= x < end of a row, none of it
+    // transparent: long opaque stretches apart from the rest.
+    void addRuns(const uint32_t* row, int32_t start, int32_t end);
 
     static int32_t s_nLiveCount;
     static int64_t s_nLiveBytes;

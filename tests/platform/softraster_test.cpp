@@ -69,6 +69,45 @@ TEST(SoftRasterTest, WholePixelDrawsCopyTexelsOneToOneAndMirrorOnReversedCorners
     }
 }
 
+TEST(SoftRasterTest, ScannedRunsDrawAsTheWholeRows)
+{
+    // The row path copies long opaque stretches apart from the soft texels
+    // around them and skips transparent ones: split, clipped by the target
+    // or mirrored, the runs must give the words of blending every texel.
+    const auto alpha = [](int x, int y) -> uint32_t {
+        switch (y % 4) {
+        case 0: return x % 9 < 2 ? 0 : 255;                  // short opaque runs between gaps
+        case 1: return x < 3 || x > 60 ? 0 : (x % 20 < 2 ? 128 : 255);  // long ones between soft texels
+        case 2: return (uint32_t)(x * 37 + y) & 255;         // any alpha
+        default: return 255;                                 // a whole opaque row
+        }
+    };
+    const auto f = [&](int x, int y) { return (pattern(x, y) & 0xffffffu) | (alpha(x, y) << 24); };
+    auto scanned = texture(64, 16, 63, 16, f);
+    auto whole = texture(64, 16, 63, 16, f);
+    scanned->scanRuns(63, 16);
+    const SoftPaint paints[] = {WHITE, {200, 100, 255, 180, 0}, {255, 255, 255, 255, 1}};
+    const float places[][2] = {{5.0f, 3.0f}, {-20.0f, 2.0f}, {40.0f, -6.0f}};
+    for (const SoftPaint& paint : paints) {
+        for (const auto& at : places) {
+            for (int mirror = 0; mirror < 2; ++mirror) {
+                Canvas a(80, 20, 0x203040), b(80, 20, 0x203040);
+                SoftQuad qa = wholeQuad(scanned.get(), 63, 16), qb = wholeQuad(whole.get(), 63, 16);
+                if (mirror) {
+                    std::swap(qa.x0, qa.x1);
+                    std::swap(qb.x0, qb.x1);
+                }
+                softDrawQuad(a.target, Affine2D::translation(at[0], at[1]), qa, paint);
+                softDrawQuad(b.target, Affine2D::translation(at[0], at[1]), qb, paint);
+                for (int y = 0; y < 20; ++y) {
+                    for (int x = 0; x < 80; ++x)
+                        ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y << " at " << at[0] << " mirror " << mirror;
+                }
+            }
+        }
+    }
+}
+
 TEST(SoftRasterTest, SamplingPathAgreesWithTheRowPathAtTexelCentres)
 {
     // A rotation too small to move any pixel forces the sampling path; both
