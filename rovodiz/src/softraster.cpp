@@ -42,6 +42,17 @@ inline double ceilFast(double v)
     return t < v ? t + 1.0 : t;
 }
 
+// std::nearbyint in the default rounding mode (ties to even) without the
+// library call, which the row path would make six times a quad: adding 2^52
+// leaves no bits below the unit, so the sum itself is rounded.
+inline double roundNearest(double v)
+{
+    const double big = 4503599627370496.0;
+    if (!(std::fabs(v) < big))
+        return v;
+    return v >= 0.0 ? (v + big) - big : (v - big) + big;
+}
+
 inline uint32_t mul255(uint32_t v, uint32_t k)
 {
     return (v * k + 127) / 255;
@@ -251,25 +262,28 @@ inline void blendFew(uint32_t* dst, const uint32_t* src, int32_t step, int32_t n
     }
 }
 
+#endif
+
 // n texels onto n pixels unchanged: inline below the length where the
 // library's copy pays for its call.
 inline void copyRow(uint32_t* dst, const uint32_t* src, int32_t n)
 {
-    if (n >= 32) {
-        memcpy(dst, src, sizeof(uint32_t) * n);
+#if defined(__SSE2__)
+    if (n < 32) {
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        if (i + 2 <= n) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)));
+            i += 2;
+        }
+        if (i < n)
+            dst[i] = src[i];
         return;
     }
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-    if (i + 2 <= n) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)));
-        i += 2;
-    }
-    if (i < n)
-        dst[i] = src[i];
-}
 #endif
+    memcpy(dst, src, sizeof(uint32_t) * n);
+}
 
 // A run of texels, walked with step +1 or -1, onto n target pixels.
 template <bool MODULATE, int MODE>
@@ -392,19 +406,14 @@ void drawRows(const RowWalk& w, const QuadSetup& s)
                 continue;
             const bool copy = !MODULATE && MODE == 0 && runs[k].opaque;
             if (w.stepX > 0) {
-#if defined(__SSE2__)
                 if (copy)
                     copyRow(dst + (a - w.first), src + a, b - a);
+#if defined(__SSE2__)
                 else if (b - a < 4)
                     blendFew<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, paintVector(s.paint));
-                else
-                    blendRow<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, s.paint);
-#else
-                if (copy)
-                    memcpy(dst + (a - w.first), src + a, sizeof(uint32_t) * (b - a));
-                else
-                    blendRow<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, s.paint);
 #endif
+                else
+                    blendRow<MODULATE, MODE>(dst + (a - w.first), src + a, 1, b - a, s.paint);
             } else {
                 uint32_t* out = dst + (w.first - (b - 1));
                 if (copy) {
@@ -424,8 +433,8 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
         return false;
     if (std::fabs(s.kx) != 1.0 || std::fabs(s.ky) != 1.0)
         return false;
-    const double ox = std::nearbyint((double)m.c);
-    const double oy = std::nearbyint((double)m.f);
+    const double ox = roundNearest((double)m.c);
+    const double oy = roundNearest((double)m.f);
     if (std::fabs(m.c - ox) > WHOLE_PIXEL_EPSILON || std::fabs(m.f - oy) > WHOLE_PIXEL_EPSILON)
         return false;
     if (std::fabs(ox) > 1e7 || std::fabs(oy) > 1e7)
@@ -445,8 +454,8 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
     const double tx1 = s.kx * (i1 - 1 + 0.5 - ox) + s.mx - 0.5;
     const double ty0 = s.ky * (j0 + 0.5 - oy) + s.my - 0.5;
     const double ty1 = s.ky * (j1 - 1 + 0.5 - oy) + s.my - 0.5;
-    const double cx0 = std::nearbyint(tx0), cx1 = std::nearbyint(tx1);
-    const double cy0 = std::nearbyint(ty0), cy1 = std::nearbyint(ty1);
+    const double cx0 = roundNearest(tx0), cx1 = roundNearest(tx1);
+    const double cy0 = roundNearest(ty0), cy1 = roundNearest(ty1);
     if (std::fabs(tx0 - cx0) > WHOLE_PIXEL_EPSILON || std::fabs(ty0 - cy0) > WHOLE_PIXEL_EPSILON)
         return false;
     // Every texel read must lie inside the quad's texels.
@@ -604,6 +613,8 @@ __attribute__((target("avx2"))) int32_t sampleInterior8(uint32_t* dst, int32_t n
 // row is one 8-byte load, no clamping, four pixels per pass with the
 // coordinates walked in 32-bit lanes, then two. The same arithmetic as the
 // clamped loop (along u first, then v).
+// Out of line: inlined into the row loop of drawSampled it spilled its
+// registers.
 template <bool MODULATE, int MODE>
 __attribute__((noinline)) void sampleInterior(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
                                               int64_t dy, const QuadSetup& s)
@@ -710,6 +721,23 @@ __attribute__((noinline)) void sampleInterior(uint32_t* dst, int32_t n, int64_t 
 template <bool MODULATE, int MODE>
 void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s);
 
+#if defined(__SSE2__)
+// The clamped samples at the ends of a span, mostly one or two: inline, a
+// pixel at a time, longer stretches to the clamped loop.
+template <bool MODULATE, int MODE>
+inline void sampleEdge(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    if (n >= 4) {
+        sampleClamped<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i, fx += dx, fy += dy) {
+        const Sample q = fetch(s.texture->getPixels(), s.texture->getWidth(), s.clamp, fx, fy);
+        samplePixel<MODULATE, MODE>(dst + i, q.c00, q.c10, q.c01, q.c11, q.wx, q.wy, s.paint);
+    }
+}
+#endif
+
 // n samples from (fx, fy) on, stepping (dx, dy), in 16.16 texel units: the
 // stretch whose texels need no clamping takes the unclamped loop.
 template <bool MODULATE, int MODE>
@@ -721,10 +749,22 @@ void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, in
     // kx >= x0 and kx + 1 <= x1, likewise for ky.
     keepWithin((double)fx, (double)dx, s.rdx, c.x0 * 65536.0, c.x1 * 65536.0 - 1.0, from, to);
     keepWithin((double)fy, (double)dy, s.rdy, c.y0 * 65536.0, c.y1 * 65536.0 - 1.0, from, to);
+    // The step kept for rounding, taken back where the samples are inside:
+    // each edge sample costs the clamped loop far more.
+    const auto inside = [&](int64_t i) {
+        const int64_t kx = (fx + dx * i) >> 16, ky = (fy + dy * i) >> 16;
+        return kx >= c.x0 && kx < c.x1 && ky >= c.y0 && ky < c.y1;
+    };
+    if (from < to) {
+        while (from > 0 && inside(from - 1))
+            --from;
+        while (to < n && inside(to))
+            ++to;
+    }
     if (to - from >= 4) {
-        sampleClamped<MODULATE, MODE>(dst, (int32_t)from, fx, fy, dx, dy, s);
+        sampleEdge<MODULATE, MODE>(dst, (int32_t)from, fx, fy, dx, dy, s);
         sampleInterior<MODULATE, MODE>(dst + from, (int32_t)(to - from), fx + dx * from, fy + dy * from, dx, dy, s);
-        sampleClamped<MODULATE, MODE>(dst + to, (int32_t)(n - to), fx + dx * to, fy + dy * to, dx, dy, s);
+        sampleEdge<MODULATE, MODE>(dst + to, (int32_t)(n - to), fx + dx * to, fy + dy * to, dx, dy, s);
         return;
     }
 #endif
