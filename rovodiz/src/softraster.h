@@ -59,6 +59,9 @@ public:
 private:
     SoftTexture(const SoftTexture&) = delete;
     SoftTexture& operator=(const SoftTexture&) = delete;
+    // The runs of the stretch start <= x < end of a row, none of it
+    // transparent: long opaque stretches apart from the rest.
+    void addRuns(const uint32_t* row, int32_t start, int32_t end);
 
     int32_t m_nWidth;
     int32_t m_nHeight;
@@ -66,10 +69,6 @@ private:
     std::vector<uint32_t> m_pixels;
     std::vector<Run> m_runs;
     std::vector<uint32_t> m_rowRuns;    // row y's runs: m_rowRuns[y] .. m_rowRuns[y + 1]
-
-    // The runs of the stretch start <= x < end of a row, none of it
-    // transparent: long opaque stretches apart from the rest.
-    void addRuns(const uint32_t* row, int32_t start, int32_t end);
 
     static int32_t s_nLiveCount;
     static int64_t s_nLiveBytes;
