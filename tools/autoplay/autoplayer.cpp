@@ -14,6 +14,7 @@
 
 #include "SDL.h"
 
+#include <chrono>
 #include <cxxabi.h>
 #include <unistd.h>
 
@@ -174,8 +175,12 @@ void Autoplayer::waitSeconds(float seconds)
 
 void Autoplayer::waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames)
 {
+    // Sounds play in real time on the audio device, however fast the frames
+    // run: a wait for one (a puzzle's sting) is given wall-clock time too.
+    const auto start = std::chrono::steady_clock::now();
+    const auto soundTime = std::chrono::seconds(15);
     for (int32_t i = 0; !done(); ++i) {
-        if (i >= maxFrames)
+        if (i >= maxFrames && std::chrono::steady_clock::now() - start >= soundTime)
             throw AutoplayFailure("waited " + std::to_string(maxFrames) + " frames for " + what + " on the screen " +
                                   className(top()));
         frame();

@@ -59,8 +59,10 @@ void uncover(Autoplayer& player, PuzzleLetter_15* puzzle, int32_t scrap, Picks p
         Point grab;
         if (player.top() != puzzle || !findGrab(letter, picks, grab))
             return;
-        const Point from = letter->getPosition();
-        dragBy(player, grab, from, Point(from.x + offset[0], from.y + offset[1]));
+        // The pointer stays on the screen, or its release would be lost.
+        const Point to(std::min(798.0f, std::max(1.0f, grab.x + offset[0])),
+                       std::min(598.0f, std::max(1.0f, grab.y + offset[1])));
+        dragBy(player, grab, grab, to);
         if (findGrab(hidden, picks, grab))
             return;
     }
@@ -132,7 +134,18 @@ void solveTornLetter(Autoplayer& player, PuzzleLetter_15* puzzle, Screens* scree
             // Every scrap lies at the corner when the sheet is whole; once
             // the letter was moved, it belongs where scrap 0 now lies.
             const Point target = scrap == base ? puzzle->getCorner() : puzzle->getScraps().at(base)->getPosition();
-            dragBy(player, grab, sprite->getPosition(), target);
+            // A scrap lying far off may need the pointer past the screen's
+            // edge: it goes in legs that keep the pointer on the screen.
+            for (int32_t leg = 0; leg < 4 && player.top() == puzzle && !puzzle->PuzzleMode::isSolved(); ++leg) {
+                const Point at = sprite->getPosition();
+                if (leg > 0 && (at.x == target.x && at.y == target.y))
+                    break;
+                if (leg > 0 && !findGrab(sprite, picks, grab))
+                    break;
+                const float toX = std::min(798.0f, std::max(1.0f, grab.x + target.x - at.x));
+                const float toY = std::min(598.0f, std::max(1.0f, grab.y + target.y - at.y));
+                dragBy(player, grab, grab, Point(toX, toY));
+            }
             if (scrap != base && player.top() == puzzle && !puzzle->getGroups().sameGroup(scrap, base))
                 throw AutoplayFailure("scrap " + std::to_string(scrap) + " did not join the letter (at " +
                                       std::to_string(static_cast<int>(sprite->getPosition().x)) + "," +
