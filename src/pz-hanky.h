@@ -3,7 +3,7 @@
 
 #include "pzmode.h"
 
-#include "piecedrag.h"
+#include "pointerdrag.h"
 #include "point.h"
 #include "rect.h"
 

@@ -1,7 +1,7 @@
 #ifndef DRAVONIK_PZ_TABLEITEMS_H
 #define DRAVONIK_PZ_TABLEITEMS_H
 
-#include "piecedrag.h"
+#include "pointerdrag.h"
 #include "pzmode.h"
 
 #include "point.h"

@@ -6,7 +6,7 @@
 #include "playsteps.h"
 
 #include "clockmanager.h"
-#include "piecedrag.h"
+#include "pointerdrag.h"
 #include "pz-script.h"
 #include "uimanager.h"
 

@@ -83,8 +83,8 @@ Rgba litColour(const Finish& f, double u, double y, double height)
         light *= 0.75 + 0.35 * std::cos(u * 5.2 + 0.8) + 0.08 * std::sin(y / height * 9.0);
     }
     Rgba c = shade(f.base, light);
-    const double spec = f.shine * (std::exp(-std::pow((u + 0.48) / 0.11, 2)) + 0.35 * std::exp(-std::pow((u - 0.62) / 0.07, 2)));
-    c = mixColour(c, Rgba{1, 1, 0.96, 1}, std::clamp(spec, 0.0, 0.9));
+    const double gloss = f.shine * (std::exp(-std::pow((u + 0.48) / 0.11, 2)) + 0.35 * std::exp(-std::pow((u - 0.62) / 0.07, 2)));
+    c = mixColour(c, Rgba{1, 1, 0.96, 1}, std::clamp(gloss, 0.0, 0.9));
     return c;
 }
 

@@ -1,4 +1,4 @@
-#include "piecedrag.h"
+#include "pointerdrag.h"
 
 #include "gamemode.h"
 #include "sprite.h"

@@ -1,5 +1,5 @@
-#ifndef DRAVONIK_PIECEDRAG_H
-#define DRAVONIK_PIECEDRAG_H
+#ifndef DRAVONIK_POINTERDRAG_H
+#define DRAVONIK_POINTERDRAG_H
 
 #include "point.h"
 #include "rect.h"
