@@ -2,6 +2,7 @@
 //
 //   dravonik-autoplay [OPTIONS] tour DIR     every screen, one PNG each in DIR
 //   dravonik-autoplay [OPTIONS] case N       plays case N from the main menu
+//   dravonik-autoplay [OPTIONS] game         plays the sixteen cases in order
 //   dravonik-autoplay [OPTIONS] puzzle ID [DIR]  opens the puzzle of the
 //                                            launcher id as its case's step
 //                                            would and solves it; with DIR,
@@ -16,13 +17,17 @@
 //
 // A fresh profile lives in a temporary data folder. Time runs on a manual
 // clock: frames follow each other as fast as the machine allows. "case N"
-// first solves the cases before N that it needs to open N. Exit 0 when the
-// command reached its end; else 1, naming the screen the game stopped on.
+// gives the fresh profile case N unlocked, as the cases before it would
+// have, so each case is played on its own; "game" earns every case. Exit 0
+// when the command reached its end; else 1, naming the screen the game
+// stopped on.
 #include "autoplayer.h"
 #include "playpuzzles.h"
 #include "playsteps.h"
 #include "tour.h"
 
+#include "dvhelpers.h"
+#include "dvplayer.h"
 #include "mainmenu.h"
 
 // Complete types for the screens' inline getters.
@@ -46,7 +51,7 @@ namespace {
 
 int usage()
 {
-    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | puzzle ID [DIR] | startup [T0]\n");
+    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | game | puzzle ID [DIR] | startup [T0]\n");
     return 2;
 }
 
@@ -57,11 +62,13 @@ int64_t monotonicNanos()
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int runCase(Autoplayer& player, int32_t caseId)
+// Cases FIRST to LAST in order; the first of them is unlocked directly.
+int runCases(Autoplayer& player, int32_t first, int32_t last)
 {
     startToMainMenu(player, nullptr, "Player");
+    g_pCurrentPlayer->m_lCaseUnlocked.set(first - 1, true);
     enterShelf(player, nullptr);
-    for (int32_t id = 1; id <= caseId; ++id) {
+    for (int32_t id = first; id <= last; ++id) {
         const CaseResult result = playCase(player, id, nullptr);
         printf("case %d solved: score %d, time %d s, steps %d\n", id, result.score, result.seconds, result.steps);
         fflush(stdout);
@@ -127,7 +134,7 @@ int main(int argc, char** argv)
     const int32_t caseId = command == "case" ? atoi(argument) : 0;
     if (command == "case" && (caseId < 1 || caseId > 16))
         return usage();
-    if (command != "tour" && command != "case" && command != "puzzle" && command != "startup")
+    if (command != "tour" && command != "case" && command != "game" && command != "puzzle" && command != "startup")
         return usage();
 
     // The game works from the packs' folder: the pictures' folder is taken
@@ -142,7 +149,9 @@ int main(int argc, char** argv)
             return 0;
         }
         if (command == "case")
-            return runCase(player, caseId);
+            return runCases(player, caseId, caseId);
+        if (command == "game")
+            return runCases(player, 1, DravonikPlayer::CASE_COUNT);
         if (command == "puzzle") {
             Screens screens(pictures);
             return runPuzzle(player, argument, pictures.empty() ? nullptr : &screens);
