@@ -27,6 +27,14 @@ const Preset PRESETS[] = {
     {"harbour", 0x405058, 0x4c606a, 0x32281e, 0x5a4a38, 0x4a3a28, 0x4a6a86, 1, 0, false},
     {"bakery", 0xc8b48c, 0x6a88a8, 0x6a4a2a, 0x7a6a58, 0x5a3a20, 0x8aa0b8, 2, 1, false},
     {"office", 0x5a2a24, 0x7a4034, 0x2e1c10, 0x3e2614, 0x38200e, 0x2a3a58, 0, 0, true},
+    // Cases 2 and 3.
+    // Cases 4 and 5.
+    // Cases 6 and 7.
+    // Cases 8 and 9.
+    // Cases 10 and 11.
+    // Cases 12 and 13.
+    // Cases 14 and 15.
+    // Case 16.
 };
 
 const Preset& presetOf(const std::string& name)
