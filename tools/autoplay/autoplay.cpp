@@ -1,8 +1,9 @@
 // dravonik-autoplay: plays the real game, headless, through its input path.
 //
 //   dravonik-autoplay [OPTIONS] tour DIR     every screen, one PNG each in DIR
-//   dravonik-autoplay [OPTIONS] case N       plays case N from the main menu
-//   dravonik-autoplay [OPTIONS] game         plays the sixteen cases in order
+//   dravonik-autoplay [OPTIONS] case N [DIR] plays case N from the main menu;
+//                                            with DIR, one PNG per screen there
+//   dravonik-autoplay [OPTIONS] game [DIR]   plays the sixteen cases in order
 //   dravonik-autoplay [OPTIONS] puzzle ID [DIR]  opens the puzzle of the
 //                                            launcher id as its case's step
 //                                            would and solves it; with DIR,
@@ -51,7 +52,7 @@ namespace {
 
 int usage()
 {
-    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N | game | puzzle ID [DIR] | startup [T0]\n");
+    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N [DIR] | game [DIR] | puzzle ID [DIR] | startup [T0]\n");
     return 2;
 }
 
@@ -63,13 +64,13 @@ int64_t monotonicNanos()
 }
 
 // Cases FIRST to LAST in order; the first of them is unlocked directly.
-int runCases(Autoplayer& player, int32_t first, int32_t last)
+int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
 {
     startToMainMenu(player, nullptr, "Player");
     g_pCurrentPlayer->m_lCaseUnlocked.set(first - 1, true);
     enterShelf(player, nullptr);
     for (int32_t id = first; id <= last; ++id) {
-        const CaseResult result = playCase(player, id, nullptr);
+        const CaseResult result = playCase(player, id, screens);
         printf("case %d solved: score %d, time %d s, steps %d\n", id, result.score, result.seconds, result.steps);
         fflush(stdout);
     }
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
 
     // The game works from the packs' folder: the pictures' folder is taken
     // from where the command was given.
-    const char* folder = command == "tour" ? argument : command == "puzzle" && i + 2 < argc ? argv[i + 2] : nullptr;
+    const int32_t folderArg = command == "tour" ? i + 1 : command == "game" ? i + 1 : i + 2;
+    const char* folder = command != "startup" && folderArg < argc ? argv[folderArg] : nullptr;
     const std::string pictures = folder ? std::filesystem::absolute(folder).string() : "";
     Autoplayer player(options);
     try {
@@ -148,14 +150,14 @@ int main(int argc, char** argv)
             runTour(player, pictures);
             return 0;
         }
+        Screens screens(pictures);
+        Screens* shots = pictures.empty() ? nullptr : &screens;
         if (command == "case")
-            return runCases(player, caseId, caseId);
+            return runCases(player, caseId, caseId, shots);
         if (command == "game")
-            return runCases(player, 1, DravonikPlayer::CASE_COUNT);
-        if (command == "puzzle") {
-            Screens screens(pictures);
-            return runPuzzle(player, argument, pictures.empty() ? nullptr : &screens);
-        }
+            return runCases(player, 1, DravonikPlayer::CASE_COUNT, shots);
+        if (command == "puzzle")
+            return runPuzzle(player, argument, shots);
         return runStartup(player, argument ? strtoll(argument, nullptr, 10) : startNanos);
     } catch (const TVK::Exception& e) {
         reportException(e);
