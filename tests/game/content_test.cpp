@@ -1,7 +1,7 @@
 // The generated packs, mounted in the start-up's order, hold everything the
 // game flow asks for by name: pictures (and the frames of their animations
 // and the pictures of their emitters), samples, music, fonts, the theme,
-// string keys, the case list, case 1's script, its movies and its
+// string keys, the case list, every case's script, its movies and its
 // hidden-object scenes, its differences scene and picture pairs, and the
 // packing puzzles' pieces. Each resource
 // is loaded through the engine's own readers, so a picture that does not
@@ -52,6 +52,7 @@ extern "C" {
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -675,6 +676,57 @@ TEST_F(GeneratedContent, EveryTextKeyHasAnEnglishText)
     EXPECT_EQ(conversions(s_app->getString("CMPR_Item_Of")), "%d%d");
 }
 
+// The lines of a packed script, each split at blanks; comments and empty
+// lines left out.
+std::vector<std::vector<std::string>> scriptLines(GameApp* app, const std::string& name)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(app->getResource(name.c_str())->asText(name.c_str()).c_str());
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::vector<std::string> tokens;
+        for (std::string word; words >> word;)
+            tokens.push_back(word);
+        if (!tokens.empty())
+            lines.push_back(tokens);
+    }
+    return lines;
+}
+
+const int32_t CASES = DravonikPlayer::CASE_COUNT;
+
+// Each case's script read by the city map's own reader; the visitor sees
+// every place each step enables.
+void forEachPlace(const std::function<void(int32_t caseId, const Location& place)>& visit)
+{
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
+        const std::string script = "case" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
+        if (!getApp()->hasResource(script.c_str())) {
+            ADD_FAILURE() << "case " << caseId << " has no " << script;
+            continue;
+        }
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
+        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
+            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
+                visit(caseId, *a->value);
+    }
+    books.deleteAll();
+}
+
+// The scenes the cases' places of that type open, with the case of each.
+std::map<std::string, int32_t> caseScenes(int32_t type)
+{
+    std::map<std::string, int32_t> scenes;
+    forEachPlace([&](int32_t caseId, const Location& place) {
+        if (place.m_nGameType == type)
+            scenes[place.m_sScene.c_str()] = caseId;
+    });
+    return scenes;
+}
+
 TEST_F(GeneratedContent, TheCaseListHoldsSixteenPlayableBooks)
 {
     TVK::List<CaseBook*> books;
@@ -693,16 +745,17 @@ TEST_F(GeneratedContent, TheCaseListHoldsSixteenPlayableBooks)
     EXPECT_TRUE(s_app->hasResource("suspects01.txt"));
 }
 
-TEST_F(GeneratedContent, CaseOneReadsThroughTheCityMapAndEveryMovieIsThere)
+TEST_F(GeneratedContent, EveryCaseReadsThroughTheCityMapAndEveryMovieIsThere)
 {
     // The city map's own reader: every place gets its marker animation, and
     // every cut-scene a step names is a movie beside the game (the player
     // opens movies by path) with its first step label.
     TVK::List<CaseBook*> books;
     loadCaseList(books);
-    {
-        CaseMap map(books.at(0));
-        map.loadCaseScript(1);
+    for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
+        SCOPED_TRACE("case " + std::to_string(caseId));
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
         ASSERT_FALSE(map.getLocations().isEmpty());
         for (const TVK::ListNode<Location*>* n = map.getLocations().getHead(); n; n = n->next) {
             const Location* place = n->value;
@@ -719,6 +772,7 @@ TEST_F(GeneratedContent, CaseOneReadsThroughTheCityMapAndEveryMovieIsThere)
                 if (a->value->m_nGameType == LOCATION_CUTSCENE)
                     movies.push_back(a->value->m_sCutscene.c_str());
         }
+        EXPECT_GE(movies.size(), 2u) << "a case is told in cut-scenes";
         // A case that ends with several places can be declared solved too
         // early; the last step offers one.
         EXPECT_EQ(map.getSteps().last()->m_lActivations.size(), 1);
@@ -730,8 +784,77 @@ TEST_F(GeneratedContent, CaseOneReadsThroughTheCityMapAndEveryMovieIsThere)
             ASSERT_TRUE(file) << movie;
             EXPECT_GE(file->findLabel("step_01"), 0) << movie;
         }
+        const std::string suspects = "suspects" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
+        EXPECT_TRUE(s_app->hasResource(suspects.c_str())) << suspects << ", which the summary reads";
     }
     books.deleteAll();
+}
+
+// The launcher ids a script opens: "puzzle ID" lines of scenes and
+// "finalpuzzle ID" of the sheet.
+std::vector<std::string> puzzlesOpenedBy(GameApp* app, const std::string& script)
+{
+    std::vector<std::string> ids;
+    for (const auto& line : scriptLines(app, script))
+        if ((line[0] == "puzzle" || line[0] == "finalpuzzle") && line.size() >= 2)
+            ids.push_back(line[1]);
+    return ids;
+}
+
+TEST_F(GeneratedContent, EveryLauncherIdIsPlacedInTheCaseItNames)
+{
+    // A puzzle or sub-scene opens from a place of the city map, from a
+    // found object or a difference, or from the end of a sheet or of
+    // another sub-scene; each id belongs to exactly the case its number
+    // names, so no puzzle is missing from the game or played twice.
+    std::map<std::string, std::set<int32_t>> placed;
+    std::vector<std::pair<std::string, int32_t>> scripts;
+    forEachPlace([&](int32_t caseId, const Location& place) {
+        const std::string scene = place.m_sScene.c_str();
+        switch (place.m_nGameType) {
+        case LOCATION_PUZZLE:
+            placed[place.m_sPuzzle.c_str()].insert(caseId);
+            break;
+        case LOCATION_EVIDENCE:
+        case LOCATION_SILHOUETTE:
+            scripts.emplace_back("evidence" + scene + ".txt", caseId);
+            break;
+        case LOCATION_COMPARE:
+            scripts.emplace_back("compare" + scene + ".txt", caseId);
+            break;
+        case LOCATION_C11_SHEET:
+            scripts.emplace_back(scene + ".txt", caseId);
+            break;
+        default:
+            break;
+        }
+    });
+    // Sub-scenes open further ids in turn; each script is read once.
+    std::set<std::string> read;
+    while (!scripts.empty()) {
+        const auto [script, caseId] = scripts.back();
+        scripts.pop_back();
+        if (!read.insert(script).second)
+            continue;
+        ASSERT_TRUE(s_app->hasResource(script.c_str())) << script << " of case " << caseId;
+        for (const std::string& id : puzzlesOpenedBy(s_app, script)) {
+            placed[id].insert(caseId);
+            const PuzzleLaunch* row = findPuzzleLaunch(id.c_str());
+            ASSERT_TRUE(row) << script << " opens " << id << ", which no launcher row names";
+            if (row->kind == LAUNCH_EVIDENCE_SCENE)
+                scripts.emplace_back("evidence" + std::string(row->sceneName) + ".txt", caseId);
+            else if (row->kind == LAUNCH_PICTURE_SCENE)
+                scripts.emplace_back(std::string(row->sceneName) + ".txt", caseId);
+        }
+    }
+    for (int i = 0; i < puzzleLaunchCount(); ++i) {
+        const std::string id = puzzleLaunchAt(i).id;
+        const int32_t named = atoi(id.c_str() + 1);
+        EXPECT_EQ(placed[id], std::set<int32_t>{named}) << id;
+        placed.erase(id);
+    }
+    for (const auto& [id, cases] : placed)
+        ADD_FAILURE() << id << " is opened by case " << *cases.begin() << " but no launcher row names it";
 }
 
 // The last case begins on its shooting scene, whose street is open exactly
@@ -920,32 +1043,29 @@ TEST_F(GeneratedContent, ThornsAreDrawnOverTheirShapesAndTrianglesTurnOntoThemse
     }
 }
 
-TEST_F(GeneratedContent, CaseOnesScenesReadThroughTheScenesOwnReader)
+TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
 {
-    // Every searched place of case 1 names a scene whose script the scene's
-    // reader accepts, whose objects are trimmed pictures lying inside the
-    // room and clear of each other, and whose speakers, suspects and
-    // puzzles have their pictures and texts.
+    // Every searched place of every case, and every hidden-object sub-scene
+    // a launcher row opens, names a scene whose script the scene's reader
+    // accepts, whose objects are trimmed pictures lying inside the room and
+    // clear of each other, and whose speakers, suspects and puzzles have
+    // their pictures and texts.
     DravonikPlayer player;
-    player.m_nCurrentCase = 1;
     g_pCurrentPlayer = &player;
-    TVK::List<CaseBook*> books;
-    loadCaseList(books);
-    std::set<std::string> scenes;
-    {
-        CaseMap map(books.at(0));
-        map.loadCaseScript(1);
-        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
-            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
-                if (a->value->m_nGameType == LOCATION_EVIDENCE || a->value->m_nGameType == LOCATION_SILHOUETTE)
-                    scenes.insert(std::string(a->value->m_sScene.c_str()) +
-                                  (a->value->m_nGameType == LOCATION_SILHOUETTE ? "+" : ""));
-    }
-    books.deleteAll();
-    ASSERT_GE(scenes.size(), 3u);
-    // The cabinet puzzle's sub-scene, which no map place names.
-    scenes.insert("14c");
-    for (const std::string& entry : scenes) {
+    std::map<std::string, int32_t> scenes;
+    forEachPlace([&](int32_t caseId, const Location& place) {
+        if (place.m_nGameType == LOCATION_EVIDENCE || place.m_nGameType == LOCATION_SILHOUETTE)
+            scenes[std::string(place.m_sScene.c_str()) + (place.m_nGameType == LOCATION_SILHOUETTE ? "+" : "")] =
+                caseId;
+    });
+    ASSERT_GE(scenes.size(), 3u * CASES);
+    for (int i = 0; i < puzzleLaunchCount(); ++i)
+        if (puzzleLaunchAt(i).kind == LAUNCH_EVIDENCE_SCENE)
+            scenes[puzzleLaunchAt(i).sceneName] = atoi(puzzleLaunchAt(i).id + 1);
+    // The cabinet puzzle's sub-scene, which no launcher row names.
+    scenes["14c"] = 14;
+    for (const auto& [entry, caseId] : scenes) {
+        player.m_nCurrentCase = caseId;
         const bool silhouette = entry.back() == '+';
         const std::string scene = silhouette ? entry.substr(0, entry.size() - 1) : entry;
         const std::string file = "evidence" + scene + ".txt";
@@ -991,59 +1111,15 @@ TEST_F(GeneratedContent, CaseOnesScenesReadThroughTheScenesOwnReader)
     g_pCurrentPlayer = nullptr;
 }
 
-// The lines of a packed script, each split at blanks; comments and empty
-// lines left out.
-std::vector<std::vector<std::string>> scriptLines(GameApp* app, const std::string& name)
+// One case's suspects scene through the scene's reader.
+void checkLineup(GameApp* app, const std::string& scene, int32_t caseId)
 {
-    std::vector<std::vector<std::string>> lines;
-    std::istringstream text(app->getResource(name.c_str())->asText(name.c_str()).c_str());
-    for (std::string line; std::getline(text, line);) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::vector<std::string> tokens;
-        for (std::string word; words >> word;)
-            tokens.push_back(word);
-        if (!tokens.empty())
-            lines.push_back(tokens);
-    }
-    return lines;
-}
-
-// The scenes case 1's places of that type open.
-std::set<std::string> caseOneScenes(int32_t type)
-{
-    std::set<std::string> scenes;
-    TVK::List<CaseBook*> books;
-    loadCaseList(books);
-    {
-        CaseMap map(books.at(0));
-        map.loadCaseScript(1);
-        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
-            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
-                if (a->value->m_nGameType == type)
-                    scenes.insert(a->value->m_sScene.c_str());
-    }
-    books.deleteAll();
-    return scenes;
-}
-
-TEST_F(GeneratedContent, CaseOnesLineupReadsThroughTheScenesOwnReaderAndHasOneSolution)
-{
-    // The suspects step's script through the scene's reader: every suspect
-    // has its portraits and item pictures with their texts, the first-time
-    // tips find their suspects, and the grid has exactly one arrangement
-    // in which everyone is placed (each suspect fits one cell, and no two
-    // the same), so a player can deduce it from the portraits.
-    DravonikPlayer player;
-    player.m_nCurrentCase = 1;
-    g_pCurrentPlayer = &player;
-    const std::set<std::string> scenes = caseOneScenes(LOCATION_SUSPECTS);
-    ASSERT_EQ(scenes.size(), 1u);
-    const std::string scene = *scenes.begin();
+    SCOPED_TRACE("case " + std::to_string(caseId));
     const std::string file = "suspects" + scene + ".txt";
-    ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+    ASSERT_TRUE(app->hasResource(file.c_str())) << file;
     std::unique_ptr<SuspectsMode> mode(new SuspectsMode(scene.c_str(), "", ""));
     mode->loadEvidenceItems();
-    mode->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str()));
+    mode->readScript(app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str()));
 
     const int columns = mode->getColumnCount(), rows = mode->getRowCount();
     const auto& suspects = mode->getGridSuspects();
@@ -1057,9 +1133,9 @@ TEST_F(GeneratedContent, CaseOnesLineupReadsThroughTheScenesOwnReaderAndHasOneSo
         const std::string id = suspect->id.c_str();
         EXPECT_EQ(id, std::string(suspect->id.toLower().c_str()));
         for (const char* suffix : {"", "_ds"})
-            EXPECT_TRUE(s_app->hasImage((id + suffix).c_str())) << id << suffix;
+            EXPECT_TRUE(app->hasImage((id + suffix).c_str())) << id << suffix;
         for (const TVK::String& item : suspect->sItemPictures) {
-            EXPECT_TRUE(s_app->hasImage(item)) << id << ": " << item.c_str();
+            EXPECT_TRUE(app->hasImage(item)) << id << ": " << item.c_str();
             EXPECT_TRUE(mode->getItemTexts().hasKey(item.toLower())) << item.c_str() << " has no text";
         }
         culprits += suspect->bCulprit;
@@ -1076,21 +1152,36 @@ TEST_F(GeneratedContent, CaseOnesLineupReadsThroughTheScenesOwnReaderAndHasOneSo
         EXPECT_TRUE(cells.insert(std::make_pair(column, row)).second) << id << " shares its cell";
     }
     EXPECT_EQ(culprits, 1);
-    ASSERT_TRUE(mode->findSuspect("c01_s05"));
-    ASSERT_TRUE(mode->findSuspect("c01_s03"));
-    EXPECT_FALSE(mode->findSuspect("c01_s03")->bCulprit);
     // The case's own suspects (the hidden-object scenes' clues name them)
     // stand in the lineup, so the summary finds their names there.
     TVK::List<CaseBook*> books;
     loadCaseList(books);
     {
-        CaseMap map(books.at(0));
-        map.loadCaseScript(1);
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
         for (const TVK::ListNode<Suspect*>* n = map.getCaseSuspects().getHead(); n; n = n->next)
             EXPECT_TRUE(mode->findSuspect(n->value->sName.toLower().c_str())) << n->value->sName.c_str();
     }
     books.deleteAll();
-    mode.reset();
+}
+
+
+TEST_F(GeneratedContent, EveryCasesLineupReadsThroughTheScenesOwnReaderAndHasOneSolution)
+{
+    // The suspects step's script through the scene's reader: every suspect
+    // has its portraits and item pictures with their texts, the first-time
+    // tips find their suspects, and the grid has exactly one arrangement
+    // in which everyone is placed (each suspect fits one cell, and no two
+    // the same), so a player can deduce it from the portraits.
+    DravonikPlayer player;
+    g_pCurrentPlayer = &player;
+    std::set<int32_t> cases;
+    for (const auto& [scene, caseId] : caseScenes(LOCATION_SUSPECTS)) {
+        EXPECT_TRUE(cases.insert(caseId).second) << "case " << caseId << " has two lineups";
+        player.m_nCurrentCase = caseId;
+        checkLineup(s_app, scene, caseId);
+    }
+    EXPECT_EQ(cases.size(), static_cast<size_t>(CASES));
     g_pCurrentPlayer = nullptr;
 }
 
@@ -1139,9 +1230,9 @@ TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectangles
     // so the patch drawn over the scene's picture must change it visibly,
     // and change it across the rectangle: a rectangle reaching past its
     // change takes clicks beside it, and two that overlap hide each other.
-    const std::set<std::string> scenes = caseOneScenes(LOCATION_COMPARE);
-    ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes) {
+    const std::map<std::string, int32_t> scenes = caseScenes(LOCATION_COMPARE);
+    ASSERT_GE(scenes.size(), static_cast<size_t>(CASES - 1));
+    for (const auto& [scene, caseId] : scenes) {
         const std::string script = "compare" + scene + ".txt";
         ASSERT_TRUE(s_app->hasResource(script.c_str())) << script;
         std::string pictures[2];
@@ -1221,13 +1312,13 @@ TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectangles
     }
 }
 
-TEST_F(GeneratedContent, CaseOnesSheetReadsThroughItsOwnReaderAndOpensTheLetters)
+TEST_F(GeneratedContent, TheSheetReadsThroughItsOwnReaderAndOpensTheLetters)
 {
     // The sheet refuses a script whose letters could not fill the letter
     // swap, which would end the game as the step opens.
-    const std::set<std::string> scenes = caseOneScenes(LOCATION_C11_SHEET);
+    const std::map<std::string, int32_t> scenes = caseScenes(LOCATION_C11_SHEET);
     ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes) {
+    for (const auto& [scene, caseId] : scenes) {
         const std::string file = scene + ".txt";
         ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
         std::unique_ptr<PuzzleDifferenceCase11> sheet(new PuzzleDifferenceCase11(scene.c_str(), "", "", false));
@@ -1242,27 +1333,18 @@ TEST_F(GeneratedContent, CaseOnesSheetReadsThroughItsOwnReaderAndOpensTheLetters
 
 TEST_F(GeneratedContent, PicturePairsDifferOnlyInsideTheirRectangles)
 {
-    // Every picture pair case 1 opens: a click can only find what lies in a
+    // Every picture pair a launcher row or a case opens: a click can only find what lies in a
     // difference's rectangle, so a change outside every rectangle could
     // never be found, and a rectangle where nothing visibly changed could
     // never be seen.
     std::set<std::string> pairs;
-    for (const int32_t type : {LOCATION_EVIDENCE, LOCATION_SILHOUETTE, LOCATION_COMPARE})
-        for (const std::string& scene : caseOneScenes(type)) {
-            const std::string script = (type == LOCATION_COMPARE ? "compare" : "evidence") + scene + ".txt";
-            for (const auto& line : scriptLines(s_app, script))
-                if (line[0] == "puzzle" && line.size() >= 2) {
-                    const PuzzleLaunch* row = findPuzzleLaunch(line[1].c_str());
-                    ASSERT_TRUE(row) << script << " opens " << line[1];
-                    if (row->kind == LAUNCH_PICTURE_SCENE)
-                        pairs.insert(row->sceneName);
-                }
-        }
+    for (int i = 0; i < puzzleLaunchCount(); ++i)
+        if (puzzleLaunchAt(i).kind == LAUNCH_PICTURE_SCENE)
+            pairs.insert(puzzleLaunchAt(i).sceneName);
     EXPECT_EQ(pairs, (std::set<std::string>{"c03revolver", "c04painting"}));
     // The case-11 sheet the city map opens is a picture pair too.
-    const std::set<std::string> sheets = caseOneScenes(LOCATION_C11_SHEET);
-    EXPECT_EQ(sheets, (std::set<std::string>{"c11sheet"}));
-    pairs.insert(sheets.begin(), sheets.end());
+    for (const auto& sheet : caseScenes(LOCATION_C11_SHEET))
+        pairs.insert(sheet.first);
     for (const std::string& scene : pairs) {
         const std::string script = scene + ".txt";
         ASSERT_TRUE(s_app->hasResource(script.c_str())) << script;

@@ -29,7 +29,10 @@
 
 #include "dvhelpers.h"
 #include "dvplayer.h"
+#include "highscores.h"
+#include "label.h"
 #include "mainmenu.h"
+#include "playmastermind.h"
 
 // Complete types for the screens' inline getters.
 #include "button.h"
@@ -63,6 +66,47 @@ int64_t monotonicNanos()
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// After the last case: every hat was found, so the shelf opens the
+// code-breaking game, which is won; then the high-score table must list the
+// profile with the total of its best case scores.
+void finishGame(Autoplayer& player, Screens* screens)
+{
+    DravonikPlayer* profile = g_pCurrentPlayer;
+    int32_t total = 0;
+    for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i) {
+        if (!profile->m_lHatFound.at(i))
+            throw AutoplayFailure("the hat of case " + std::to_string(i + 1) + " was not found");
+        if (profile->m_nBestScore[i] <= 0)
+            throw AutoplayFailure("case " + std::to_string(i + 1) + " has no best score");
+        total += profile->m_nBestScore[i];
+    }
+    if (profile->m_nTotalScore != total)
+        throw AutoplayFailure("the profile's total " + std::to_string(profile->m_nTotalScore) +
+                              " is not the sum of its best scores, " + std::to_string(total));
+    playCodeBreakingGame(player, screens);
+    leaveShelf(player);
+
+    player.clickButton(MainMenu::CMD_SCORES);
+    DVHighScores* table = player.waitForTop<DVHighScores>();
+    settleAndShoot(player, screens);
+    const std::string name = profile->m_sName.c_str();
+    const std::string shown = TVK::String::formatNumber(total, ",").c_str();
+    bool listed = false;
+    std::string lastText;
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = table->getSprites();
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
+        if (const Label* label = dynamic_cast<const Label*>(n->value.get())) {
+            listed = listed || (lastText == name && label->getText().c_str() == shown);
+            lastText = label->getText().c_str();
+        }
+    if (!listed)
+        throw AutoplayFailure("the high-score table does not list " + name + " with " + shown);
+    printf("high scores: %s %s\n", name.c_str(), shown.c_str());
+    player.clickButton(1);
+    player.waitUntil([&] { return player.top() != table; }, "the high-score table to close");
+    player.waitForTop<MainMenu>();
+}
+
 // Cases FIRST to LAST in order; the first of them is unlocked directly.
 int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
 {
@@ -74,7 +118,10 @@ int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
         printf("case %d solved: score %d, time %d s, steps %d\n", id, result.score, result.seconds, result.steps);
         fflush(stdout);
     }
-    leaveShelf(player);
+    if (first == 1 && last == DravonikPlayer::CASE_COUNT)
+        finishGame(player, screens);
+    else
+        leaveShelf(player);
     quitFromMainMenu(player, nullptr);
     printf("autoplay: %.1f s of game time in %d frames\n", player.getGameSeconds(), player.getFrameCount());
     return 0;
