@@ -273,7 +273,11 @@ bool ComparePicture::onMouseButtonUp(int button, int x, int y)
         return true;
     if (m_lItems.isEmpty())
         return false;
+    return clickPictures(x, y);
+}
 
+bool ComparePicture::clickPictures(int x, int y)
+{
     DifferenceItem* item = differenceUnderLens(x, y);
     if (!item)
         item = differenceUnderLens(x, y + PICTURE_OFFSET);

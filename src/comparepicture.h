@@ -124,6 +124,9 @@ protected:
     void showSceneTip();
     // A circle shown in the lens of the picture.
     void addCircleSprite(const TVK::SmartPtr<Sprite>& sprite, int picture);
+    // A click at (x, y) on the pictures: the difference under either lens
+    // is found, else the miss is counted. True when one was found.
+    bool clickPictures(int x, int y);
 
     TVK::List<TVK::SmartPtr<AnimSprite>> m_lStrokes;
     TVK::List<TVK::SmartPtr<FlashSprite>> m_lMovies;

@@ -87,22 +87,7 @@ bool PuzzleDifferenceCase11::onMouseButtonUp(int button, int x, int y)
         return false;
 
     // Any other button is a click, the wheel's included.
-    DifferenceItem* item = differenceUnderLens(x, y);
-    if (!item)
-        item = differenceUnderLens(x, y + PICTURE_OFFSET);
-    if (!item)
-        item = differenceUnderLens(x, y - PICTURE_OFFSET);
-    placeLenses(x, y);
-    if (item) {
-        onDifferenceFound(item);
-        return true;
-    }
-    TVK::List<int> ys;
-    ys.append(otherY(y, SPLIT_LINE));
-    ys.append(y);
-    const char* sound = registerWrongClick(x, ys) ? "sfx_lose_time" : "sfx_wrong_click";
-    getApp()->playSample(getSample(sound), 0, -1);
-    return false;
+    return clickPictures(x, y);
 }
 
 void PuzzleDifferenceCase11::onDifferenceFound(DifferenceItem* item)

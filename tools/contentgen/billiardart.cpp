@@ -121,18 +121,7 @@ Canvas drawTable(int w, int h, const std::vector<int>& balls, uint64_t seed)
     cairo_rectangle(cr, rail, rail, w - 2 * rail, h - 2 * rail);
     fillWithTexture(cr, baize(w, h, seed ^ 11), 0, 0);
     cairo_new_path(cr);
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    cairo_rectangle(inner.cr(), rail + 6, rail + 7, w - 2 * rail - 9, h - 2 * rail - 10);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.6);
-    cairo_fill(inner.cr());
-    blur(inner, 6);
-    cairo_save(cr);
-    cairo_rectangle(cr, rail, rail, w - 2 * rail, h - 2 * rail);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, rail, rail, w - 2 * rail, h - 2 * rail, 0, {6, 7, 3, 3}, 0.6, 6);
 
     // Brass corner plates and diamond sights on the rail.
     for (double x : {rail / 2 + 4, w - rail / 2 - 4})

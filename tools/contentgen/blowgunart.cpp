@@ -184,15 +184,7 @@ Canvas drawCase()
     Canvas c(BOARD_W, BOARD_H);
     cairo_t* cr = c.cr();
     const uint64_t seed = Rng::seedOf("blowgun case");
-    roundedRect(cr, 2, 2, BOARD_W - 4, BOARD_H - 4, 14);
-    fillWithTexture(cr, woodTexture(BOARD_W, BOARD_H, seed, rgb(0x5a3216), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    roundedRect(cr, 7, 7, BOARD_W - 14, BOARD_H - 14, 11);
-    cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.3);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x5a3216), WALNUT_OUTLINE, 14, 7, 11);
 
     // The velvet lining, pressed into a groove where the cane lies.
     const double il = 28, it = 28, ir = BOARD_W - 28, ib = BOARD_H - 28;

@@ -27,15 +27,7 @@ Canvas drawTable(int w, int h, uint64_t seed)
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     const double frame = 24;
-    roundedRect(cr, 2, 2, w - 4, h - 4, 14);
-    fillWithTexture(cr, woodTexture(w, h, seed, rgb(0x5a3216), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    roundedRect(cr, 6, 6, w - 12, h - 12, 11);
-    cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.3);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x5a3216), WALNUT_OUTLINE, 14, 6, 11);
 
     // Deep plum velvet with a soft nap.
     Noise nap(seed ^ 9);

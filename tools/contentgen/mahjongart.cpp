@@ -365,11 +365,7 @@ Canvas paintBoard(int w, int h)
     const uint64_t seed = Rng::seedOf("mahjongboard");
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, 16);
-    fillWithTexture(cr, woodTexture(w, h, seed, rgb(0x4a1c10), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x4a1c10), MAHOGANY_OUTLINE, 16);
     const double il = 22, it = 22, ir = w - 22, ib = h - 22;
     cairo_rectangle(cr, il, it, ir - il, ib - it);
     fillWithTexture(cr, leatherTexture(w, h, seed ^ 3, rgb(0x2c4a32)), 0, 0);
@@ -392,18 +388,7 @@ Canvas paintBoard(int w, int h)
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // Inner shadow of the tray.
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    roundedRect(inner.cr(), tl + 2, tt + 3, tr - tl - 4, tb - tt - 4, 5);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.6);
-    cairo_fill(inner.cr());
-    blur(inner, 4);
-    cairo_save(cr);
-    roundedRect(cr, tl, tt, tr - tl, tb - tt, 5);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, tl, tt, tr - tl, tb - tt, 5, {2, 3, 2, 1}, 0.6, 4);
 
     // Each place: a well the tile's size with a ghost of its face.
     for (int i = 0; i < PLACE_COUNT; ++i) {

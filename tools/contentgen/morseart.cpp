@@ -129,11 +129,7 @@ void paintPanel(Job& job, const Entry& e)
     const uint64_t seed = Rng::seedOf(e.name);
 
     // Mahogany cabinet with a brass inlay and rivets.
-    roundedRect(cr, 2, 2, w - 4, h - 4, 16);
-    fillWithTexture(cr, woodTexture(w, h, seed, rgb(0x4a1c10), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x4a1c10), MAHOGANY_OUTLINE, 16);
     roundedRect(cr, 14, 14, w - 28, h - 28, 10);
     cairo_set_line_width(cr, 2.5);
     cairo_pattern_t* inlay = cairo_pattern_create_linear(0, 0, 0, h);

@@ -106,6 +106,48 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void drawWoodFrame(Canvas& c, uint64_t seed, const Rgba& wood, const Rgba& outline, double radius,
+                   double highlightInset, double highlightRadius)
+{
+    cairo_t* cr = c.cr();
+    const int w = c.width(), h = c.height();
+    roundedRect(cr, 2, 2, w - 4, h - 4, radius);
+    fillWithTexture(cr, woodTexture(w, h, seed, wood, false), 0, 0);
+    c.setSource(outline);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    if (highlightInset <= 0)
+        return;
+    roundedRect(cr, highlightInset, highlightInset, w - 2 * highlightInset, h - 2 * highlightInset, highlightRadius);
+    cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.3);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void drawInsetShadow(Canvas& c, double x, double y, double w, double h, double radius, const double (&hole)[4],
+                     double opacity, int blurRadius)
+{
+    const auto panel = [radius](cairo_t* cr, double px, double py, double pw, double ph) {
+        if (radius > 0)
+            roundedRect(cr, px, py, pw, ph, radius);
+        else
+            cairo_rectangle(cr, px, py, pw, ph);
+    };
+    Canvas inner(c.width(), c.height());
+    cairo_rectangle(inner.cr(), 0, 0, c.width(), c.height());
+    panel(inner.cr(), x + hole[0], y + hole[1], w - hole[0] - hole[2], h - hole[1] - hole[3]);
+    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(inner.cr(), 0, 0, 0, opacity);
+    cairo_fill(inner.cr());
+    blur(inner, blurRadius);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    panel(cr, x, y, w, h);
+    cairo_clip(cr);
+    c.draw(inner, 0, 0);
+    cairo_restore(cr);
+}
+
 void fillWithTexture(cairo_t* cr, const Canvas& texture, double x, double y)
 {
     cairo_save(cr);

@@ -35,6 +35,19 @@ void fillBrass(cairo_t* cr, double y0, double y1, double brightness = 1.0);
 // Fills with gold that reads on dark grounds.
 void fillGold(cairo_t* cr, double y0, double y1);
 
+// The dark outlines of the boards' wooden rims.
+const Rgba WALNUT_OUTLINE{0.1, 0.05, 0.02, 1};
+const Rgba MAHOGANY_OUTLINE{0.08, 0.03, 0.01, 1};
+// A board's wooden rim filling the canvas: rounded planks with a dark
+// outline; with a highlight inset (> 0), a thin light line inside it.
+void drawWoodFrame(Canvas& c, uint64_t seed, const Rgba& wood, const Rgba& outline, double radius,
+                   double highlightInset = 0, double highlightRadius = 0);
+// The shade a raised rim casts into a sunk panel (x, y, w, h with corners
+// of RADIUS; 0 for a plain rectangle): the panel stays lit only inside its
+// edges inset by HOLE (left, top, right, bottom).
+void drawInsetShadow(Canvas& c, double x, double y, double w, double h, double radius, const double (&hole)[4],
+                     double opacity, int blurRadius);
+
 // Blurs all four channels with three box passes of the radius.
 void blur(Canvas& canvas, int radius);
 // A soft shadow of the canvas's shape: same size plus margin on each side.

@@ -35,15 +35,7 @@ Canvas drawGround()
     Canvas c(BOARD_W, BOARD_H);
     cairo_t* cr = c.cr();
     const uint64_t seed = Rng::seedOf("ring box tray");
-    roundedRect(cr, 2, 2, BOARD_W - 4, BOARD_H - 4, 14);
-    fillWithTexture(cr, woodTexture(BOARD_W, BOARD_H, seed, rgb(0x5a3216), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    roundedRect(cr, 7, 7, BOARD_W - 14, BOARD_H - 14, 11);
-    cairo_set_source_rgba(cr, 1, 0.85, 0.6, 0.3);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x5a3216), WALNUT_OUTLINE, 14, 7, 11);
     const double il = 26, it = 26, ir = BOARD_W - 26, ib = BOARD_H - 26;
     cairo_rectangle(cr, il - 4, it - 4, ir - il + 8, ib - it + 8);
     cairo_set_source_rgb(cr, 0.12, 0.05, 0.02);

@@ -164,11 +164,7 @@ Canvas paintBoard(int w, int h)
     const int ox = 487 - w / 2, oy = 300 - h / 2;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, 14);
-    fillWithTexture(cr, woodTexture(w, h, seed, rgb(0x4a1c10), false), 0, 0);
-    cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 1);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawWoodFrame(c, seed, rgb(0x4a1c10), MAHOGANY_OUTLINE, 14);
     cairo_rectangle(cr, FRAME, FRAME, w - 2 * FRAME, h - 2 * FRAME);
     fillWithTexture(cr, leatherTexture(w, h, seed ^ 3, rgb(0x2c4a32)), 0, 0);
     cairo_new_path(cr);
@@ -191,18 +187,7 @@ Canvas paintBoard(int w, int h)
     cairo_set_source_rgba(cr, 0.85, 0.68, 0.3, 0.8);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    roundedRect(inner.cr(), bl + 2, bt + 3, br - bl - 4, bb - bt - 4, 4);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.55);
-    cairo_fill(inner.cr());
-    blur(inner, 4);
-    cairo_save(cr);
-    roundedRect(cr, bl, bt, br - bl, bb - bt, 4);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, bl, bt, br - bl, bb - bt, 4, {2, 3, 2, 1}, 0.55, 4);
     const double dashes[] = {5, 4};
     cairo_set_dash(cr, dashes, 2, 0);
     for (int i = 0; i < STRIP_COUNT; ++i) {

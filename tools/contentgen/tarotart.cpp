@@ -291,18 +291,7 @@ Canvas drawBoard(int w, int h, uint64_t seed)
     fillWithTexture(cr, velvet, 0, 0);
     cairo_new_path(cr);
     // The frame's shadow on the cloth.
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    cairo_rectangle(inner.cr(), rail + 5, rail + 6, w - 2 * rail - 8, h - 2 * rail - 9);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.65);
-    cairo_fill(inner.cr());
-    blur(inner, 6);
-    cairo_save(cr);
-    cairo_rectangle(cr, rail, rail, w - 2 * rail, h - 2 * rail);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, rail, rail, w - 2 * rail, h - 2 * rail, 0, {5, 6, 3, 3}, 0.65, 6);
     for (double x : {rail / 2 + 3, w - rail / 2 - 3})
         for (double y : {rail / 2 + 3, h - rail / 2 - 3})
             drawRivet(cr, x, y, 5);
