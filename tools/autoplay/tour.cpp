@@ -132,9 +132,10 @@ void caseScreens(Autoplayer& player, Screens& screens)
         leaveShelf(player);
 }
 
-// The last case, played from its book: its shooting scene. The tour's
-// shortcut until cases 2 to 15 exist: the profile is given the last case
-// unlocked before play is pressed, so that the shelf opens its book.
+// The last case, played from its book: its shooting scene and the bomb.
+// The tour plays only the first and the last case (the game command earns
+// every case): the profile is given the last case unlocked before play is
+// pressed, so that the shelf opens its book.
 void lastCaseScreens(Autoplayer& player, Screens& screens)
 {
     player.waitForTop<MainMenu>();
@@ -167,14 +168,14 @@ void runTour(Autoplayer& player, const std::string& folder)
         playCaseFromPage(player, 1, &screens);
     else
         playCase(player, 1, &screens);
-    // The tour's shortcut until every case exists: all sixteen hats found,
-    // so that the shelf's tubes open the code-breaking game.
+    // As if every case were solved: all sixteen hats found, so that the
+    // shelf's tubes open the code-breaking game.
     for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i)
         g_pCurrentPlayer->m_lHatFound.set(i, true);
     playCodeBreakingGame(player, &screens);
     leaveShelf(player);
     lastCaseScreens(player, screens);
-    // The puzzles no case written so far opens, each as its own step.
+    // The puzzles of the cases the tour does not play, each as its own step.
     playUnseenPuzzles(player, screens);
     quitFromMainMenu(player, &screens);
     printf("tour: %d screens in %.1f s of game time\n", screens.count(), player.getGameSeconds());
