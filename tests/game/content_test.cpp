@@ -703,7 +703,7 @@ void forEachPlace(const std::function<void(int32_t caseId, const Location& place
     loadCaseList(books);
     for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
         const std::string script = "case" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
-        if (!getApp()->hasResource(script.c_str())) {
+        if (!GameApp::getApp()->hasResource(script.c_str())) {
             ADD_FAILURE() << "case " << caseId << " has no " << script;
             continue;
         }

@@ -283,10 +283,6 @@ void playUnseenPuzzles(Autoplayer& player, Screens& screens)
         const PuzzleLaunch& row = puzzleLaunchAt(i);
         if (row.kind != LAUNCH_PUZZLE || !row.make)
             continue;
-        // The torn letter's solver still loses a scrap now and then (the
-        // press takes nothing); it stays out of the tour until that is found.
-        if (std::string(row.id) == "c15_letter")
-            continue;
         std::string name = row.className;
         for (char& c : name)
             c = static_cast<char>(tolower(static_cast<unsigned char>(c)));

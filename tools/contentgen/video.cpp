@@ -361,6 +361,7 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
     const double groundY = h - 150;
     Canvas ground = scene == "harbour" ? woodTexture(w, 150, seed ^ 21, rgb(0x4a3422), false)
                     : scene == "townhall" ? woodTexture(w, 150, seed ^ 21, rgb(0x6a3a1c), false)
+                    : scene == "stage"    ? woodTexture(w, 150, seed ^ 21, rgb(0x5a4028), false)
                                           : makeTexture(w, 150, [&](double gx, double gy) {
                                                 const double row = std::floor(gy / (6 + gy * 0.08));
                                                 const double v = noise.at(std::floor(gx / 18 + row * 0.5) * 1.3, row * 2.1);
@@ -376,6 +377,93 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
     cairo_set_source(cr, dusk);
     cairo_fill(cr);
     cairo_pattern_destroy(dusk);
+    if (scene == "stage") {
+        // A theatre's proscenium: the house lights down, a valance and two
+        // curtains drawn back in heavy folds over the town behind.
+        cairo_rectangle(cr, 0, 0, w, groundY);
+        cairo_set_source_rgba(cr, 0.05, 0.02, 0.04, 0.55);
+        cairo_fill(cr);
+        for (int side = 0; side < 2; ++side) {
+            for (int k = 0; k < 7; ++k) {
+                const double x0 = side ? w - 170 + k * 24 : k * 24, sway = side ? -k * 6 : k * 6;
+                cairo_move_to(cr, x0, 0);
+                cairo_curve_to(cr, x0 + sway, groundY * 0.5, x0 - sway, groundY * 0.8, x0 + sway * 0.5, groundY);
+                cairo_line_to(cr, x0 + 26 + sway * 0.5, groundY);
+                cairo_curve_to(cr, x0 + 26 - sway, groundY * 0.8, x0 + 26 + sway, groundY * 0.5, x0 + 26, 0);
+                cairo_close_path(cr);
+                const double light = 0.55 + 0.25 * ((k + side) % 2);
+                cairo_set_source_rgb(cr, 0.5 * light, 0.06 * light, 0.08 * light);
+                cairo_fill(cr);
+            }
+        }
+        cairo_rectangle(cr, 0, 0, w, 70);
+        cairo_set_source_rgb(cr, 0.42, 0.05, 0.07);
+        cairo_fill(cr);
+        for (int x = 0; x < w; x += 40) {
+            cairo_arc(cr, x + 20, 70, 20, 0, M_PI);
+            cairo_set_source_rgb(cr, 0.42, 0.05, 0.07);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, 62, w, 6);
+        cairo_set_source_rgba(cr, 0.86, 0.68, 0.3, 0.9);
+        cairo_fill(cr);
+        // Footlights along the stage's edge.
+        for (int x = 30; x < w; x += 60) {
+            cairo_pattern_t* glow = cairo_pattern_create_radial(x, groundY, 0, x, groundY, 70);
+            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.85, 0.5, 0.55);
+            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.5, 0);
+            cairo_set_source(cr, glow);
+            cairo_arc(cr, x, groundY, 70, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(glow);
+        }
+    }
+    if (scene == "clocktower") {
+        // A tower whose great clock stands at five to midnight, with brass
+        // gears turning in the dusk on either side.
+        const auto gear = [&](double cx, double cy, double r, int teeth, double turn) {
+            for (int k = 0; k < teeth * 2; ++k) {
+                const double a = turn + k * M_PI / teeth, rr = k % 2 ? r : r * 1.18;
+                cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+                cairo_line_to(cr, cx + rr * std::cos(a + M_PI / teeth), cy + rr * std::sin(a + M_PI / teeth));
+            }
+            cairo_close_path(cr);
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, cx, cy, r * 0.35, 2 * M_PI, 0);
+            cairo_set_source_rgba(cr, 0.42, 0.3, 0.14, 0.9);
+            cairo_fill(cr);
+        };
+        gear(130, 190, 80, 12, 0.1);
+        gear(230, 330, 50, 9, 0.3);
+        gear(670, 250, 70, 11, 0.2);
+        cairo_rectangle(cr, 290, 30, 220, groundY - 30);
+        cairo_set_source_rgb(cr, 0.16, 0.13, 0.14);
+        cairo_fill(cr);
+        cairo_arc(cr, 400, 190, 100, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.62, 0.48, 0.22);
+        cairo_fill(cr);
+        cairo_arc(cr, 400, 190, 88, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.93, 0.88, 0.74);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.12, 0.1, 0.1);
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * M_PI / 6;
+            cairo_move_to(cr, 400 + 70 * std::cos(a), 190 + 70 * std::sin(a));
+            cairo_line_to(cr, 400 + 82 * std::cos(a), 190 + 82 * std::sin(a));
+        }
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        // Hands: the hour at twelve, the minute at five to.
+        cairo_move_to(cr, 400, 190);
+        cairo_line_to(cr, 400, 140);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        const double minute = -M_PI / 2 - M_PI / 6;
+        cairo_move_to(cr, 400, 190);
+        cairo_line_to(cr, 400 + 76 * std::cos(minute), 190 + 76 * std::sin(minute));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
     // Props in the foreground, graded to the scene.
     for (size_t i = 0; i < art.size(); ++i) {
         if (!job.art->has(art[i]))
