@@ -1095,9 +1095,13 @@ TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
         }
         for (const TVK::ListNode<EvidenceTag*>* n = mode->getTags().getHead(); n; n = n->next) {
             const EvidenceTag* tag = n->value;
-            if (!tag->sPuzzle.isEmpty()) {
+            // A puzzle's hint button shows its text; sub-scenes give hints
+            // of their own.
+            const PuzzleLaunch* row = tag->sPuzzle.isEmpty() ? nullptr : findPuzzleLaunch(tag->sPuzzle.c_str());
+            if (!tag->sPuzzle.isEmpty())
+                EXPECT_TRUE(row) << tag->sPuzzle.c_str() << " has no launcher row";
+            if (row && row->kind == LAUNCH_PUZZLE)
                 EXPECT_TRUE(s_app->hasString(("HINT_PUZZLE_" + tag->sPuzzle).c_str())) << tag->sPuzzle.c_str();
-            }
             for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next)
                 EXPECT_TRUE(s_app->hasImage(k->value->sName + "_sm")) << k->value->sName.c_str();
         }
