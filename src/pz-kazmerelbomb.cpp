@@ -21,6 +21,7 @@
 #include "tvk2/error.h"
 
 const char* const PuzzleKazmerelBomb::STATE_KEY = "C16-kazmerelbomb";
+const char* const PuzzleKazmerelBomb::STAGE_IDS[STAGE_COUNT] = {"c16_morse", "c16_gear", "c16_slider"};
 
 namespace {
 
@@ -104,11 +105,11 @@ void PuzzleKazmerelBomb::onBeginMode()
 
     m_bStageDone = false;
     if (m_nStagesLeft >= 3)
-        m_lStages.append(new PuzzleMorse(&m_bStageDone, "c16_morse"));
+        m_lStages.append(new PuzzleMorse(&m_bStageDone, STAGE_IDS[0]));
     if (m_nStagesLeft >= 2)
-        m_lStages.append(new PuzzleGear(&m_bStageDone, "c16_gear"));
+        m_lStages.append(new PuzzleGear(&m_bStageDone, STAGE_IDS[1]));
     if (m_nStagesLeft >= 1)
-        m_lStages.append(new PuzzleSlider(&m_bStageDone, "c16_slider"));
+        m_lStages.append(new PuzzleSlider(&m_bStageDone, STAGE_IDS[2]));
     for (TVK::ListNode<GameMode*>* n = m_lStages.getHead(); n; n = n->next)
         static_cast<PuzzleMode*>(n->value)->setSolveLaterEnabled(false);
 

@@ -26,6 +26,8 @@ public:
     enum { MSG_OPEN_STAGE = 8 };
     enum { STAGE_COUNT = 3 };
     static const char* const STATE_KEY;
+    // The launcher ids of the stages, in the order they are played.
+    static const char* const STAGE_IDS[STAGE_COUNT];
 
     PuzzleKazmerelBomb(bool* doneFlag, const char* id);
     // Frees the stages never pushed and the speeches never shown; a pushed

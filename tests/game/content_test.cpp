@@ -30,6 +30,7 @@
 #include "pz-journalglyph.h"
 #include "pz-bookbox.h"
 #include "pz-c11sheet.h"
+#include "pz-kazmerelbomb.h"
 #include "shootingmode.h"
 #include "puzzlelauncher.h"
 #include "recordingvideo.h"
@@ -808,12 +809,19 @@ TEST_F(GeneratedContent, EveryLauncherIdIsPlacedInTheCaseItNames)
     // another sub-scene; each id belongs to exactly the case its number
     // names, so no puzzle is missing from the game or played twice.
     std::map<std::string, std::set<int32_t>> placed;
+    const auto place = [&placed](const std::string& id, int32_t caseId) {
+        placed[id].insert(caseId);
+        // The bomb plays its stages itself.
+        if (id == "c16_kazmerelbomb")
+            for (const char* stage : PuzzleKazmerelBomb::STAGE_IDS)
+                placed[stage].insert(caseId);
+    };
     std::vector<std::pair<std::string, int32_t>> scripts;
-    forEachPlace([&](int32_t caseId, const Location& place) {
-        const std::string scene = place.m_sScene.c_str();
-        switch (place.m_nGameType) {
+    forEachPlace([&](int32_t caseId, const Location& location) {
+        const std::string scene = location.m_sScene.c_str();
+        switch (location.m_nGameType) {
         case LOCATION_PUZZLE:
-            placed[place.m_sPuzzle.c_str()].insert(caseId);
+            place(location.m_sPuzzle.c_str(), caseId);
             break;
         case LOCATION_EVIDENCE:
         case LOCATION_SILHOUETTE:
@@ -838,7 +846,7 @@ TEST_F(GeneratedContent, EveryLauncherIdIsPlacedInTheCaseItNames)
             continue;
         ASSERT_TRUE(s_app->hasResource(script.c_str())) << script << " of case " << caseId;
         for (const std::string& id : puzzlesOpenedBy(s_app, script)) {
-            placed[id].insert(caseId);
+            place(id, caseId);
             const PuzzleLaunch* row = findPuzzleLaunch(id.c_str());
             ASSERT_TRUE(row) << script << " opens " << id << ", which no launcher row names";
             if (row->kind == LAUNCH_EVIDENCE_SCENE)
