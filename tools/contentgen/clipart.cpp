@@ -49,10 +49,12 @@ void Catalogue::load(const std::string& path)
         if (e.kind != "art")
             e.fail("expected \"art\", found \"" + e.kind + "\"");
         struct stat st;
-        const std::string svg = e.str("svg");
-        const std::string file = SVG_ROOT + svg;
+        const bool own = e.has("own");
+        const std::string svg = own ? e.str("own") : e.str("svg");
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        const std::string file = own ? folder + "art/" + svg : SVG_ROOT + svg;
         if (stat(file.c_str(), &st) != 0)
-            e.fail("clip art " + file + " is not installed (package openclipart-svg)");
+            e.fail("clip art " + file + (own ? " does not exist" : " is not installed (package openclipart-svg)"));
         // Brands and flags stay out, and so do drawings whose look depends
         // on installed fonts or embedded bitmaps.
         if (svg.rfind("logos/", 0) == 0 || svg.rfind("computer/", 0) == 0 || svg.find("flags/") != std::string::npos)
@@ -65,7 +67,14 @@ void Catalogue::load(const std::string& path)
         if (m_art.count(e.name))
             e.fail("clip art \"" + e.name + "\" is listed twice");
         m_art[e.name] = e;
+        m_files[e.name] = file;
     }
+}
+
+const std::string& Catalogue::fileOf(const std::string& name) const
+{
+    entry(name);
+    return m_files.at(name);
 }
 
 const Entry& Catalogue::entry(const std::string& name) const
@@ -78,13 +87,13 @@ const Entry& Catalogue::entry(const std::string& name) const
 
 double Catalogue::aspect(const std::string& name) const
 {
-    Handle h(SVG_ROOT + entry(name).str("svg"));
+    Handle h(fileOf(name));
     return h.width / h.height;
 }
 
 Canvas Catalogue::render(const std::string& name, double maxW, double maxH) const
 {
-    Handle h(SVG_ROOT + entry(name).str("svg"));
+    Handle h(fileOf(name));
     const double scale = std::min(maxW / h.width, maxH / h.height);
     const int w = std::max(1, static_cast<int>(std::lround(h.width * scale)));
     const int ht = std::max(1, static_cast<int>(std::lround(h.height * scale)));

@@ -17,6 +17,9 @@
 class Catalogue {
 public:
     // Reads the catalogue; a missing SVG file is an error naming its line.
+    // A line names openclipart's drawing (svg=PATH) or, where openclipart
+    // has none of the thing, a drawing of our own in the catalogue's "art"
+    // folder (own=FILE).
     void load(const std::string& path);
     bool has(const std::string& name) const { return m_art.count(name) != 0; }
     // The drawing fitted inside maxW x maxH (aspect kept), on a canvas of
@@ -27,7 +30,10 @@ public:
 
 private:
     const Entry& entry(const std::string& name) const;
+    // The SVG file of each name: openclipart's, or one of our own.
+    const std::string& fileOf(const std::string& name) const;
     std::map<std::string, Entry> m_art;
+    std::map<std::string, std::string> m_files;
 };
 
 #endif
