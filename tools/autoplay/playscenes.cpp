@@ -92,16 +92,20 @@ bool playEvidenceMove(Autoplayer& player, EvidenceMode* scene, bool arrived, Scr
         }
     }
     // The list holds only what may be found now: a sequential group's
-    // objects join it once their parent group is complete.
+    // objects join it once their parent group is complete. The hat goes
+    // first: the scene ends with its last listed find, and a hat still
+    // lying there then is lost for the case.
+    const Evidence* next = nullptr;
     for (const TVK::ListNode<Evidence*>* n = scene->getItems().getHead(); n; n = n->next) {
         const Evidence* item = n->value;
-        if (item->bFound)
-            continue;
-        const Point centre = item->rcArea.getCenter();
-        player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
-        return true;
+        if (!item->bFound && (!next || (item->nKind == EvidenceTag::KIND_HAT && next->nKind != EvidenceTag::KIND_HAT)))
+            next = item;
     }
-    return false;
+    if (!next)
+        return false;
+    const Point centre = next->rcArea.getCenter();
+    player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+    return true;
 }
 
 bool playCompareMove(Autoplayer& player, CompareMode* scene, bool arrived, Screens* screens)
@@ -121,13 +125,15 @@ bool playCompareMove(Autoplayer& player, CompareMode* scene, bool arrived, Scree
             return false;
         area = pair->getItems().first()->rcArea;
     } else {
-        // A difference waiting for its puzzle reopens it.
-        const TVK::ListNode<Clue*>* n = scene->getClues().getHead();
-        while (n && n->value->bFound)
-            n = n->next;
-        if (!n)
+        // A difference waiting for its puzzle reopens it; the hat goes
+        // first, before the last difference ends the scene.
+        const Clue* next = nullptr;
+        for (const TVK::ListNode<Clue*>* n = scene->getClues().getHead(); n; n = n->next)
+            if (!n->value->bFound && (!next || (n->value->nKind == Clue::KIND_HAT && next->nKind != Clue::KIND_HAT)))
+                next = n->value;
+        if (!next)
             return false;
-        area = n->value->rcArea;
+        area = next->rcArea;
     }
     const Point centre = area.getCenter();
     player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
