@@ -785,8 +785,21 @@ TEST_F(GeneratedContent, EveryCaseReadsThroughTheCityMapAndEveryMovieIsThere)
             ASSERT_TRUE(file) << movie;
             EXPECT_GE(file->findLabel("step_01"), 0) << movie;
         }
-        const std::string suspects = "suspects" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
+        const std::string number = std::string(caseId < 10 ? "0" : "") + std::to_string(caseId);
+        const std::string suspects = "suspects" + number + ".txt";
         EXPECT_TRUE(s_app->hasResource(suspects.c_str())) << suspects << ", which the summary reads";
+        // A counted scene hides the hat by chance, the last one for sure:
+        // a counted scene without a hat can leave the case without one.
+        for (const auto& line : scriptLines(s_app, "case" + number + ".txt")) {
+            if (line[0] != "enable" || line.size() < 4 ||
+                (line[2] != "evidence" && line[2] != "evidence_silhouette" && line[2] != "compare"))
+                continue;
+            const std::string script = (line[2] == "compare" ? "compare" : "evidence") + line[3] + ".txt";
+            bool hat = false;
+            for (const auto& scriptLine : scriptLines(s_app, script))
+                hat = hat || scriptLine[0] == "deerstalkerhat";
+            EXPECT_TRUE(hat) << script << " can hide no hat";
+        }
     }
     books.deleteAll();
 }
