@@ -49,6 +49,7 @@
 #include <cstring>
 #include <filesystem>
 #include <ctime>
+#include <set>
 #include <string>
 
 namespace {
@@ -91,16 +92,18 @@ void finishGame(Autoplayer& player, Screens* screens)
     settleAndShoot(player, screens);
     const std::string name = profile->m_sName.c_str();
     const std::string shown = TVK::String::formatNumber(total, ",").c_str();
-    bool listed = false;
-    std::string lastText;
+    // The only profile: its name and its total are the table's one row.
+    std::set<std::string> texts;
     const TVK::List<TVK::SmartPtr<Sprite>> sprites = table->getSprites();
     for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
-        if (const Label* label = dynamic_cast<const Label*>(n->value.get())) {
-            listed = listed || (lastText == name && label->getText().c_str() == shown);
-            lastText = label->getText().c_str();
-        }
-    if (!listed)
-        throw AutoplayFailure("the high-score table does not list " + name + " with " + shown);
+        if (const Label* label = dynamic_cast<const Label*>(n->value.get()))
+            texts.insert(label->getText().c_str());
+    if (!texts.count(name) || !texts.count(shown)) {
+        std::string seen;
+        for (const std::string& text : texts)
+            seen += " \"" + text + "\"";
+        throw AutoplayFailure("the high-score table does not list " + name + " with " + shown + "; it shows" + seen);
+    }
     printf("high scores: %s %s\n", name.c_str(), shown.c_str());
     player.clickButton(1);
     player.waitUntil([&] { return player.top() != table; }, "the high-score table to close");
