@@ -201,18 +201,7 @@ Canvas drawCase()
     cairo_rectangle(cr, il, it, ir - il, ib - it);
     fillWithTexture(cr, velvet, 0, 0);
     cairo_new_path(cr);
-    Canvas inner(BOARD_W, BOARD_H);
-    cairo_rectangle(inner.cr(), 0, 0, BOARD_W, BOARD_H);
-    cairo_rectangle(inner.cr(), il + 6, it + 8, ir - il - 10, ib - it - 12);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.6);
-    cairo_fill(inner.cr());
-    blur(inner, 8);
-    cairo_save(cr);
-    cairo_rectangle(cr, il, it, ir - il, ib - it);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, il, it, ir - il, ib - it, 0, {6, 8, 4, 4}, 0.6, 8);
 
     // The cane's shadow in the groove, the mouthpiece and the muzzle.
     const double r = CANE_LEFT + SECTION_W * SECTIONS;

@@ -45,18 +45,7 @@ Canvas drawTable(int w, int h, uint64_t seed)
     fillWithTexture(cr, velvet, 0, 0);
     cairo_new_path(cr);
     // The frame's shadow on the velvet.
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    cairo_rectangle(inner.cr(), frame + 6, frame + 8, w - 2 * frame - 8, h - 2 * frame - 10);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.6);
-    cairo_fill(inner.cr());
-    blur(inner, 8);
-    cairo_save(cr);
-    cairo_rectangle(cr, frame, frame, w - 2 * frame, h - 2 * frame);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, frame, frame, w - 2 * frame, h - 2 * frame, 0, {6, 8, 2, 2}, 0.6, 8);
     for (double x : {13.0, w - 13.0})
         for (double y : {13.0, h - 13.0})
             drawRivet(cr, x, y, 4.5);

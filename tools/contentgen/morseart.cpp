@@ -173,18 +173,7 @@ void paintPanel(Job& job, const Entry& e)
         cairo_line_to(cr, win.r, y + 0.5);
     }
     cairo_stroke(cr);
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    cairo_rectangle(inner.cr(), win.l + 4, win.t + 5, win.r - win.l - 8, win.b - win.t + 30);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.7);
-    cairo_fill(inner.cr());
-    blur(inner, 5);
-    cairo_save(cr);
-    cairo_rectangle(cr, win.l, win.t, win.r - win.l, win.b - win.t + 40);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, win.l, win.t, win.r - win.l, win.b - win.t + 40, 0, {4, 5, 4, 5}, 0.7, 5);
 
     // Key wells with their engraved signs: the dot key first, then the dash.
     const std::vector<std::pair<double, double>> keys = pointsOf(e, "keys");

@@ -338,18 +338,7 @@ void paintBoard(Job& job, const Entry& e)
     roundedRect(cr, in, in, w - 2 * in, h - 2 * in, 6);
     fillWithTexture(cr, linen, 0, 0);
     cairo_new_path(cr);
-    Canvas inner(w, h);
-    cairo_rectangle(inner.cr(), 0, 0, w, h);
-    roundedRect(inner.cr(), in + 6, in + 8, w - 2 * in - 10, h - 2 * in - 12, 6);
-    cairo_set_fill_rule(inner.cr(), CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(inner.cr(), 0, 0, 0, 0.6);
-    cairo_fill(inner.cr());
-    blur(inner, 8);
-    cairo_save(cr);
-    roundedRect(cr, in, in, w - 2 * in, h - 2 * in, 6);
-    cairo_clip(cr);
-    c.draw(inner, 0, 0);
-    cairo_restore(cr);
+    drawInsetShadow(c, in, in, w - 2 * in, h - 2 * in, 6, {6, 8, 4, 4}, 0.6, 8);
     // A stitched hem inside the cloth's edge.
     roundedRect(cr, in + 12, in + 12, w - 2 * in - 24, h - 2 * in - 24, 4);
     const double dash[] = {6, 4};
