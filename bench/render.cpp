@@ -3,9 +3,9 @@
 // screen's layout, SDL_DisplayFormatAlpha, its fastest case) and against one
 // plain copy of an 800 x 600 32-bit frame. Runs headless (SDL's dummy video);
 // each figure is the median of FRAMES runs. The renderer's figures come for
-// one thread, four, and the machine's default.
+// one thread, four, and the machine's default, or only for THREADS.
 //
-//   bench_render [FRAMES]
+//   bench_render [FRAMES [THREADS]]
 #include "gameapp.h"
 #include "gamemode.h"
 #include "sdl_d3d7video.h"
@@ -198,6 +198,8 @@ int main(int argc, char** argv)
 
     std::vector<int32_t> counts = {1, 4, softDefaultThreads()};
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    if (argc > 2)
+        counts = {std::max(1, atoi(argv[2]))};
     for (int32_t threads : counts) {
         driver->setRenderThreads(threads);
         const double frame = timeGroup(everything);

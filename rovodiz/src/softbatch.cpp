@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -16,6 +18,19 @@ namespace {
 const int32_t BANDS_PER_THREAD = 4;
 const int32_t MIN_BAND_ROWS = 16;
 const int32_t MAX_THREADS = 8;
+
+// How long a worker that has finished its bands keeps watching for the next
+// job before it sleeps: frames drawn back to back then never pay for waking
+// a thread, which costs tens of microseconds on a virtual machine, while a
+// game at 60 frames a second idles its workers for most of each frame.
+const auto SPIN_TIME = std::chrono::microseconds(300);
+
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 // Workers that take bands of one job at a time; the caller works too. A run
 // returns only once every worker asked to help has come and gone, so no
@@ -30,34 +45,42 @@ public:
 
     void run(int32_t helpers, int32_t bands, const std::function<void(int32_t)>& job)
     {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while ((int32_t)m_workers.size() < helpers) {
-                const int32_t index = (int32_t)m_workers.size();
-                m_workers.emplace_back([this, index] { work(index); });
-            }
-            m_pJob = &job;
-            m_nBands = bands;
-            m_nNext.store(0);
-            m_nHelpers = helpers;
-            m_nArrived = 0;
-            m_nBusy = 0;
-            ++m_nGeneration;
+        while ((int32_t)m_workers.size() < helpers) {
+            // A new worker waits for the job published below, not the last.
+            const int32_t index = (int32_t)m_workers.size();
+            const uint64_t seen = m_nGeneration.load();
+            m_workers.emplace_back([this, index, seen] { work(index, seen); });
         }
-        m_wake.notify_all();
+        m_pJob = &job;
+        m_nBands = bands;
+        m_nNext.store(0);
+        m_nHelpers = helpers;
+        m_nFinished.store(0);
+        // Publishes the job; a worker about to sleep either sees the new
+        // generation or is counted as sleeping here and woken.
+        m_nGeneration.fetch_add(1);
+        if (m_nSleepers.load() > 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wake.notify_all();
+        }
         takeBands(job, bands);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_nArrived == m_nHelpers && m_nBusy == 0; });
+        for (int32_t spins = 0; m_nFinished.load() < helpers; ++spins) {
+            if (spins < 64)
+                cpuRelax();
+            else
+                std::this_thread::yield();
+        }
         m_pJob = nullptr;
     }
 
     ~BandPool()
     {
+        m_bStop.store(true);
+        m_nGeneration.fetch_add(1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_bStop = true;
+            m_wake.notify_all();
         }
-        m_wake.notify_all();
         for (std::thread& t : m_workers)
             t.join();
     }
@@ -71,42 +94,56 @@ private:
             job(band);
     }
 
-    void work(int32_t index)
+    // The generation after seen, once there is one.
+    uint64_t awaitJob(uint64_t seen)
     {
+        const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+        for (int32_t spins = 1;; ++spins) {
+            const uint64_t now = m_nGeneration.load();
+            if (now != seen)
+                return now;
+            if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until)
+                break;
+            // Yielding, not only pausing, lets a busy machine's other threads,
+            // a worker still drawing among them, have the core.
+            if (spins < 64)
+                cpuRelax();
+            else
+                std::this_thread::yield();
+        }
         std::unique_lock<std::mutex> lock(m_mutex);
-        uint64_t seen = 0;
+        m_nSleepers.fetch_add(1);
+        m_wake.wait(lock, [&] { return m_nGeneration.load() != seen; });
+        m_nSleepers.fetch_sub(1);
+        return m_nGeneration.load();
+    }
+
+    void work(int32_t index, uint64_t seen)
+    {
         for (;;) {
-            m_wake.wait(lock, [&] { return m_bStop || m_nGeneration != seen; });
-            if (m_bStop)
+            seen = awaitJob(seen);
+            if (m_bStop.load())
                 return;
-            seen = m_nGeneration;
             if (index >= m_nHelpers)
                 continue;
-            ++m_nArrived;
-            ++m_nBusy;
-            const std::function<void(int32_t)>* job = m_pJob;
-            const int32_t bands = m_nBands;
-            lock.unlock();
-            takeBands(*job, bands);
-            lock.lock();
-            --m_nBusy;
-            if (m_nArrived == m_nHelpers && m_nBusy == 0)
-                m_done.notify_all();
+            takeBands(*m_pJob, m_nBands);
+            m_nFinished.fetch_add(1);
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_done;
     std::vector<std::thread> m_workers;
+    // Set by the caller before the generation moves on, read by the
+    // workers after they see it move.
     const std::function<void(int32_t)>* m_pJob = nullptr;
     int32_t m_nBands = 0;
-    std::atomic<int32_t> m_nNext{0};
     int32_t m_nHelpers = 0;
-    int32_t m_nArrived = 0;
-    int32_t m_nBusy = 0;
-    uint64_t m_nGeneration = 0;
-    bool m_bStop = false;
+    std::atomic<int32_t> m_nNext{0};
+    std::atomic<int32_t> m_nFinished{0};
+    std::atomic<int32_t> m_nSleepers{0};
+    std::atomic<uint64_t> m_nGeneration{0};
+    std::atomic<bool> m_bStop{false};
 };
 
 } // namespace
@@ -122,6 +159,8 @@ void SoftBatch::fill(uint32_t rgb)
     Command c{};
     c.fill = true;
     c.rgb = rgb;
+    c.top = INT32_MIN;
+    c.bottom = INT32_MAX;
     m_commands.push_back(c);
 }
 
@@ -133,12 +172,31 @@ void SoftBatch::quad(const Affine2D& toTarget, const SoftQuad& quad, const SoftP
     c.quad = quad;
     c.paint = paint;
     c.texture = TVK::SmartPtr<SoftTexture>(const_cast<SoftTexture*>(quad.texture));
+    // The mapped corners' rows; anything not finite is left to the drawing.
+    c.top = INT32_MIN;
+    c.bottom = INT32_MAX;
+    double lo = INFINITY, hi = -INFINITY;
+    bool finite = true;
+    for (int32_t k = 0; k < 4; ++k) {
+        const double x = (k & 1) ? quad.x1 : quad.x0;
+        const double y = (k & 2) ? quad.y1 : quad.y0;
+        const double ty = toTarget.d * x + toTarget.e * y + toTarget.f;
+        finite = finite && std::isfinite(ty);
+        lo = std::min(lo, ty);
+        hi = std::max(hi, ty);
+    }
+    if (finite && lo > -1e9 && hi < 1e9) {
+        c.top = (int32_t)std::floor(lo) - 2;
+        c.bottom = (int32_t)std::ceil(hi) + 2;
+    }
     m_commands.push_back(c);
 }
 
 void SoftBatch::drawBand(const SoftTarget& band) const
 {
     for (const Command& c : m_commands) {
+        if (c.bottom <= band.rowBegin || c.top >= band.rowEnd)
+            continue;
         if (c.fill)
             softFill(band, c.rgb);
         else

@@ -32,6 +32,9 @@ private:
         SoftQuad quad;
         SoftPaint paint;
         TVK::SmartPtr<SoftTexture> texture;
+        // Target rows the command may draw, top <= y < bottom, a row or two
+        // wide of the truth: a band outside them skips the command unseen.
+        int32_t top, bottom;
     };
     void drawBand(const SoftTarget& band) const;
 

@@ -738,11 +738,121 @@ inline void sampleEdge(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t
 }
 #endif
 
+#if defined(SOFT_AVX2)
+// A whole span eight samples at a time, clamped or not group by group: a
+// group whose footprints all lie inside the clamp loads its texel pairs
+// straight, any other gathers its four clamped texels per sample, and the
+// last group is masked. Saves finding the unclamped stretch and the single
+// samples at its ends, which cost more than the pixels on narrow spans.
+// The coordinates of the span, its last group included, must fit 32 bits.
+template <bool MODULATE, int MODE>
+__attribute__((target("avx2"), noinline)) void sampleSpan8(uint32_t* dst, int32_t n, int64_t fx, int64_t fy,
+                                                           int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    const uint32_t* texels = s.texture->getPixels();
+    const int32_t tw = s.texture->getWidth();
+    const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz((unsigned)tw));
+    const TexelClamp& c = s.clamp;
+    const __m256i lowX = _mm256_set1_epi32(c.x0), highX = _mm256_set1_epi32(c.x1);
+    const __m256i lowY = _mm256_set1_epi32(c.y0), highY = _mm256_set1_epi32(c.y1);
+    const __m256i k = _mm256_broadcastsi128_si256(paintVector(s.paint));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i alphaMask = _mm256_set1_epi32((int)0xff000000u);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int32_t sx = (int32_t)dx, sy = (int32_t)dy;
+    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32((int32_t)fx), _mm256_mullo_epi32(_mm256_set1_epi32(sx), lane));
+    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32((int32_t)fy), _mm256_mullo_epi32(_mm256_set1_epi32(sy), lane));
+    const __m256i stepX = _mm256_set1_epi32(8 * sx), stepY = _mm256_set1_epi32(8 * sy);
+    alignas(32) int32_t at[8];
+    for (int32_t i = 0; i < n; i += 8, vx = _mm256_add_epi32(vx, stepX), vy = _mm256_add_epi32(vy, stepY)) {
+        const bool whole = n - i >= 8;
+        const __m256i active = whole ? ones : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        const __m256i kx = _mm256_srai_epi32(vx, 16), ky = _mm256_srai_epi32(vy, 16);
+        // kx >= x0, kx + 1 <= x1, likewise for ky; lanes past the span pass.
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(kx, _mm256_sub_epi32(lowX, one)), _mm256_cmpgt_epi32(highX, kx)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(ky, _mm256_sub_epi32(lowY, one)), _mm256_cmpgt_epi32(highY, ky)));
+        __m256i topA, botA, topB, botB;
+        if (_mm256_testc_si256(_mm256_or_si256(inside, _mm256_xor_si256(active, ones)), ones)) {
+            __m256i offsets = _mm256_add_epi32(_mm256_sll_epi32(ky, rowShift), kx);
+            // Lanes past the span read lane 0's texels, which exist.
+            offsets = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(offsets, zero), offsets, active);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+            // Pixels 0 1 | 4 5 and 2 3 | 6 7.
+            topA = texelPairs(texels, at[0], at[1], at[4], at[5]);
+            botA = texelPairs(texels, at[0] + tw, at[1] + tw, at[4] + tw, at[5] + tw);
+            topB = texelPairs(texels, at[2], at[3], at[6], at[7]);
+            botB = texelPairs(texels, at[2] + tw, at[3] + tw, at[6] + tw, at[7] + tw);
+        } else {
+            const __m256i col0 = _mm256_min_epi32(_mm256_max_epi32(kx, lowX), highX);
+            const __m256i col1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(kx, one), lowX), highX);
+            const __m256i row0 = _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(ky, lowY), highY), rowShift);
+            const __m256i row1 =
+                _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ky, one), lowY), highY), rowShift);
+            const int* base = reinterpret_cast<const int*>(texels);
+            const __m256i c00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, col0), 4);
+            const __m256i c10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, col1), 4);
+            const __m256i c01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, col0), 4);
+            const __m256i c11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, col1), 4);
+            // The same lanes as the pairs: c00 c00' c10 c10' of two pixels.
+            topA = _mm256_unpacklo_epi64(c00, c10);
+            botA = _mm256_unpacklo_epi64(c01, c11);
+            topB = _mm256_unpackhi_epi64(c00, c10);
+            botB = _mm256_unpackhi_epi64(c01, c11);
+        }
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
+        if (_mm256_testz_si256(any, alphaMask))
+            continue;
+        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(vx, 8), byte);
+        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(vy, 8), byte);
+        const __m256i wx16 = _mm256_packs_epi32(wx, wx), wy16 = _mm256_packs_epi32(wy, wy);
+        const __m256i wxPairs = _mm256_unpacklo_epi16(wx16, wx16), wyPairs = _mm256_unpacklo_epi16(wy16, wy16);
+        const __m256i wxA = _mm256_unpacklo_epi32(wxPairs, wxPairs), wxB = _mm256_unpackhi_epi32(wxPairs, wxPairs);
+        const __m256i wyA = _mm256_unpacklo_epi32(wyPairs, wyPairs), wyB = _mm256_unpackhi_epi32(wyPairs, wyPairs);
+        const __m256i vA =
+            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topA, zero), _mm256_unpackhi_epi8(topA, zero), wxA),
+                     lerp16x8(_mm256_unpacklo_epi8(botA, zero), _mm256_unpackhi_epi8(botA, zero), wxA), wyA);
+        const __m256i vB =
+            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topB, zero), _mm256_unpackhi_epi8(topB, zero), wxB),
+                     lerp16x8(_mm256_unpacklo_epi8(botB, zero), _mm256_unpackhi_epi8(botB, zero), wxB), wyB);
+        int* out = reinterpret_cast<int*>(dst + i);
+        __m256i result;
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(topA, botA), _mm256_and_si256(topB, botB));
+        if (!MODULATE && MODE == 0 && _mm256_testc_si256(all, alphaMask)) {
+            result = _mm256_packus_epi16(vA, vB);
+        } else {
+            const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out))
+                                    : _mm256_maskload_epi32(out, active);
+            const __m256i lo = blend2x8<MODULATE, MODE>(vA, _mm256_unpacklo_epi8(d, zero), k);
+            const __m256i hi = blend2x8<MODULATE, MODE>(vB, _mm256_unpackhi_epi8(d, zero), k);
+            result = _mm256_packus_epi16(lo, hi);
+        }
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        else
+            _mm256_maskstore_epi32(out, active, result);
+    }
+}
+#endif
+
 // n samples from (fx, fy) on, stepping (dx, dy), in 16.16 texel units: the
 // stretch whose texels need no clamping takes the unclamped loop.
 template <bool MODULATE, int MODE>
 void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
 {
+#if defined(SOFT_AVX2)
+    // Every lane's coordinate, to the end of the last group of eight.
+    const int64_t limit = (int64_t)1 << 30;
+    const auto fits = [limit](int64_t v) { return v > -limit && v < limit; };
+    if (haveAvx2() && fits(fx) && fits(fy) && fits(fx + dx * (n + 8)) && fits(fy + dy * (n + 8)) && fits(dx * 8) &&
+        fits(dy * 8)) {
+        sampleSpan8<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     const TexelClamp& c = s.clamp;
     int64_t from = 0, to = n;
@@ -852,6 +962,19 @@ void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
         blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, q.wy), s.paint);
     }
 #endif
+}
+
+// sampleSpan in the quad's blend mode and modulation.
+void sampleSpanAs(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+{
+    if (s.mode == 0 && s.modulate)
+        sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s);
+    else if (s.mode == 0)
+        sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
+    else if (s.modulate)
+        sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s);
+    else
+        sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
 }
 
 // The lerpRow of a run of at most LERP_RUN pixels; its output has room for
@@ -1040,15 +1163,7 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
         const int64_t fx = (int64_t)floorFast(tx * 65536.0);
         const int64_t fy = (int64_t)floorFast(ty * 65536.0);
         uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-        const int32_t n = i1 - i0;
-        if (s.mode == 0 && s.modulate)
-            sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s);
-        else if (s.mode == 0)
-            sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
-        else if (s.modulate)
-            sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s);
-        else
-            sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
+        sampleSpanAs(dst, i1 - i0, fx, fy, dx, dy, s);
     }
 }
 
