@@ -739,12 +739,14 @@ inline void sampleEdge(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t
 #endif
 
 #if defined(SOFT_AVX2)
-// A whole span eight samples at a time, clamped or not group by group: a
-// group whose footprints all lie inside the clamp loads its texel pairs
-// straight, any other gathers its four clamped texels per sample, and the
-// last group is masked. Saves finding the unclamped stretch and the single
-// samples at its ends, which cost more than the pixels on narrow spans.
-// The coordinates of the span, its last group included, must fit 32 bits.
+// A whole span eight samples at a time, the last group masked. Every sample
+// loads two texel pairs, each starting at its column clamped to x0 .. x1 - 1;
+// where the column itself lies outside the clamp, a weight of 0 or 256 takes
+// the pair's first or second texel alone, which is the clamped texel
+// exactly. So no sample needs finding the unclamped stretch or a path of its
+// own at the ends, which cost more than the pixels on narrow spans. Needs
+// x0 < x1, and the coordinates of the span, its last group included, must
+// fit 32 bits.
 template <bool MODULATE, int MODE>
 __attribute__((target("avx2"), noinline)) void sampleSpan8(uint32_t* dst, int32_t n, int64_t fx, int64_t fy,
                                                            int64_t dx, int64_t dy, const QuadSetup& s)
@@ -754,59 +756,41 @@ __attribute__((target("avx2"), noinline)) void sampleSpan8(uint32_t* dst, int32_
     const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz((unsigned)tw));
     const TexelClamp& c = s.clamp;
     const __m256i lowX = _mm256_set1_epi32(c.x0), highX = _mm256_set1_epi32(c.x1);
+    const __m256i lastPair = _mm256_set1_epi32(c.x1 - 1);
     const __m256i lowY = _mm256_set1_epi32(c.y0), highY = _mm256_set1_epi32(c.y1);
     const __m256i k = _mm256_broadcastsi128_si256(paintVector(s.paint));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi32(-1);
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i byte = _mm256_set1_epi32(255);
+    const __m256i whole256 = _mm256_set1_epi32(256);
     const __m256i alphaMask = _mm256_set1_epi32((int)0xff000000u);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int32_t sx = (int32_t)dx, sy = (int32_t)dy;
     __m256i vx = _mm256_add_epi32(_mm256_set1_epi32((int32_t)fx), _mm256_mullo_epi32(_mm256_set1_epi32(sx), lane));
     __m256i vy = _mm256_add_epi32(_mm256_set1_epi32((int32_t)fy), _mm256_mullo_epi32(_mm256_set1_epi32(sy), lane));
     const __m256i stepX = _mm256_set1_epi32(8 * sx), stepY = _mm256_set1_epi32(8 * sy);
-    alignas(32) int32_t at[8];
+    alignas(32) int32_t top[8];
+    alignas(32) int32_t bottom[8];
     for (int32_t i = 0; i < n; i += 8, vx = _mm256_add_epi32(vx, stepX), vy = _mm256_add_epi32(vy, stepY)) {
-        const bool whole = n - i >= 8;
-        const __m256i active = whole ? ones : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
         const __m256i kx = _mm256_srai_epi32(vx, 16), ky = _mm256_srai_epi32(vy, 16);
-        // kx >= x0, kx + 1 <= x1, likewise for ky; lanes past the span pass.
-        const __m256i inside = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi32(kx, _mm256_sub_epi32(lowX, one)), _mm256_cmpgt_epi32(highX, kx)),
-            _mm256_and_si256(_mm256_cmpgt_epi32(ky, _mm256_sub_epi32(lowY, one)), _mm256_cmpgt_epi32(highY, ky)));
-        __m256i topA, botA, topB, botB;
-        if (_mm256_testc_si256(_mm256_or_si256(inside, _mm256_xor_si256(active, ones)), ones)) {
-            __m256i offsets = _mm256_add_epi32(_mm256_sll_epi32(ky, rowShift), kx);
-            // Lanes past the span read lane 0's texels, which exist.
-            offsets = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(offsets, zero), offsets, active);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
-            // Pixels 0 1 | 4 5 and 2 3 | 6 7.
-            topA = texelPairs(texels, at[0], at[1], at[4], at[5]);
-            botA = texelPairs(texels, at[0] + tw, at[1] + tw, at[4] + tw, at[5] + tw);
-            topB = texelPairs(texels, at[2], at[3], at[6], at[7]);
-            botB = texelPairs(texels, at[2] + tw, at[3] + tw, at[6] + tw, at[7] + tw);
-        } else {
-            const __m256i col0 = _mm256_min_epi32(_mm256_max_epi32(kx, lowX), highX);
-            const __m256i col1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(kx, one), lowX), highX);
-            const __m256i row0 = _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(ky, lowY), highY), rowShift);
-            const __m256i row1 =
-                _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ky, one), lowY), highY), rowShift);
-            const int* base = reinterpret_cast<const int*>(texels);
-            const __m256i c00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, col0), 4);
-            const __m256i c10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, col1), 4);
-            const __m256i c01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, col0), 4);
-            const __m256i c11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, col1), 4);
-            // The same lanes as the pairs: c00 c00' c10 c10' of two pixels.
-            topA = _mm256_unpacklo_epi64(c00, c10);
-            botA = _mm256_unpacklo_epi64(c01, c11);
-            topB = _mm256_unpackhi_epi64(c00, c10);
-            botB = _mm256_unpackhi_epi64(c01, c11);
-        }
+        const __m256i col = _mm256_min_epi32(_mm256_max_epi32(kx, lowX), lastPair);
+        const __m256i row0 = _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(ky, lowY), highY), rowShift);
+        const __m256i row1 =
+            _mm256_sll_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(ky, one), lowY), highY), rowShift);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(top), _mm256_add_epi32(row0, col));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), _mm256_add_epi32(row1, col));
+        // Pixels 0 1 | 4 5 and 2 3 | 6 7.
+        const __m256i topA = texelPairs(texels, top[0], top[1], top[4], top[5]);
+        const __m256i botA = texelPairs(texels, bottom[0], bottom[1], bottom[4], bottom[5]);
+        const __m256i topB = texelPairs(texels, top[2], top[3], top[6], top[7]);
+        const __m256i botB = texelPairs(texels, bottom[2], bottom[3], bottom[6], bottom[7]);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
         if (_mm256_testz_si256(any, alphaMask))
             continue;
-        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(vx, 8), byte);
+        __m256i wx = _mm256_and_si256(_mm256_srli_epi32(vx, 8), byte);
+        wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(lowX, kx), wx);
+        wx = _mm256_blendv_epi8(wx, whole256, _mm256_cmpgt_epi32(kx, _mm256_sub_epi32(highX, one)));
         const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(vy, 8), byte);
         const __m256i wx16 = _mm256_packs_epi32(wx, wx), wy16 = _mm256_packs_epi32(wy, wy);
         const __m256i wxPairs = _mm256_unpacklo_epi16(wx16, wx16), wyPairs = _mm256_unpacklo_epi16(wy16, wy16);
@@ -818,6 +802,8 @@ __attribute__((target("avx2"), noinline)) void sampleSpan8(uint32_t* dst, int32_
         const __m256i vB =
             lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topB, zero), _mm256_unpackhi_epi8(topB, zero), wxB),
                      lerp16x8(_mm256_unpacklo_epi8(botB, zero), _mm256_unpackhi_epi8(botB, zero), wxB), wyB);
+        const bool whole = n - i >= 8;
+        const __m256i active = whole ? ones : _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
         int* out = reinterpret_cast<int*>(dst + i);
         __m256i result;
         const __m256i all = _mm256_and_si256(_mm256_and_si256(topA, botA), _mm256_and_si256(topB, botB));
@@ -847,7 +833,7 @@ void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, in
     // Every lane's coordinate, to the end of the last group of eight.
     const int64_t limit = (int64_t)1 << 30;
     const auto fits = [limit](int64_t v) { return v > -limit && v < limit; };
-    if (haveAvx2() && fits(fx) && fits(fy) && fits(fx + dx * (n + 8)) && fits(fy + dy * (n + 8)) && fits(dx * 8) &&
+    if (haveAvx2() && s.clamp.x0 < s.clamp.x1 && fits(fx) && fits(fy) && fits(fx + dx * (n + 8)) && fits(fy + dy * (n + 8)) && fits(dx * 8) &&
         fits(dy * 8)) {
         sampleSpan8<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
         return;
@@ -962,19 +948,6 @@ void sampleClamped(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx,
         blendPixel<MODULATE, MODE>(dst + i, lerpPixel(top, bottom, q.wy), s.paint);
     }
 #endif
-}
-
-// sampleSpan in the quad's blend mode and modulation.
-void sampleSpanAs(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
-{
-    if (s.mode == 0 && s.modulate)
-        sampleSpan<true, 0>(dst, n, fx, fy, dx, dy, s);
-    else if (s.mode == 0)
-        sampleSpan<false, 0>(dst, n, fx, fy, dx, dy, s);
-    else if (s.modulate)
-        sampleSpan<true, 1>(dst, n, fx, fy, dx, dy, s);
-    else
-        sampleSpan<false, 1>(dst, n, fx, fy, dx, dy, s);
 }
 
 // The lerpRow of a run of at most LERP_RUN pixels; its output has room for
@@ -1095,13 +1068,62 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
     return true;
 }
 
+// The rows of a turned or scaled quad; see drawSampled.
+struct SampledRows {
+    Map inv;
+    double left, right;
+    int32_t j0, j1;
+    double rA, rD;
+    int64_t dx, dy;
+};
+
+template <bool MODULATE, int MODE>
+void sampleRows(const SoftTarget& target, const SampledRows& r, const QuadSetup& s)
+{
+    const Map& inv = r.inv;
+    // One expression per pixel centre, the same for every tile of a sprite,
+    // so that tiles sharing an edge split its pixels exactly.
+    double lx = 0.0, ly = 0.0;
+    const auto inside = [&](int32_t i, double py) {
+        lx = inv.a * (i + 0.5) + inv.b * py + inv.c;
+        ly = inv.d * (i + 0.5) + inv.e * py + inv.f;
+        return lx >= s.xmin && lx < s.xmax && ly >= s.ymin && ly < s.ymax;
+    };
+    for (int32_t j = r.j0; j < r.j1; ++j) {
+        const double py = j + 0.5;
+        double from = r.left, to = r.right;
+        narrowSpan(inv.b * py + inv.c, inv.a, r.rA, s.xmin, s.xmax, from, to);
+        narrowSpan(inv.e * py + inv.f, inv.d, r.rD, s.ymin, s.ymax, from, to);
+        if (from >= to)
+            continue;
+        int32_t i0 = (int32_t)std::max(r.left, std::min(r.right, from));
+        int32_t i1 = (int32_t)std::min(r.right, std::max(r.left, to));
+        while (i1 > i0 && !inside(i1 - 1, py))
+            --i1;
+        // Last, so that lx and ly are those of the first pixel.
+        while (i0 < i1 && !inside(i0, py))
+            ++i0;
+        if (i0 >= i1)
+            continue;
+        // Texel coordinates with the texel centres at whole numbers, 16.16.
+        const double tx = s.kx * lx + s.mx - 0.5;
+        const double ty = s.ky * ly + s.my - 0.5;
+        const int64_t fx = (int64_t)floorFast(tx * 65536.0);
+        const int64_t fy = (int64_t)floorFast(ty * 65536.0);
+        uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
+        sampleSpan<MODULATE, MODE>(dst, i1 - i0, fx, fy, r.dx, r.dy, s);
+    }
+}
+
 void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& setup)
 {
     QuadSetup s = setup;
     Affine2D inverse;
     if (!m.invert(&inverse))
         return;
-    const Map inv = {inverse.a, inverse.b, inverse.c, inverse.d, inverse.e, inverse.f};
+    SampledRows r;
+    r.inv = {inverse.a, inverse.b, inverse.c, inverse.d, inverse.e, inverse.f};
+    const Map& inv = r.inv;
 
     // The target rows and columns the mapped quad can touch.
     double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
@@ -1117,54 +1139,24 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    const double left = std::max(0.0, std::floor(minX) - 1.0);
-    const double right = std::min((double)target.width, std::ceil(maxX) + 1.0);
+    r.left = std::max(0.0, std::floor(minX) - 1.0);
+    r.right = std::min((double)target.width, std::ceil(maxX) + 1.0);
     const double top = std::max(firstRow(target), std::floor(minY) - 1.0);
     const double bottom = std::min(endRow(target), std::ceil(maxY) + 1.0);
-    if (left >= right || top >= bottom)
+    if (r.left >= r.right || top >= bottom)
         return;
-    const int32_t j0 = (int32_t)top, j1 = (int32_t)bottom;
-
-    // One expression per pixel centre, the same for every tile of a sprite,
-    // so that tiles sharing an edge split its pixels exactly.
-    const auto localX = [&inv](double px, double py) { return inv.a * px + inv.b * py + inv.c; };
-    const auto localY = [&inv](double px, double py) { return inv.d * px + inv.e * py + inv.f; };
-    const auto inside = [&](int32_t i, double py) {
-        const double lx = localX(i + 0.5, py), ly = localY(i + 0.5, py);
-        return lx >= s.xmin && lx < s.xmax && ly >= s.ymin && ly < s.ymax;
-    };
-    const double rA = inv.a != 0.0 ? 1.0 / inv.a : 0.0;
-    const double rD = inv.d != 0.0 ? 1.0 / inv.d : 0.0;
-    const double stepU = s.kx * inv.a * 65536.0;
-    const double stepV = s.ky * inv.d * 65536.0;
-    const int64_t dx = (int64_t)std::llround(stepU);
-    const int64_t dy = (int64_t)std::llround(stepV);
-    s.rdx = dx ? 1.0 / (double)dx : 0.0;
-    s.rdy = dy ? 1.0 / (double)dy : 0.0;
-
-    for (int32_t j = j0; j < j1; ++j) {
-        const double py = j + 0.5;
-        double from = left, to = right;
-        narrowSpan(inv.b * py + inv.c, inv.a, rA, s.xmin, s.xmax, from, to);
-        narrowSpan(inv.e * py + inv.f, inv.d, rD, s.ymin, s.ymax, from, to);
-        if (from >= to)
-            continue;
-        int32_t i0 = (int32_t)std::max(left, std::min(right, from));
-        int32_t i1 = (int32_t)std::min(right, std::max(left, to));
-        while (i0 < i1 && !inside(i0, py))
-            ++i0;
-        while (i1 > i0 && !inside(i1 - 1, py))
-            --i1;
-        if (i0 >= i1)
-            continue;
-        // Texel coordinates with the texel centres at whole numbers, 16.16.
-        const double tx = s.kx * localX(i0 + 0.5, py) + s.mx - 0.5;
-        const double ty = s.ky * localY(i0 + 0.5, py) + s.my - 0.5;
-        const int64_t fx = (int64_t)floorFast(tx * 65536.0);
-        const int64_t fy = (int64_t)floorFast(ty * 65536.0);
-        uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-        sampleSpanAs(dst, i1 - i0, fx, fy, dx, dy, s);
-    }
+    r.j0 = (int32_t)top;
+    r.j1 = (int32_t)bottom;
+    r.rA = inv.a != 0.0 ? 1.0 / inv.a : 0.0;
+    r.rD = inv.d != 0.0 ? 1.0 / inv.d : 0.0;
+    r.dx = (int64_t)std::llround(s.kx * inv.a * 65536.0);
+    r.dy = (int64_t)std::llround(s.ky * inv.d * 65536.0);
+    s.rdx = r.dx ? 1.0 / (double)r.dx : 0.0;
+    s.rdy = r.dy ? 1.0 / (double)r.dy : 0.0;
+    if (s.mode == 0)
+        s.modulate ? sampleRows<true, 0>(target, r, s) : sampleRows<false, 0>(target, r, s);
+    else
+        s.modulate ? sampleRows<true, 1>(target, r, s) : sampleRows<false, 1>(target, r, s);
 }
 
 } // namespace
