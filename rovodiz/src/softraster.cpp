@@ -1021,6 +1021,9 @@ void lerpRow(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int32_t k, i
 #endif
 }
 
+// Translated quads up to this wide take the sampling path's spans.
+const int32_t NARROW_TRANSLATED = 64;
+
 // A translation by a fraction of a pixel with texels one to one (a sprite
 // at a position between pixels): the sampling path's pixels and samples,
 // but every pixel of the quad has the same bilinear weights.
@@ -1051,6 +1054,24 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
     const TexelClamp& cl = s.clamp;
+#if defined(SOFT_AVX2)
+    // A narrow quad's rows as spans of the sampling path: no padded copies of
+    // its texels for a handful of pixels.
+    if (i1 - i0 <= NARROW_TRANSLATED && haveAvx2() && cl.x0 < cl.x1) {
+        for (int32_t j = j0; j < j1; ++j) {
+            const int64_t fy = (int64_t)floorFast((s.ky * ((j + 0.5) - f) + s.my - 0.5) * 65536.0);
+            uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
+            const int64_t dx = step * 65536;
+            if (s.mode == 0)
+                s.modulate ? sampleSpan8<true, 0>(dst, i1 - i0, fx, fy, dx, 0, s)
+                           : sampleSpan8<false, 0>(dst, i1 - i0, fx, fy, dx, 0, s);
+            else
+                s.modulate ? sampleSpan8<true, 1>(dst, i1 - i0, fx, fy, dx, 0, s)
+                           : sampleSpan8<false, 1>(dst, i1 - i0, fx, fy, dx, 0, s);
+        }
+        return true;
+    }
+#endif
     alignas(16) uint32_t samples[LERP_RUN + 4];
     for (int32_t j = j0; j < j1; ++j) {
         const int64_t fy = (int64_t)floorFast((s.ky * ((j + 0.5) - f) + s.my - 0.5) * 65536.0);
