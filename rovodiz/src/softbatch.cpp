@@ -11,6 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 // Bands per thread, for balance when the drawing is bunched in a few rows;
@@ -18,6 +22,8 @@ namespace {
 const int32_t BANDS_PER_THREAD = 4;
 const int32_t MIN_BAND_ROWS = 16;
 const int32_t MAX_THREADS = 8;
+const int32_t HELPER_BITS = 8;
+const uint64_t HELPER_MASK = (1u << HELPER_BITS) - 1;
 
 // How long a worker that has finished its bands keeps watching for the next
 // job before it sleeps: frames drawn back to back then never pay for waking
@@ -54,11 +60,10 @@ public:
         m_pJob = &job;
         m_nBands = bands;
         m_nNext.store(0);
-        m_nHelpers = helpers;
         m_nFinished.store(0);
         // Publishes the job; a worker about to sleep either sees the new
         // generation or is counted as sleeping here and woken.
-        m_nGeneration.fetch_add(1);
+        m_nGeneration.store(((m_nGeneration.load() >> HELPER_BITS) + 1) << HELPER_BITS | (uint64_t)helpers);
         if (m_nSleepers.load() > 0) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_wake.notify_all();
@@ -76,7 +81,7 @@ public:
     ~BandPool()
     {
         m_bStop.store(true);
-        m_nGeneration.fetch_add(1);
+        m_nGeneration.store(((m_nGeneration.load() >> HELPER_BITS) + 1) << HELPER_BITS);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_wake.notify_all();
@@ -124,7 +129,10 @@ private:
             seen = awaitJob(seen);
             if (m_bStop.load())
                 return;
-            if (index >= m_nHelpers)
+            // A worker not asked to help is not waited for: it must read
+            // nothing of the job but the word it saw, as the next job may
+            // already be written.
+            if (index >= (int32_t)(seen & HELPER_MASK))
                 continue;
             takeBands(*m_pJob, m_nBands);
             m_nFinished.fetch_add(1);
@@ -138,10 +146,10 @@ private:
     // workers after they see it move.
     const std::function<void(int32_t)>* m_pJob = nullptr;
     int32_t m_nBands = 0;
-    int32_t m_nHelpers = 0;
     std::atomic<int32_t> m_nNext{0};
     std::atomic<int32_t> m_nFinished{0};
     std::atomic<int32_t> m_nSleepers{0};
+    // A job's serial number above HELPER_BITS, its helper count below.
     std::atomic<uint64_t> m_nGeneration{0};
     std::atomic<bool> m_bStop{false};
 };
@@ -150,7 +158,15 @@ private:
 
 int32_t softDefaultThreads()
 {
-    const int32_t cores = (int32_t)std::thread::hardware_concurrency();
+    // The cores this process may run on, which a container or taskset can
+    // make fewer than the machine's: more workers than those would only
+    // wait for each other.
+    int32_t cores = (int32_t)std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        cores = CPU_COUNT(&set);
+#endif
     return std::max(1, std::min(cores, MAX_THREADS));
 }
 
