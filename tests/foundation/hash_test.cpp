@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +59,25 @@ TEST(HashFunctions, KnownValues)
 
     SmartPtr<Tracked> p(new Tracked);
     EXPECT_EQ(TVK::hashKey(p), TVK::hashPtr(p.get()));
+}
+
+TEST(HashFunctions, LookupHashReadsOnlyTheText)
+{
+    // The lookup hash reads whole words: one that strayed past the NUL would
+    // give two copies of a key different hashes (the bytes after differ), and
+    // an exact-size copy lets the sanitizer catch a read past the buffer.
+    for (size_t length = 0; length <= 70; ++length) {
+        char a[80], b[80];
+        memset(a, 'x', sizeof a);
+        memset(b, 'y', sizeof b);
+        for (size_t i = 0; i < length; ++i)
+            a[i] = b[i] = static_cast<char>('a' + i % 26);
+        a[length] = b[length] = 0;
+        std::unique_ptr<char[]> exact(new char[length + 1]);
+        memcpy(exact.get(), a, length + 1);
+        EXPECT_EQ(TVK::lookupHashString(a), TVK::lookupHashString(b)) << length;
+        EXPECT_EQ(TVK::lookupHashString(a), TVK::lookupHashString(exact.get())) << length;
+    }
 }
 
 TEST(HashBuckets, CountForSizeFollowsThePrimeSeries)

@@ -22,23 +22,47 @@ inline uint64_t mix(uint64_t a, uint64_t b)
     const __uint128_t r = static_cast<__uint128_t>(a) * b;
     return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
 }
+inline uint64_t read8(const char* p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+inline uint64_t read4(const char* p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
 }  // namespace
 
+// Every read is a whole word inside the text: the tail is taken as words
+// that overlap bytes already read, never gathered byte by byte into a word,
+// which would stall the word's load until those byte stores retire.
 uint32_t lookupHashString(const char* text)
 {
     const size_t length = strlen(text);
     const uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull;
-    uint64_t h = k0 ^ length;
     const char* p = text;
-    size_t left = length;
-    for (; left >= 8; left -= 8, p += 8) {
-        uint64_t word;
-        memcpy(&word, p, 8);
-        h = mix(h ^ word, k1);
+    uint64_t h = k0, a = 0, b = 0;
+    if (length <= 16) {
+        if (length >= 4) {
+            const size_t mid = (length >> 3) << 2;
+            a = read4(p) << 32 | read4(p + mid);
+            b = read4(p + length - 4) << 32 | read4(p + length - 4 - mid);
+        } else if (length > 0) {
+            a = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 |
+                static_cast<uint64_t>(static_cast<uint8_t>(p[length / 2])) << 8 |
+                static_cast<uint8_t>(p[length - 1]);
+        }
+    } else {
+        size_t left = length;
+        for (; left > 16; left -= 16, p += 16)
+            h = mix(read8(p) ^ k1, read8(p + 8) ^ h);
+        a = read8(p + left - 16);
+        b = read8(p + left - 8);
     }
-    uint64_t tail = 0;
-    memcpy(&tail, p, left);
-    h = mix(h ^ tail, k1 ^ length);
+    h = mix(k1 ^ length, mix(a ^ k1, b ^ h));
     return static_cast<uint32_t>(h ^ (h >> 32));
 }
 

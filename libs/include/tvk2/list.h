@@ -49,9 +49,10 @@ struct ListNode {
 // moves the cursor to the following node.
 //
 // Nodes come from blocks the list allocates for itself, each holding up to
-// 256 nodes, so that a list's nodes lie near each other however the heap is
-// used meanwhile. A node taken out is kept for the next insert; the blocks
-// are given back by clear and by the list's end. Node addresses never move.
+// 4096 nodes (fewer for large elements), so that a list's nodes lie near each
+// other however the heap is used meanwhile. A node taken out is kept for the
+// next insert; the blocks are given back by clear and by the list's end. Node
+// addresses never move.
 template <class T>
 class List : public RefCountedObject {
 public:
@@ -133,6 +134,12 @@ public:
     {
         if (i < 0 || i >= m_nCount)
             throwIndexError(i, m_nCount);
+        if (m_nCachedIndex >= 0 && i == m_nCachedIndex + 1) {
+            Node* n = stepFrom(m_pCached);
+            m_pCached = n;
+            m_nCachedIndex = i;
+            return n;
+        }
         Node* n;
         int32_t steps;
         if (m_nCachedIndex < 0 || i < m_nCachedIndex) {
@@ -395,6 +402,27 @@ private:
         TVK_THROWF(FatalErrorException, "List index out of range : %d (have %d)", i, count);
     }
 
+    // n->next, for the walk by index. Appended nodes mostly sit in the
+    // following slot of their block, so when the link says so the step
+    // returns n + 1, worked out without waiting for the link's load: the next
+    // element's load can start at once instead of after it. The empty asm
+    // hides that the two are equal, so that the compiler neither returns the
+    // loaded link nor turns the branch into a conditional move, either of
+    // which would chain every step to the load again. A list whose order
+    // jumps about its blocks (sorted, or reusing taken-out nodes) pays a
+    // mispredicted branch where the pattern changes.
+    static Node* stepFrom(Node* n)
+    {
+        Node* next = n->next;
+        bool adjacent = next == n + 1;
+        asm("" : "+r"(adjacent));
+        if (__builtin_expect(!adjacent, 0)) {
+            asm volatile("" : "+r"(next));
+            return next;
+        }
+        return n + 1;
+    }
+
     void reset()
     {
         m_pHead = m_pTail = m_pIter = m_pCached = nullptr;
@@ -412,7 +440,11 @@ private:
         int32_t capacity;
     };
     static constexpr int32_t FIRST_BLOCK = 4;
-    static constexpr int32_t LARGEST_BLOCK = 256;
+    // Few block ends on a long walk: each costs a miss on memory no prefetch
+    // saw coming. Large elements stop at 128 KiB a block, so that the room a
+    // list holds unused stays small.
+    static constexpr int32_t LARGEST_BLOCK =
+        std::max<int32_t>(256, std::min<int32_t>(4096, static_cast<int32_t>(128 * 1024 / sizeof(Node))));
     static size_t headerBytes()
     {
         return (sizeof(Block) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
