@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 #include "splashmode.h"
 
+#include "videolibs.h"
 #include "videosprite.h"
 
 #include "editbox.h"
@@ -72,6 +73,10 @@ void DravonikApp::init()
 
     const TVK::SmartPtr<Image> icon = loadImage("icon", 0);
     initialize(SCREEN_WIDTH, SCREEN_HEIGHT, -1, icon);
+    // The start-up video's libraries load while the theme and the first
+    // modes are built. Not before the platform starts: starting a thread
+    // waits for a library load under way.
+    VideoLibs::preload();
     setCaption(getString("Caption"));
 
     TVK::SmartPtr<Theme> theme(new Theme());

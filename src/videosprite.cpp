@@ -1,6 +1,8 @@
 // The video sprite and its FFmpeg decoder.
 #include "videosprite.h"
 
+#include "videolibs.h"
+
 #include "gameapp.h"
 #include "image.h"
 #include "threads.h"
@@ -9,14 +11,6 @@
 
 #include "SDL.h"
 #include "SDL_mixer.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <cstring>
@@ -31,12 +25,19 @@ const double NO_TIME = -1e30;
 // the slot, under SDL's audio lock.
 SDLVideoSpriteImpl* s_pHookOwner = nullptr;
 
+// Only after open has loaded the libraries: a decoder exists only once open
+// succeeded or holds nothing FFmpeg made.
+const VideoLibs& ffmpeg()
+{
+    return *VideoLibs::ifLoaded();
+}
+
 void freePackets(TVK::List<AVPacket*>& packets)
 {
     TVK_TRACE();
     while (!packets.isEmpty()) {
         AVPacket* p = packets.takeFirst();
-        av_packet_free(&p);
+        ffmpeg().av_packet_free(&p);
     }
 }
 
@@ -74,15 +75,18 @@ SDLVideoSpriteImpl::~SDLVideoSpriteImpl()
         m_pQueueMutex = nullptr;
     }
     m_pImage.reset();
-    av_freep(&m_pRGB);
-    av_frame_free(&m_pFrame);
-    av_frame_free(&m_pAudioFrame);
-    avcodec_free_context(&m_pAudio);
-    avcodec_free_context(&m_pVideo);
-    swr_free(&m_pResample);
-    avformat_close_input(&m_pFormat);
-    sws_freeContext(m_pScale);
-    m_pScale = nullptr;
+    // Without the libraries (open could not load them) FFmpeg made nothing.
+    if (const VideoLibs* libs = VideoLibs::ifLoaded()) {
+        libs->av_freep(&m_pRGB);
+        libs->av_frame_free(&m_pFrame);
+        libs->av_frame_free(&m_pAudioFrame);
+        libs->avcodec_free_context(&m_pAudio);
+        libs->avcodec_free_context(&m_pVideo);
+        libs->swr_free(&m_pResample);
+        libs->avformat_close_input(&m_pFormat);
+        libs->sws_freeContext(m_pScale);
+        m_pScale = nullptr;
+    }
     if (sound)
         SDL_UnlockAudio();
 }
@@ -91,13 +95,14 @@ bool SDLVideoSpriteImpl::open(const TVK::String& path)
 {
     TVK_TRACE();
     TVK_ASSERT(!m_pFormat);
+    VideoLibs::get();
     m_sPath = path;
     const char* name = path.c_str();
     // FFmpeg's notes on damaged or unusual files would go to the terminal.
-    av_log_set_level(AV_LOG_ERROR);
-    if (avformat_open_input(&m_pFormat, name, nullptr, nullptr) != 0)
+    ffmpeg().av_log_set_level(AV_LOG_ERROR);
+    if (ffmpeg().avformat_open_input(&m_pFormat, name, nullptr, nullptr) != 0)
         TVK_THROWF(TVK::FatalErrorException, "Can't open '%s'", name);
-    if (avformat_find_stream_info(m_pFormat, nullptr) < 0)
+    if (ffmpeg().avformat_find_stream_info(m_pFormat, nullptr) < 0)
         TVK_THROWF(TVK::FatalErrorException, "Can't read streams in '%s'", name);
     for (unsigned i = 0; i < m_pFormat->nb_streams; ++i) {
         const AVCodecParameters* par = m_pFormat->streams[i]->codecpar;
@@ -112,18 +117,18 @@ bool SDLVideoSpriteImpl::open(const TVK::String& path)
     AVStream* stream = m_pFormat->streams[m_nVideoStream];
     AVRational rate = stream->r_frame_rate;
     if (rate.num <= 0 || rate.den <= 0)
-        rate = av_guess_frame_rate(m_pFormat, stream, nullptr);
+        rate = ffmpeg().av_guess_frame_rate(m_pFormat, stream, nullptr);
     if (rate.num > 0 && rate.den > 0)
         m_fFrameRate = av_q2d(rate);
 
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = ffmpeg().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         TVK_THROWF(TVK::FatalErrorException, "Unsupported codec in '%s'", name);
-    m_pVideo = avcodec_alloc_context3(codec);
-    if (!m_pVideo || avcodec_parameters_to_context(m_pVideo, stream->codecpar) < 0)
+    m_pVideo = ffmpeg().avcodec_alloc_context3(codec);
+    if (!m_pVideo || ffmpeg().avcodec_parameters_to_context(m_pVideo, stream->codecpar) < 0)
         TVK_THROWF(TVK::FatalErrorException, "Couldn't open codec in '%s'", name);
     m_pVideo->thread_count = 1;
-    if (avcodec_open2(m_pVideo, codec, nullptr) < 0)
+    if (ffmpeg().avcodec_open2(m_pVideo, codec, nullptr) < 0)
         TVK_THROWF(TVK::FatalErrorException, "Couldn't open codec in '%s'", name);
     m_nWidth = stream->codecpar->width;
     m_nHeight = stream->codecpar->height;
@@ -131,9 +136,9 @@ bool SDLVideoSpriteImpl::open(const TVK::String& path)
         TVK_THROWF(TVK::FatalErrorException, "Picture of %d x %d pixels in '%s', expected 1 to %d each", m_nWidth,
                    m_nHeight, name, (int)MAX_PICTURE_SIZE);
 
-    m_pFrame = av_frame_alloc();
-    const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, m_nWidth, m_nHeight, 1);
-    m_pRGB = size > 0 ? (uint8_t*)av_mallocz((size_t)size) : nullptr;
+    m_pFrame = ffmpeg().av_frame_alloc();
+    const int size = ffmpeg().av_image_get_buffer_size(AV_PIX_FMT_RGB24, m_nWidth, m_nHeight, 1);
+    m_pRGB = size > 0 ? (uint8_t*)ffmpeg().av_mallocz((size_t)size) : nullptr;
     if (!m_pFrame || !m_pRGB)
         TVK_THROWF(TVK::FatalErrorException, "Out of memory for the pictures of '%s'", name);
     m_nRGBPitch = m_nWidth * 3;
@@ -165,12 +170,13 @@ void SDLVideoSpriteImpl::openSound(const TVK::String& path)
         return;
     }
     const AVCodecParameters* par = m_pFormat->streams[m_nAudioStream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-    m_pAudio = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!m_pAudio || avcodec_parameters_to_context(m_pAudio, par) < 0 || avcodec_open2(m_pAudio, codec, nullptr) < 0 ||
-        m_pAudio->sample_rate <= 0 || m_pAudio->ch_layout.nb_channels <= 0) {
+    const AVCodec* codec = ffmpeg().avcodec_find_decoder(par->codec_id);
+    m_pAudio = codec ? ffmpeg().avcodec_alloc_context3(codec) : nullptr;
+    if (!m_pAudio || ffmpeg().avcodec_parameters_to_context(m_pAudio, par) < 0 ||
+        ffmpeg().avcodec_open2(m_pAudio, codec, nullptr) < 0 || m_pAudio->sample_rate <= 0 ||
+        m_pAudio->ch_layout.nb_channels <= 0) {
         GameApp::log("V: No decoder for the sound of '%s', it plays silent\n", path.c_str());
-        avcodec_free_context(&m_pAudio);
+        ffmpeg().avcodec_free_context(&m_pAudio);
         m_nAudioStream = -1;
         return;
     }
@@ -180,27 +186,27 @@ void SDLVideoSpriteImpl::openSound(const TVK::String& path)
         m_pAudio->ch_layout.nb_channels != channels) {
         AVChannelLayout in, out;
         if (m_pAudio->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&in, m_pAudio->ch_layout.nb_channels);
+            ffmpeg().av_channel_layout_default(&in, m_pAudio->ch_layout.nb_channels);
         else
-            av_channel_layout_copy(&in, &m_pAudio->ch_layout);
-        av_channel_layout_default(&out, channels);
-        const int made = swr_alloc_set_opts2(&m_pResample, &out, AV_SAMPLE_FMT_S16, frequency, &in,
-                                             m_pAudio->sample_fmt, m_pAudio->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&in);
-        av_channel_layout_uninit(&out);
+            ffmpeg().av_channel_layout_copy(&in, &m_pAudio->ch_layout);
+        ffmpeg().av_channel_layout_default(&out, channels);
+        const int made = ffmpeg().swr_alloc_set_opts2(&m_pResample, &out, AV_SAMPLE_FMT_S16, frequency, &in,
+                                                      m_pAudio->sample_fmt, m_pAudio->sample_rate, 0, nullptr);
+        ffmpeg().av_channel_layout_uninit(&in);
+        ffmpeg().av_channel_layout_uninit(&out);
         // Mono goes to both speakers at its full level, not 3 dB down.
         const double duplicate[2] = {1.0, 1.0};
         if (made >= 0 && m_pAudio->ch_layout.nb_channels == 1 && channels == 2)
-            swr_set_matrix(m_pResample, duplicate, 1);
-        if (made < 0 || swr_init(m_pResample) < 0) {
+            ffmpeg().swr_set_matrix(m_pResample, duplicate, 1);
+        if (made < 0 || ffmpeg().swr_init(m_pResample) < 0) {
             GameApp::log("V: Cannot convert the sound of '%s', it plays silent\n", path.c_str());
-            swr_free(&m_pResample);
-            avcodec_free_context(&m_pAudio);
+            ffmpeg().swr_free(&m_pResample);
+            ffmpeg().avcodec_free_context(&m_pAudio);
             m_nAudioStream = -1;
             return;
         }
     }
-    m_pAudioFrame = av_frame_alloc();
+    m_pAudioFrame = ffmpeg().av_frame_alloc();
     m_pQueueMutex = new Mutex();
     m_bExclusive = false;
     m_nVolume = SDL_MIX_MAXVOLUME;
@@ -227,7 +233,7 @@ bool SDLVideoSpriteImpl::advance(float seconds)
     if (m_fPlayTime < m_fNextFrameTime)
         return false;
     for (;;) {
-        if (!m_bHeld && avcodec_receive_frame(m_pVideo, m_pFrame) >= 0) {
+        if (!m_bHeld && ffmpeg().avcodec_receive_frame(m_pVideo, m_pFrame) >= 0) {
             const double stamp = frameTime(m_pFrame);
             // Times count from the first picture: a decoder that holds
             // pictures back (B-frames in AVI, which stores no presentation
@@ -248,7 +254,7 @@ bool SDLVideoSpriteImpl::advance(float seconds)
             // A late picture is decoded but not shown: the video keeps to
             // real time.
             if (m_fPlayTime > end) {
-                av_frame_unref(m_pFrame);
+                ffmpeg().av_frame_unref(m_pFrame);
                 continue;
             }
             m_fNextFrameTime = end;
@@ -264,24 +270,24 @@ bool SDLVideoSpriteImpl::advance(float seconds)
 void SDLVideoSpriteImpl::readPacket()
 {
     TVK_TRACE();
-    AVPacket* p = av_packet_alloc();
+    AVPacket* p = ffmpeg().av_packet_alloc();
     if (!p)
         TVK_THROW(TVK::FatalErrorException, "SDLVideoSpriteImpl::advance : out of memory");
-    if (av_read_frame(m_pFormat, p) < 0) {
-        av_packet_free(&p);
+    if (ffmpeg().av_read_frame(m_pFormat, p) < 0) {
+        ffmpeg().av_packet_free(&p);
         // The end: the decoder gives up the pictures it still holds.
         m_bEnd = true;
-        avcodec_send_packet(m_pVideo, nullptr);
+        ffmpeg().avcodec_send_packet(m_pVideo, nullptr);
         return;
     }
     if (p->stream_index == m_nVideoStream) {
         // A packet the decoder refuses is dropped; the next one goes on.
-        avcodec_send_packet(m_pVideo, p);
+        ffmpeg().avcodec_send_packet(m_pVideo, p);
     } else if (p->stream_index == m_nAudioStream && m_pQueueMutex) {
         queueAudioPacket(p);
         p = nullptr;
     }
-    av_packet_free(&p);
+    ffmpeg().av_packet_free(&p);
 }
 
 void SDLVideoSpriteImpl::showPicture()
@@ -300,22 +306,22 @@ void SDLVideoSpriteImpl::showPicture()
             fullRange = true;
         }
     }
-    m_pScale = sws_getCachedContext(m_pScale, m_pFrame->width, m_pFrame->height, format, m_nWidth, m_nHeight,
-                                    AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+    m_pScale = ffmpeg().sws_getCachedContext(m_pScale, m_pFrame->width, m_pFrame->height, format, m_nWidth,
+                                             m_nHeight, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
     if (m_pScale) {
         int* inTable = nullptr;
         int* outTable = nullptr;
         int inRange = 0, outRange = 0, brightness = 0, contrast = 0, saturation = 0;
-        if (sws_getColorspaceDetails(m_pScale, &inTable, &inRange, &outTable, &outRange, &brightness, &contrast,
-                                     &saturation) >= 0 &&
+        if (ffmpeg().sws_getColorspaceDetails(m_pScale, &inTable, &inRange, &outTable, &outRange, &brightness,
+                                              &contrast, &saturation) >= 0 &&
             inRange != (fullRange ? 1 : 0))
-            sws_setColorspaceDetails(m_pScale, inTable, fullRange ? 1 : 0, outTable, outRange, brightness, contrast,
-                                     saturation);
+            ffmpeg().sws_setColorspaceDetails(m_pScale, inTable, fullRange ? 1 : 0, outTable, outRange, brightness,
+                                              contrast, saturation);
         uint8_t* planes[4] = {m_pRGB, nullptr, nullptr, nullptr};
         int pitches[4] = {m_nRGBPitch, 0, 0, 0};
-        sws_scale(m_pScale, m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, planes, pitches);
+        ffmpeg().sws_scale(m_pScale, m_pFrame->data, m_pFrame->linesize, 0, m_pFrame->height, planes, pitches);
     }
-    av_frame_unref(m_pFrame);
+    ffmpeg().av_frame_unref(m_pFrame);
     if (!m_pImage)
         m_pImage = GameApp::getApp()->createImageFromPixels(m_pRGB, m_nWidth, m_nHeight, 24, m_nRGBPitch, 0xFF,
                                                             0xFF00, 0xFF0000, 0);
@@ -326,11 +332,11 @@ void SDLVideoSpriteImpl::showPicture()
 void SDLVideoSpriteImpl::rewind()
 {
     TVK_TRACE();
-    if (av_seek_frame(m_pFormat, -1, 0, AVSEEK_FLAG_ANY) < 0 &&
-        av_seek_frame(m_pFormat, -1, 0, AVSEEK_FLAG_BACKWARD) < 0)
+    if (ffmpeg().av_seek_frame(m_pFormat, -1, 0, AVSEEK_FLAG_ANY) < 0 &&
+        ffmpeg().av_seek_frame(m_pFormat, -1, 0, AVSEEK_FLAG_BACKWARD) < 0)
         GameApp::log("V: Cannot rewind '%s'\n", m_sPath.c_str());
-    avcodec_flush_buffers(m_pVideo);
-    av_frame_unref(m_pFrame);
+    ffmpeg().avcodec_flush_buffers(m_pVideo);
+    ffmpeg().av_frame_unref(m_pFrame);
     m_bHeld = false;
     m_fPlayTime = 0.0;
     m_fNextFrameTime = -1.0;
@@ -373,7 +379,7 @@ void SDLVideoSpriteImpl::queueAudioPacket(AVPacket* packet)
     // A decoder whose hook a newer one replaced would queue sound that no
     // one plays, for the whole video.
     if (!m_pQueueMutex || s_pHookOwner != this) {
-        av_packet_free(&packet);
+        ffmpeg().av_packet_free(&packet);
         return;
     }
     MutexLock lock(*m_pQueueMutex);
@@ -405,7 +411,7 @@ void SDLVideoSpriteImpl::mixAudio(uint8_t* stream, int32_t length)
             if (!packet)
                 break;
             decodeAudio(packet);
-            av_packet_free(&packet);
+            ffmpeg().av_packet_free(&packet);
             continue;
         }
         const int32_t n = std::min(m_nBytesLeft, length - done);
@@ -424,24 +430,24 @@ void SDLVideoSpriteImpl::decodeAudio(AVPacket* packet)
     m_nReadPos = 0;
     m_nBytesLeft = 0;
     // A packet the decoder refuses is dropped whole; nothing of it is read.
-    if (avcodec_send_packet(m_pAudio, packet) < 0) {
+    if (ffmpeg().avcodec_send_packet(m_pAudio, packet) < 0) {
         ++m_nDroppedAudio;
         return;
     }
     const int32_t frameBytes = 2 * m_nOutChannels;
     for (;;) {
-        const int r = avcodec_receive_frame(m_pAudio, m_pAudioFrame);
+        const int r = ffmpeg().avcodec_receive_frame(m_pAudio, m_pAudioFrame);
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
             break;
         if (r < 0) {
             // The decoder may still hold the packet that failed.
             ++m_nDroppedAudio;
-            avcodec_flush_buffers(m_pAudio);
+            ffmpeg().avcodec_flush_buffers(m_pAudio);
             break;
         }
         const int32_t inSamples = m_pAudioFrame->nb_samples;
         // The room the conversion may need, never the decoder's size.
-        const int32_t outSamples = m_pResample ? swr_get_out_samples(m_pResample, inSamples) : inSamples;
+        const int32_t outSamples = m_pResample ? ffmpeg().swr_get_out_samples(m_pResample, inSamples) : inSamples;
         if (outSamples > 0) {
             const size_t need = (size_t)m_nBytesLeft + (size_t)outSamples * frameBytes;
             if (m_decoded.size() < need)
@@ -449,8 +455,8 @@ void SDLVideoSpriteImpl::decodeAudio(AVPacket* packet)
             uint8_t* out = m_decoded.data() + m_nBytesLeft;
             int32_t got = 0;
             if (m_pResample) {
-                got = swr_convert(m_pResample, &out, outSamples, (const uint8_t**)m_pAudioFrame->extended_data,
-                                  inSamples);
+                got = ffmpeg().swr_convert(m_pResample, &out, outSamples,
+                                           (const uint8_t**)m_pAudioFrame->extended_data, inSamples);
             } else {
                 memcpy(out, m_pAudioFrame->data[0], (size_t)inSamples * frameBytes);
                 got = inSamples;
@@ -458,7 +464,7 @@ void SDLVideoSpriteImpl::decodeAudio(AVPacket* packet)
             if (got > 0)
                 m_nBytesLeft += got * frameBytes;
         }
-        av_frame_unref(m_pAudioFrame);
+        ffmpeg().av_frame_unref(m_pAudioFrame);
     }
 }
 

@@ -38,6 +38,27 @@ SDL_Surface* convertToDriverFormat(SDL_Surface* surface, bool alpha)
     return converted;
 }
 
+// SDL_ConvertSurface into the format a surface already has only copies its
+// pixels, and the decoders give most pictures in the driver's byte order.
+// Leaves such a surface as that copy would be (an alpha surface's own alpha
+// is 0 there) and answers true; false, untouched, for any other surface.
+bool adoptDriverFormat(SDL_Surface* surface, bool alpha)
+{
+    TVK_TRACE();
+    const PixelFormat want = getDriverPixelFormat(alpha);
+    const SDL_PixelFormat* f = surface->format;
+    const bool full = surface->clip_rect.x == 0 && surface->clip_rect.y == 0 && surface->clip_rect.w == surface->w &&
+                      surface->clip_rect.h == surface->h;
+    if (f->palette || f->BitsPerPixel != want.bitsPerPixel || f->Rmask != want.redMask ||
+        f->Gmask != want.greenMask || f->Bmask != want.blueMask || f->Amask != want.alphaMask ||
+        surface->flags != (alpha ? SDL_SRCALPHA : 0u) || f->alpha != SDL_ALPHA_OPAQUE ||
+        surface->pitch != ((surface->w * f->BytesPerPixel + 3) & ~3) || !full)
+        return false;
+    if (alpha)
+        SDL_SetAlpha(surface, SDL_SRCALPHA, 0);
+    return true;
+}
+
 bool endsWith(const TVK::String& text, const char* suffix)
 {
     TVK_TRACE();
@@ -394,9 +415,11 @@ void Surface::loadFromSources(const PictureSources& found, bool convert)
 
     const bool companion = found.alpha.isFound();
     if (convert && !m_bColorKey) {
-        SDL_Surface* converted =
-            hasAlpha() || companion ? convertToAlphaFormat(m_pSurface) : convertToPlainFormat(m_pSurface);
-        setSDLSurface(converted);
+        const bool alpha = hasAlpha() || companion;
+        if (adoptDriverFormat(m_pSurface, alpha))
+            renewFormat();
+        else
+            setSDLSurface(alpha ? convertToAlphaFormat(m_pSurface) : convertToPlainFormat(m_pSurface));
     }
 
     if (companion) {

@@ -7,11 +7,44 @@
 
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
+#include "tvk2/resourcefile.h"
 #include "tvk2/str.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 int32_t SDLTTFData::s_nTTFUseCount = 0;
+
+namespace {
+
+// The bytes of the font files in packs that open faces read, by pack and
+// name: a theme opens one file at many sizes, and each read would inflate it
+// anew. A pack's entries never change while it is mounted, and SDL_ttf only
+// reads the bytes. An entry lives while a face holds its bytes; the table is
+// never destroyed, so that a face closed during the process's exit finds it.
+using FontBytesKey = std::pair<const TVK::ResourceProvider*, std::string>;
+using FontBytes = std::map<FontBytesKey, TVK::SmartPtr<TVK::Resource>>;
+
+FontBytes& sharedFontBytes()
+{
+    static FontBytes* bytes = new FontBytes();
+    return *bytes;
+}
+
+void forgetUnusedFontBytes()
+{
+    FontBytes& bytes = sharedFontBytes();
+    for (auto it = bytes.begin(); it != bytes.end();) {
+        if (it->second->getRefCount() == 1)
+            it = bytes.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
 
 // ---- SDLTTFData
 
@@ -33,6 +66,8 @@ SDLTTFData::~SDLTTFData()
         TTF_CloseFont(m_pFont);
     if (m_pStream)
         SDL_FreeRW(m_pStream);
+    m_resource.reset();
+    forgetUnusedFontBytes();
     // A destructor must not throw: a broken count is left as it is.
     if (TTF_WasInit() && s_nTTFUseCount > 0) {
         if (--s_nTTFUseCount == 0)
@@ -81,9 +116,21 @@ void SDLTrueTypeFont::load(const TVK::String& name, int32_t pointSize, int32_t s
     if (!app)
         TVK_THROWF(TVK::BadStateException, "SDLTrueTypeFont::load : no running application to load '%s'",
                    name.c_str());
-    TVK::SmartPtr<TVK::Resource> resource = app->getResource(name);
-    if (!resource)
-        TVK_THROW(TVK::AssertFailException, "pResource");
+    TVK::String fullName;
+    TVK::ResourceProvider* provider = nullptr;
+    app->findResource(fullName, name, &provider, nullptr);
+    FontBytes& bytes = sharedFontBytes();
+    const bool sharable = !fullName.isEmpty() && dynamic_cast<const TVK::ResourceFile*>(provider);
+    const FontBytesKey key(provider, fullName.c_str());
+    const auto shared = sharable ? bytes.find(key) : bytes.end();
+    TVK::SmartPtr<TVK::Resource> resource;
+    if (shared != bytes.end()) {
+        resource = shared->second;
+    } else {
+        resource = app->getResource(name);
+        if (!resource)
+            TVK_THROW(TVK::AssertFailException, "pResource");
+    }
     SDL_RWops* stream = SDL_RWFromMem(resource->getData(), resource->getSize());
     if (!stream)
         TVK_THROW(TVK::AssertFailException, "pRWOps");
@@ -94,6 +141,8 @@ void SDLTrueTypeFont::load(const TVK::String& name, int32_t pointSize, int32_t s
     if (!font)
         TVK_THROWF(TVK::ResourceException, "SDLTrueTypeFont::load : Can't open font %s [%s]", name.c_str(),
                    TTF_GetError());
+    if (sharable && shared == bytes.end())
+        bytes[key] = resource;
     m_data = data;
     m_nPointSize = pointSize;
     if (style != 0)

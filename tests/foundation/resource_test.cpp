@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -194,6 +196,31 @@ TEST(FilesystemResourceProviderTest, NameInAnotherCaseFindsTheFileWhenTheExactOn
     EXPECT_EQ("lower", bytesOf(*SmartPtr<Resource>(provider.getResource("b.png"))));
     EXPECT_EQ("upper", bytesOf(*SmartPtr<Resource>(provider.getResource("B.png"))));
     EXPECT_EQ("upper", bytesOf(*SmartPtr<Resource>(provider.getResource("b.PNG"))));
+}
+
+// The folder's names are read once and kept while the folder is unchanged;
+// its time is set long past, as a shipped folder's is, so that the kept
+// names are trusted. A name added, renamed or removed later is still seen.
+TEST(FilesystemResourceProviderTest, NamesChangedAfterALookupAreSeenInAnotherCase)
+{
+    TempDir dir;
+    dir.write("Intro.AVI", "intro");
+    const auto ageFolder = [&dir] {
+        const timeval longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(0, utimes(dir.path().c_str(), longAgo));
+    };
+    ageFolder();
+    FilesystemResourceProvider provider(dir.path().c_str());
+    EXPECT_TRUE(provider.hasResource("intro.avi"));
+    EXPECT_FALSE(provider.hasResource("outro.avi"));
+
+    dir.write("OUTRO.avi", "outro");
+    EXPECT_EQ("outro", bytesOf(*SmartPtr<Resource>(provider.getResource("outro.avi"))));
+    ageFolder();
+    EXPECT_TRUE(provider.hasResource("outro.avi"));
+    fs::rename(dir.path() + "/Intro.AVI", dir.path() + "/Opening.avi");
+    EXPECT_FALSE(provider.hasResource("intro.avi"));
+    EXPECT_TRUE(provider.hasResource("OPENING.AVI"));
 }
 
 TEST(FilesystemResourceProviderTest, FileShorterThanItsSizeIsAnError)

@@ -8,10 +8,16 @@
 #include "testplatform.h"
 
 #include "tvk2/error.h"
+#include "tvk2/file.h"
+#include "tvk2/memstream.h"
+#include "tvk2/resourcefile.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -193,6 +199,39 @@ TEST_F(SDLTrueTypeTest, TheLastFaceShutsSDLTtfDownAndTheNextStartsItAgain)
     EXPECT_EQ(TTF_WasInit(), 0);
     EXPECT_GT(font(12)->getLineHeight(), 0);
     EXPECT_EQ(TTF_WasInit(), 0);
+}
+
+// Faces of one font file in a pack share its bytes; a name is still looked
+// up anew each time, so a pack mounted in front with the same name wins.
+TEST_F(SDLTrueTypeTest, FacesOfAPackedFontShareItsBytesButEachLoadFindsTheNameAnew)
+{
+    const std::string folder = "/tmp/rovodiz-ttf-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const auto writePack = [&folder](const char* file, const std::string& bytes) {
+        const std::string path = folder + "/" + file;
+        TVK::ResourceFileCompiler compiler(TVK::SmartPtr<TVK::Stream>(new TVK::File(path.c_str(), 2)));
+        compiler.begin();
+        TVK::MemStream source(bytes.data(), static_cast<int32_t>(bytes.size()));
+        compiler.addResource(&source, "face.ttf");
+        compiler.finish();
+        return path;
+    };
+    const std::string fonts = writePack("fonts.dat", dejaVuSans());
+    const std::string broken = writePack("broken.dat", "no outlines in here");
+    app.addResourceFile(fonts.c_str(), false);
+
+    TVK::SmartPtr<SDLTrueTypeFont> small(new SDLTrueTypeFont());
+    small->load("face.ttf", 12, 0);
+    TVK::SmartPtr<SDLTrueTypeFont> large(new SDLTrueTypeFont());
+    large->load("face.ttf", 24, 0);
+    EXPECT_GT(large->getLineHeight(), small->getLineHeight());
+
+    app.addResourceFile(broken.c_str(), true);
+    SDLTrueTypeFont front;
+    EXPECT_THROW(front.load("face.ttf", 12, 0), TVK::ResourceException);
+    small.reset();
+    EXPECT_GT(large->getTextWidth("still readable"), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SDLTrueTypeTest, FontsThatCannotOpenRaiseExceptions)

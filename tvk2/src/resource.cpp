@@ -4,11 +4,27 @@
 #include "tvk2/memstream.h"
 #include "tvk2/tokenfilereader.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace TVK {
+
+namespace {
+
+// A folder changed this recently may change again within the same tick of
+// the file system's clock, unseen by its modification time.
+const int64_t SETTLED_NANOS = 2000000000;
+
+int64_t nanos(int64_t seconds, int64_t nanoseconds)
+{
+    return seconds * 1000000000 + nanoseconds;
+}
+
+} // namespace
 
 Resource::Resource(int32_t size, void* data, bool owns)
     : m_pData(static_cast<uint8_t*>(data)), m_nSize(size), m_bOwns(owns)
@@ -54,7 +70,8 @@ MemStream* Resource::asStream() const
     return new MemStream(m_pData, m_nSize);
 }
 
-FilesystemResourceProvider::FilesystemResourceProvider(const String& folder) : m_sFolder(folder)
+FilesystemResourceProvider::FilesystemResourceProvider(const String& folder)
+    : m_sFolder(folder), m_listing(97), m_nListedChange(-1), m_nListedInode(0)
 {
     TVK_TRACE();
     // An empty name would otherwise become "/", the root of the file system.
@@ -83,20 +100,54 @@ String FilesystemResourceProvider::getPath(const String& name) const
         return exact;
 
     // Linux compares names byte for byte; the content and the scripts that
-    // name it may disagree in case.
-    const String wanted = base.toLower();
-    String found;
+    // name it may disagree in case. The first match that is a file wins.
+    refreshListing();
+    if (const Hash<String, List<String>>::Node* node = m_listing.findNode(base.toLower())) {
+        for (const List<String>::Node* n = node->value.getHead(); n; n = n->next) {
+            if (File::exists(m_sFolder + n->value))
+                return m_sFolder + n->value;
+        }
+    }
+    return exact;
+}
+
+void FilesystemResourceProvider::refreshListing() const
+{
+    TVK_TRACE();
+    struct stat folder;
+    if (stat(m_sFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        m_listing.clear();
+        m_nListedChange = -1;
+        return;
+    }
+    // Adding, removing or renaming a name moves the folder's modification time.
+    const int64_t change = nanos(folder.st_mtim.tv_sec, folder.st_mtim.tv_nsec);
+    if (change == m_nListedChange && folder.st_ino == m_nListedInode)
+        return;
+
+    m_listing.clear();
     std::error_code error;
     for (std::filesystem::directory_iterator it(m_sFolder.c_str(), error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
         const String candidate(entry.c_str());
-        if (candidate.toLower() != wanted || !File::exists(m_sFolder + candidate))
-            continue;
-        if (found.isEmpty() || candidate < found)
-            found = candidate;
+        const String key = candidate.toLower();
+        Hash<String, List<String>>::Node* node = m_listing.findNode(key);
+        if (!node) {
+            m_listing.set(key, List<String>());
+            node = m_listing.findNode(key);
+        }
+        List<String>& names = node->value;
+        List<String>::Node* after = nullptr;
+        for (List<String>::Node* n = names.getHead(); n && n->value < candidate; n = n->next)
+            after = n;
+        names.insertAfter(after, candidate);
     }
-    return found.isEmpty() ? exact : m_sFolder + found;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    m_nListedChange = !error && now - change > SETTLED_NANOS ? change : -1;
+    m_nListedInode = folder.st_ino;
 }
 
 bool FilesystemResourceProvider::hasResource(const String& name) const

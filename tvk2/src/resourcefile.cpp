@@ -366,18 +366,19 @@ Resource* ResourceFile::readWhole(const ResourceFileEntry& entry)
     TVK_TRACE();
     const int32_t nSize = entry.getSize();
     const int32_t extent = compressedExtent(entry.getOffset());
-    std::vector<uint8_t> packed(static_cast<size_t>(extent > 0 ? extent : 0));
+    // Not zero-filled: the read overwrites what inflating looks at.
+    std::unique_ptr<uint8_t[]> packed(new uint8_t[extent > 0 ? extent : 1]);
     m_pStream->seek(entry.getOffset());
     int32_t got = 0;
     while (got < extent) {
-        const int32_t n = m_pStream->read(extent - got, packed.data() + got);
+        const int32_t n = m_pStream->read(extent - got, packed.get() + got);
         if (n <= 0)
             break;
         got += n;
     }
     std::unique_ptr<uint8_t, FreeDeleter> pData(static_cast<uint8_t*>(malloc(nSize > 0 ? nSize : 1)));
     TVK_ASSERT(pData);
-    ZStream::inflateWhole(packed.data(), got, pData.get(), nSize, m_pStream->getName());
+    ZStream::inflateWhole(packed.get(), got, pData.get(), nSize, m_pStream->getName());
     return new Resource(nSize, pData.release(), true);
 }
 

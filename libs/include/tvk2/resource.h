@@ -91,7 +91,19 @@ public:
     static String baseName(const String& name);
 
 private:
+    // Reads the folder's names again when the folder changed since the last
+    // reading: most names asked of a folder are missing from it, and each
+    // miss would otherwise read the whole folder.
+    void refreshListing() const;
+
     String m_sFolder;
+    // Lower-cased name to the names in the folder that match it, in order.
+    mutable Hash<String, List<String>> m_listing;
+    // The folder's modification time and inode when it was read; -1 while
+    // the listing is not to be trusted (never read, or read just after a
+    // change, which the same tick of the file system's clock could hide).
+    mutable int64_t m_nListedChange;
+    mutable uint64_t m_nListedInode;
 };
 
 // Resources held in memory under lower-cased names; the engine puts one in
