@@ -548,65 +548,6 @@ SOFT_AVX2_FN __m256i texelPairs(const uint32_t* texels, int32_t a, int32_t b, in
     return _mm256_set_m128i(_mm_unpacklo_epi32(pair(c), pair(d)), _mm_unpacklo_epi32(pair(a), pair(b)));
 }
 
-// sampleInterior's loop eight pixels at a time; returns the pixels done, a
-// multiple of eight. The caller has checked n >= 8, so the coordinates and
-// eight steps fit 32 bits as in the four-pixel loop.
-template <bool MODULATE, int MODE>
-__attribute__((target("avx2"))) int32_t sampleInterior8(uint32_t* dst, int32_t n, int64_t fx, int64_t fy,
-                                                        int64_t dx, int64_t dy, const QuadSetup& s)
-{
-    const uint32_t* texels = s.texture->getPixels();
-    const int32_t tw = s.texture->getWidth();
-    const __m128i rowShift = _mm_cvtsi32_si128(__builtin_ctz((unsigned)tw));
-    const __m256i k = _mm256_broadcastsi128_si256(paintVector(s.paint));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i byte = _mm256_set1_epi32(255);
-    const int32_t x0 = (int32_t)fx, y0 = (int32_t)fy, sx = (int32_t)dx, sy = (int32_t)dy;
-    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_mullo_epi32(_mm256_set1_epi32(sx), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(y0), _mm256_mullo_epi32(_mm256_set1_epi32(sy), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    const __m256i stepX = _mm256_set1_epi32(8 * sx), stepY = _mm256_set1_epi32(8 * sy);
-    alignas(32) int32_t at[8];
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                           _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(vy, 16), rowShift), _mm256_srai_epi32(vx, 16)));
-        const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(vx, 8), byte);
-        const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(vy, 8), byte);
-        vx = _mm256_add_epi32(vx, stepX);
-        vy = _mm256_add_epi32(vy, stepY);
-        // Pixels 0 1 | 4 5 and 2 3 | 6 7.
-        const __m256i topA = texelPairs(texels, at[0], at[1], at[4], at[5]);
-        const __m256i botA = texelPairs(texels, at[0] + tw, at[1] + tw, at[4] + tw, at[5] + tw);
-        const __m256i topB = texelPairs(texels, at[2], at[3], at[6], at[7]);
-        const __m256i botB = texelPairs(texels, at[2] + tw, at[3] + tw, at[6] + tw, at[7] + tw);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
-        const __m256i alphaMask = _mm256_set1_epi32((int)0xff000000u);
-        if (_mm256_testz_si256(any, alphaMask))
-            continue;
-        const __m256i wx16 = _mm256_packs_epi32(wx, wx), wy16 = _mm256_packs_epi32(wy, wy);
-        const __m256i wxPairs = _mm256_unpacklo_epi16(wx16, wx16), wyPairs = _mm256_unpacklo_epi16(wy16, wy16);
-        const __m256i wxA = _mm256_unpacklo_epi32(wxPairs, wxPairs), wxB = _mm256_unpackhi_epi32(wxPairs, wxPairs);
-        const __m256i wyA = _mm256_unpacklo_epi32(wyPairs, wyPairs), wyB = _mm256_unpackhi_epi32(wyPairs, wyPairs);
-        const __m256i vA =
-            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topA, zero), _mm256_unpackhi_epi8(topA, zero), wxA),
-                     lerp16x8(_mm256_unpacklo_epi8(botA, zero), _mm256_unpackhi_epi8(botA, zero), wxA), wyA);
-        const __m256i vB =
-            lerp16x8(lerp16x8(_mm256_unpacklo_epi8(topB, zero), _mm256_unpackhi_epi8(topB, zero), wxB),
-                     lerp16x8(_mm256_unpacklo_epi8(botB, zero), _mm256_unpackhi_epi8(botB, zero), wxB), wyB);
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i all = _mm256_and_si256(_mm256_and_si256(topA, botA), _mm256_and_si256(topB, botB));
-        if (!MODULATE && MODE == 0 && _mm256_testc_si256(all, alphaMask)) {
-            _mm256_storeu_si256(out, _mm256_packus_epi16(vA, vB));
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i lo = blend2x8<MODULATE, MODE>(vA, _mm256_unpacklo_epi8(d, zero), k);
-        const __m256i hi = blend2x8<MODULATE, MODE>(vB, _mm256_unpackhi_epi8(d, zero), k);
-        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
-    }
-    return i;
-}
-
 #endif
 
 // Samples whose four texels all lie inside the clamp: each texel pair of a
@@ -625,13 +566,6 @@ __attribute__((noinline)) void sampleInterior(uint32_t* dst, int32_t n, int64_t 
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphas = _mm_set1_epi32((int)0xff000000u);
     int32_t i = 0;
-#if defined(SOFT_AVX2)
-    if (n >= 8 && haveAvx2()) {
-        i = sampleInterior8<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
-        fx += dx * i;
-        fy += dy * i;
-    }
-#endif
     // Inside the clamp every coordinate is below 4096 texels (2^28 in 16.16),
     // and so are four steps of a span of four or more.
     if (n - i >= 4) {
