@@ -32,5 +32,27 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# A fresh machine may still be running its first update or unattended
+# upgrades: wait for the package manager's locks instead of failing at once.
+apt_get() {
+  local tries=0 log
+  log=$(mktemp)
+  while true; do
+    if "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$log"; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 0
+    fi
+    cat "$log" >&2
+    if grep -qiE 'could not get lock|unable to acquire|another process' "$log" && ((++tries < 30)); then
+      echo "apt-get: the package manager is busy; waiting for it (try $tries)" >&2
+      sleep 10
+      continue
+    fi
+    rm -f "$log"
+    return 1
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
