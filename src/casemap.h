@@ -166,6 +166,10 @@ public:
     // Centred on x when asked; kept between LABEL_LEFT and LABEL_RIGHT, the
     // left edge winning.
     void placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y, bool centred);
+    // When the label under its place leaves the map or covers an earlier
+    // label or an offered place, the first clear spot around the place:
+    // above, right, left, further down.
+    void moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* location);
     // The first offered place whose sprite holds the point.
     Location* locationAt(int x, int y) const;
     int countEnabledLocations() const;

@@ -12,6 +12,8 @@
 
 #include "tvk2/error.h"
 
+#include <vector>
+
 namespace {
 
 // Depths of the map's layers.
@@ -28,6 +30,17 @@ const int32_t LABEL_DEPTH = 11;
 const float LABEL_GAP = 10.0f;
 const int32_t LABEL_BORDER = 2;
 const int32_t LABEL_BACKING_ALPHA = 192;
+// A label moved off its spot stays on the parchment: below the title
+// plate, above the frame's lower edge.
+const int32_t LABEL_TOP = 116;
+const int32_t LABEL_BOTTOM = 588;
+// Rows further down that a crowded label may take.
+const int32_t LABEL_EXTRA_ROWS = 3;
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 // A place with its own frames ("<place>b_01", ...) gets the full template.
 const char* const FULL_TEMPLATE = "map_location.template";
@@ -106,6 +119,9 @@ void CaseMap::refreshLocationLabels()
         TVK::SmartPtr<Label> label = createLocationLabel(location->m_sDescription);
         placeLocationLabel(label, static_cast<int>(location->m_labelPos.x), static_cast<int>(location->m_labelPos.y),
                            !location->m_bLabelPosSet);
+        // A spot that the script chose stays where it is.
+        if (!location->m_bLabelPosSet)
+            moveLabelClear(label, location);
         m_lLabels.append(label);
     }
 }
@@ -134,6 +150,51 @@ void CaseMap::placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y
     if (x < LABEL_LEFT)
         x = LABEL_LEFT;
     label->setPosition(x, y);
+}
+
+void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* location)
+{
+    // A label must stay on the parchment and not hide another label or a
+    // place to click, its own included: with several places offered, long
+    // step texts run into their neighbours, and places near the frame's
+    // lower edge would put theirs below the screen.
+    auto clear = [&]() {
+        const Rect bounds = label->getBounds();
+        if (bounds.top < LABEL_TOP || bounds.bottom > LABEL_BOTTOM)
+            return false;
+        for (TVK::ListNode<TVK::SmartPtr<Label>>* n = m_lLabels.getHead(); n; n = n->next)
+            if (overlaps(bounds, n->value->getBounds()))
+                return false;
+        for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
+            if (n->value->m_bEnabled && n->value->m_pSprite && overlaps(bounds, n->value->m_pSprite->getBounds()))
+                return false;
+        return true;
+    };
+    if (clear() || !location->m_pSprite)
+        return;
+    const Point first = label->getPosition();
+    const Rect place = location->m_pSprite->getBounds();
+    const int gap = static_cast<int>(LABEL_GAP);
+    const int width = label->getWidth();
+    const int height = label->getHeight();
+    const int centreX = (place.left + place.right) / 2;
+    const int centreY = (place.top + place.bottom) / 2 - height / 2;
+    struct Spot {
+        int x, y;
+        bool centred;
+    };
+    std::vector<Spot> spots = {{centreX, place.top - gap - height, true},
+                               {place.right + gap, centreY, false},
+                               {place.left - gap - width, centreY, false}};
+    for (int row = 1; row <= LABEL_EXTRA_ROWS; ++row)
+        spots.push_back({centreX, place.bottom + gap + row * (height + 2 * LABEL_BORDER + 2), true});
+    for (const Spot& spot : spots) {
+        placeLocationLabel(label, spot.x, spot.y, spot.centred);
+        if (clear())
+            return;
+    }
+    // Nowhere clear: the first spot.
+    label->setPosition(first.x, first.y);
 }
 
 Location* CaseMap::locationAt(int x, int y) const

@@ -17,6 +17,7 @@
 #include "lineupmode.h"
 #include "gameapp.h"
 #include "image.h"
+#include "label.h"
 #include "movieformat.h"
 #include "particle.h"
 #include "probemode.h"
@@ -802,6 +803,74 @@ TEST_F(GeneratedContent, EveryCaseReadsThroughTheCityMapAndEveryMovieIsThere)
         }
     }
     books.deleteAll();
+}
+
+bool overlapping(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(GeneratedContent, EveryMapStepShowsOneClearLabelPerOfferedPlace)
+{
+    // The map's own pictures name no place: a place is named by its step's
+    // label alone. A pictogram with its shadow is at most 40 x 64; a name
+    // above it makes the picture taller.
+    for (int32_t i = 1; i <= CaseMap::OVERLAY_COUNT; ++i) {
+        const TVK::String name = TVK::String::format("map_location%da", i);
+        TVK::SmartPtr<Image> overlay = s_app->getImage(name.c_str());
+        EXPECT_LE(overlay->getPictureRect().getHeight(), 64) << name.c_str();
+        EXPECT_LE(overlay->getPictureRect().getWidth(), 40) << name.c_str();
+    }
+
+    // The labels take their width from the game's theme.
+    TVK::SmartPtr<Theme> before = s_app->getTheme();
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("dravonik.theme");
+    s_app->setTheme(theme);
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
+        int32_t stepNumber = 0;
+        for (const TVK::ListNode<CaseStep*>* s = map.getSteps().getHead(); s; s = s->next) {
+            ++stepNumber;
+            SCOPED_TRACE("case " + std::to_string(caseId) + ", step " + std::to_string(stepNumber));
+            if (!s->value->m_bShowMap)
+                continue;
+            // The step's places offered together, as the step machine does.
+            for (TVK::ListNode<Location*>* n = map.getLocations().getHead(); n; n = n->next)
+                map.setLocationEnabled(n->value, false);
+            std::vector<Location*> offered;
+            for (const TVK::ListNode<Location*>* a = s->value->m_lActivations.getHead(); a; a = a->next) {
+                Location* place = map.findLocation(a->value->m_sName);
+                ASSERT_TRUE(place);
+                place->m_sDescription = a->value->m_sDescription;
+                map.setLocationEnabled(place, true);
+                if (std::find(offered.begin(), offered.end(), place) == offered.end())
+                    offered.push_back(place);
+            }
+            std::vector<TVK::SmartPtr<Label>> labels;
+            for (const TVK::ListNode<TVK::SmartPtr<Label>>* n = map.getLabels().getHead(); n; n = n->next)
+                labels.push_back(n->value);
+            ASSERT_EQ(labels.size(), offered.size());
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const Rect r = labels[i]->getBounds();
+                const std::string text = labels[i]->getText().c_str();
+                EXPECT_GE(labels[i]->getX(), 180) << text;
+                EXPECT_LE(labels[i]->getX() + labels[i]->getWidth(), 795) << text;
+                EXPECT_LE(r.bottom, 600) << text;
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_FALSE(overlapping(r, labels[j]->getBounds()))
+                        << "\"" << text << "\" covers \"" << labels[j]->getText().c_str() << "\"";
+                for (Location* place : offered)
+                    EXPECT_FALSE(overlapping(r, place->m_pSprite->getBounds()))
+                        << "\"" << text << "\" covers the place " << place->m_sName.c_str();
+            }
+        }
+    }
+    books.deleteAll();
+    s_app->setTheme(before);
 }
 
 // The launcher ids a script opens: "puzzle ID" lines of scenes and

@@ -17,14 +17,14 @@ struct Place {
     std::string name;
     int n;
     double x, y;
-    std::string kind, label;
+    std::string kind;
 };
 
 std::vector<Place> readPlaces(const Job& job)
 {
     std::vector<Place> places;
     for (const Entry& e : readManifest(job.contentDir + "/places.txt"))
-        places.push_back(Place{e.name, e.integer("n"), e.num("x"), e.num("y"), e.str("kind"), e.str("label")});
+        places.push_back(Place{e.name, e.integer("n"), e.num("x"), e.num("y"), e.str("kind")});
     return places;
 }
 
@@ -371,7 +371,8 @@ void pictogram(cairo_t* cr, const std::string& kind, double x, double y)
 }
 
 // places PREFIX: one overlay per place of places.txt ("PREFIXNa"): its
-// pictogram with its name above it, on the map's canvas.
+// pictogram on the map's canvas. The map names no place itself: a place a
+// step offers gets its label from the game, and a second name would crowd it.
 void paintPlaces(Job& job, const Entry& e)
 {
     for (const Place& p : readPlaces(job)) {
@@ -381,16 +382,6 @@ void paintPlaces(Job& job, const Entry& e)
         cairo_set_source_rgba(cr, 0.3, 0.15, 0.05, 0.18);
         cairo_fill(cr);
         pictogram(cr, p.kind, p.x, p.y);
-        TextStyle name;
-        name.face = "serif-bold";
-        name.size = 12;
-        name.fill = rgb(0x3a1a08);
-        name.outline = rgb(0xf2e2bc, 0.9);
-        name.outlineWidth = 2;
-        // Names near the frame move inwards so that they stay whole.
-        const double half = textWidth(cr, name, p.label) / 2;
-        const double x = std::clamp(p.x, 18 + half, MW - 18 - half);
-        drawTextLine(out, name, p.label, x, p.y - 30, Align::Centre);
         job.out->writeTrimmed(e.name + std::to_string(p.n) + "a", out);
     }
 }
