@@ -97,8 +97,21 @@ void EditBox::updateImage()
     if (!showsCaret() || !picture || !m_pFont)
         return;
     const int32_t margin = getMargin();
-    const TVK::String before = getDisplayText().utf8Left(m_nCaret);
-    m_pFont->drawString(picture, margin + m_pFont->getTextWidth(before.c_str()), margin, "_");
+    const TVK::String shown = getDisplayText();
+    const TVK::String before = shown.utf8Left(m_nCaret);
+    // The caret follows the text where the font's alignment put it, as the
+    // label drew it: centred or right-aligned text does not start at the
+    // margin.
+    int32_t start = margin;
+    const int32_t flags = m_pFont->getAlignment();
+    if ((flags & Font::ALIGN_JUSTIFY) != Font::ALIGN_JUSTIFY) {
+        const int32_t spare = getTextWidth() - m_pFont->getTextWidth(shown.trim().c_str());
+        if (flags & Font::ALIGN_HCENTER)
+            start += spare / 2;
+        else if (flags & Font::ALIGN_RIGHT)
+            start += spare;
+    }
+    m_pFont->drawString(picture, start + m_pFont->getTextWidth(before.c_str()), margin, "_");
     setImage(picture);
 }
 

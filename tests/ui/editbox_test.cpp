@@ -225,3 +225,30 @@ TEST_F(EditBoxTest, SettingAShorterTextPullsTheCaretBack)
 }
 
 } // namespace
+
+TEST_F(EditBoxTest, TheCaretStandsAfterCentredText)
+{
+    // A 200-pixel box whose font centres the text: the caret at the end is
+    // drawn right of "ab", none of it left of the text.
+    use(TVK::SmartPtr<EditBox>(new EditBox(10, 10, 0, 200, true)));
+    box->setAlignment(Font::ALIGN_HCENTER);
+    box->setText("ab");
+    focus();
+    ASSERT_EQ(box->getCaret(), 2);
+    TVK::SmartPtr<Font> font = box->getFont();
+    // "ab" is centred across the 200 pixels and the caret's room of "__".
+    const int32_t textLeft = box->getMargin() + (200 + font->getTextWidth("__") - font->getTextWidth("ab")) / 2;
+    const int32_t textRight = textLeft + font->getTextWidth("ab");
+    TVK::SmartPtr<Image> picture = box->getImage();
+    int32_t firstInk = -1, lastInk = -1;
+    for (int32_t x = 0; x < picture->getWidth(); ++x)
+        for (int32_t y = 0; y < picture->getHeight(); ++y)
+            if (picture->getCanvasPixel(x, y).alpha > 0) {
+                if (firstInk < 0)
+                    firstInk = x;
+                lastInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, textLeft - 1);
+    EXPECT_GT(lastInk, textRight);
+}
