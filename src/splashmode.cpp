@@ -1,6 +1,7 @@
 #include "splashmode.h"
 
 #include "gameapp.h"
+#include "image.h"
 #include "keycodes.h"
 #include "videosprite.h"
 
@@ -57,8 +58,10 @@ void SplashMode::update(float dt)
 {
     TVK_TRACE();
     GameMode::update(dt);
-    if (m_pVideo)
+    if (m_pVideo) {
         m_pVideo->update(dt);
+        centreVideo();
+    }
     if (!m_pVideo || !m_pVideo->isPlaying())
         finish();
 }
@@ -77,6 +80,17 @@ bool SplashMode::onMouseButtonUp(int button, int, int)
     if (button == LEFT_BUTTON)
         finish();
     return true;
+}
+
+void SplashMode::centreVideo()
+{
+    // A video smaller than the screen plays in its middle, on black.
+    TVK::SmartPtr<Image> picture = m_pVideo->getImage();
+    if (!picture)
+        return;
+    GameApp* app = getApp();
+    m_pVideo->setPosition((app->getScreenWidth() - picture->getWidth()) / 2,
+                          (app->getScreenHeight() - picture->getHeight()) / 2);
 }
 
 void SplashMode::finish()

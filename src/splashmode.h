@@ -34,6 +34,8 @@ private:
     // Ends the mode when it is the top one; otherwise it waits for its next
     // chance (only the top mode may end itself).
     void finish();
+    // Places the video's picture in the middle of the screen.
+    void centreVideo();
 
     TVK::SmartPtr<VideoSprite> m_pVideo;
     TVK::String m_sVideoName;

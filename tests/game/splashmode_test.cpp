@@ -56,6 +56,11 @@ TEST_F(SplashTest, TheVideoPlaysToItsEndWithTheCursorHidden)
     while (app.getTopMode() == splash && frames < 30) {
         app.updateModes(0.1f);
         ++frames;
+        // The 64 x 48 video in the middle of the 800 x 600 screen.
+        if (frames == 1) {
+            EXPECT_EQ(splash->getVideo()->getX(), 368);
+            EXPECT_EQ(splash->getVideo()->getY(), 276);
+        }
     }
     EXPECT_EQ(app.getTopMode(), menu);
     // One second of pictures, give or take the frame that reaches the end.
