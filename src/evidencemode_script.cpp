@@ -125,7 +125,7 @@ private:
         else if (key == "deerstalkerhat")
             readHat();
         else if (key == "startspeech")
-            s->queueScriptSpeech(rawRest(), "");
+            queueStartSpeech();
         else if (key == "suspect")
             readSuspect();
         else if (key == "puzzle")
@@ -179,6 +179,15 @@ private:
     {
         word(i, what);
         return m_reader.integerAt(i, TVK::String(), what);
+    }
+
+    // Heard on entry, not brought by a find: the tip about speeches waits
+    // for one that is.
+    void queueStartSpeech()
+    {
+        const TVK::String text = rawRest();
+        if (!text.isEmpty())
+            m_pScene->queueSpeech(m_pScene->getString(text.c_str()));
     }
 
     // The line after its key, as written.

@@ -2,6 +2,7 @@
 
 #include "clockmanager.h"
 #include "dvdialogs.h"
+#include "dvhelpers.h"
 #include "suspendablemode.h"
 #include "uimanager.h"
 
@@ -14,7 +15,8 @@
 
 #include "tvk2/error.h"
 
-JustPuzzleMode::JustPuzzleMode(const char* puzzleId) : PlayMode("", ""), m_sPuzzleId(puzzleId)
+JustPuzzleMode::JustPuzzleMode(const char* puzzleId)
+    : PlayMode("", ""), m_sPuzzleId(puzzleId), m_bToldOutOfTime(false)
 {
     setHintCounterShown(false);
     m_nHintsFound = 0;
@@ -42,8 +44,15 @@ void JustPuzzleMode::onBecomeTop()
 {
     // The puzzle has ended, solved, given up or quit: so has the step. The
     // quit flag is the city map's to act on.
-    if (m_lPendingModes.isEmpty())
-        endMode();
+    if (!m_lPendingModes.isEmpty())
+        return;
+    // The clock ran out inside the puzzle: the player hears of it before the
+    // case ends, and the step ends when the dialog has been closed.
+    if (isTimeUp() && !g_bQuitCase && !m_bToldOutOfTime) {
+        tellOutOfTime();
+        return;
+    }
+    endMode();
 }
 
 void JustPuzzleMode::update(float dt)
@@ -51,14 +60,19 @@ void JustPuzzleMode::update(float dt)
     TVK_TRACE();
     PlayMode::update(dt);
     showNextQueuedMode(dt);
-    if (isTimeUp()) {
-        // The dialog freezes everything below it, so it comes once; the step
-        // ends when it is top again with nothing queued.
-        GameApp* app = getApp();
-        app->showCursor(true);
-        app->pushMode(new DVDlgOutOfTime(this, OUT_OF_TIME_REPLY));
-        app->playSample(getSample("sfx_out_of_time"), 0, -1);
-    }
+    // The dialog freezes everything below it, so it comes once; the step
+    // ends when it is top again with nothing queued.
+    if (isTimeUp())
+        tellOutOfTime();
+}
+
+void JustPuzzleMode::tellOutOfTime()
+{
+    m_bToldOutOfTime = true;
+    GameApp* app = getApp();
+    app->showCursor(true);
+    app->pushMode(new DVDlgOutOfTime(this, OUT_OF_TIME_REPLY));
+    app->playSample(getSample("sfx_out_of_time"), 0, -1);
 }
 
 bool JustPuzzleMode::onKeyUp(int key, int modifiers)

@@ -21,7 +21,8 @@ public:
 
     // Frame and HUD, then launches the puzzle with this step as the cookie.
     void onBeginMode() override;
-    // Ends the step once the queue is empty.
+    // Ends the step once the queue is empty; first tells the player when the
+    // clock ran out inside the puzzle.
     void onBecomeTop() override;
     // Shows the puzzle; the out-of-time dialog when the clock ran out.
     void update(float dt) override;
@@ -31,7 +32,11 @@ public:
     const TVK::String& getPuzzleId() const { return m_sPuzzleId; }
 
 private:
+    // The out-of-time dialog and its sound.
+    void tellOutOfTime();
+
     TVK::String m_sPuzzleId;
+    bool m_bToldOutOfTime;
 };
 
 #endif

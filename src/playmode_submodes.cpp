@@ -27,6 +27,13 @@ namespace {
 // Kept by the cabinet puzzle, which opens it itself.
 const char* const CABINET_SUB_SCENE = "c14_tesk";
 
+// A sub-mode of the owner under that step name, in the list of modes.
+bool holdsSubMode(const PlayMode* owner, const TVK::String& stepName, GameMode* mode)
+{
+    const SuspendableMode* sub = dynamic_cast<SuspendableMode*>(mode);
+    return sub && sub->getOwner() == owner && sub->getName() == stepName;
+}
+
 }  // namespace
 
 void PlayMode::deleteSubModes()
@@ -43,6 +50,15 @@ void PlayMode::launchPuzzle(const char* id, void* cookie)
     TVK_TRACE();
     const TVK::String s = TVK::String(id).toLower();
     GameApp* app = getApp();
+
+    // Two clicks before the next frame would otherwise queue a second copy,
+    // which comes up again once the first is solved.
+    for (const TVK::ListNode<GameMode*>* n = m_lPendingModes.getHead(); n; n = n->next)
+        if (holdsSubMode(this, s, n->value))
+            return;
+    for (int i = 0; i < app->getModeCount(); ++i)
+        if (holdsSubMode(this, s, app->getModeAt(i)))
+            return;
 
     // Filed under the lower-cased id, so looked up under it: an id written
     // with capitals finds its parked puzzle instead of making a fresh one.

@@ -329,6 +329,16 @@ void SummaryMode::update(float dt)
     }
 }
 
+bool SummaryMode::isCounting() const
+{
+    const TVK::ListNode<float>* value = m_lValues.getHead();
+    const TVK::ListNode<int>* target = m_lTargets.getHead();
+    for (; value && target; value = value->next, target = target->next)
+        if (value->value != static_cast<float>(target->value))
+            return true;
+    return false;
+}
+
 bool SummaryMode::onKeyUp(int key, int modifiers)
 {
     TVK_TRACE();

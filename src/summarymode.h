@@ -60,6 +60,9 @@ public:
     // throws FatalErrorException naming the file and line.
     void loadSuspects();
 
+    // Some line still counts toward its target.
+    bool isCounting() const;
+
     int getLineCount() const { return m_nLineCount; }
     const TVK::List<TVK::SmartPtr<Label>>& getValueLabels() const { return m_lValueLabels; }
     const TVK::List<int>& getTargets() const { return m_lTargets; }

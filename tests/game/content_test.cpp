@@ -740,6 +740,10 @@ TEST_F(GeneratedContent, TheCaseListHoldsSixteenPlayableBooks)
         EXPECT_GT(book->m_rect.right, book->m_rect.left);
         EXPECT_GT(book->m_rect.bottom, book->m_rect.top);
         EXPECT_FALSE(book->m_sDescription.isEmpty()) << i + 1;
+        // The book page and the summaries lay the title out in their own
+        // boxes; only the spine breaks it, one word a line.
+        EXPECT_EQ(book->m_sTitle.findChar('\n'), -1) << i + 1 << ": " << book->m_sTitle.c_str();
+        EXPECT_NE(book->m_sBookText.findChar('\n'), -1) << i + 1;
         EXPECT_GT(book->m_nTimeLimit, 0);
         EXPECT_EQ(book->m_bUnlocked, i == 0);
     }

@@ -3,6 +3,7 @@
 // its puzzle.
 #include "justpuzzlemode.h"
 
+#include "playinput.h"
 #include "submodefixture.h"
 
 #include "dvdialogs.h"
@@ -107,6 +108,42 @@ TEST_F(JustPuzzleModeTest, RunningOutOfTimeShowsTheDialogOnce)
     EXPECT_EQ(app.getTopMode(), below);
     EXPECT_EQ(step->getState(), GameMode::STATE_ENDED);
     EXPECT_EQ(outOfTimeDialogs(), 0);
+}
+
+// The samples by name and the keys of a player.
+class JustPuzzleTimeOutTest : public SubModeTest {
+protected:
+    JustPuzzleTimeOutTest() : SubModeTest(new SampleLog()), input(&app)
+    {
+        audio = dynamic_cast<SampleLog*>(app.getAudioDriver());
+        input.open();
+    }
+
+    SampleLog* audio = nullptr;  // owned by the platform
+    SdlInput input;
+};
+
+// Hunts the clock running out inside the step's puzzle: the puzzle gave up
+// and the step ended with it, so the player landed on the map untold.
+TEST_F(JustPuzzleTimeOutTest, TheClockRunningOutInThePuzzleIsToldBeforeTheStepEnds)
+{
+    JustPuzzleMode* step = push(new JustPuzzleMode("c01collar"));
+    frames(1);
+    TestPuzzle* puzzle = TestPuzzle::last;
+    ASSERT_EQ(app.getTopMode(), puzzle);
+    g_fCaseClock = 0.05f;
+    frames(4);
+    EXPECT_TRUE(step->isAborted());
+    ASSERT_NE(topAs<DVDlgOutOfTime>(), nullptr);
+    EXPECT_EQ(app.getModeAt(1), step);
+    EXPECT_EQ(audio->plays(&app, "sfx_out_of_time"), 1);
+
+    // Closed, the dialog leaves nothing of the step behind and is not shown
+    // again.
+    input.pressKey(Key::RETURN);
+    EXPECT_EQ(app.getTopMode(), below);
+    EXPECT_EQ(step->getState(), GameMode::STATE_ENDED);
+    EXPECT_EQ(audio->plays(&app, "sfx_out_of_time"), 1);
 }
 
 TEST_F(JustPuzzleModeTest, EscapeBeforeThePuzzleShowsOpensTheMenu)

@@ -158,6 +158,9 @@ TEST_F(SummaryModeTest, TheLinesCountToTheirTargetsWithOneTickSoundAtATime)
     journal.clear();
     summary->update(0.3f);
     EXPECT_EQ(shownValues(summary), (std::vector<std::string>{"5:00", "5:00", "2", "1", "300", "150", "2300"}));
+    // Item score and bonuses are counted, the total not yet: it does not
+    // add up until every line has stopped.
+    EXPECT_TRUE(summary->isCounting());
     // Seven lines moved, but the first tick still plays.
     EXPECT_EQ(ticks(), 1u);
     summary->update(0.01f);
@@ -169,6 +172,7 @@ TEST_F(SummaryModeTest, TheLinesCountToTheirTargetsWithOneTickSoundAtATime)
 
     summary->update(1.0f);
     EXPECT_EQ(shownValues(summary), (std::vector<std::string>{"5:07", "12:34", "2", "1", "500", "150", "2650"}));
+    EXPECT_FALSE(summary->isCounting());
     // Lines at their targets make no sound.
     audio->finish();
     journal.clear();

@@ -14,6 +14,7 @@
 #include "keycodes.h"
 #include "particle.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -250,6 +251,50 @@ TEST_F(CompareModeTest, ADifferenceWithAPuzzleIsFoundWhenThePuzzleIsSolved)
     frames(64);
     ASSERT_NE(topAs<SpeechPopup>(), nullptr);
     EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "Open.");
+}
+
+// Hunts a double click on a puzzle's object: both clicks, handled before the
+// next frame, launched the puzzle, and its copy came up once it was solved.
+TEST_F(CompareModeTest, ADoubleClickOnEitherScenesPuzzleObjectOpensThePuzzleOnce)
+{
+    addObject("key", 100, 100);
+    addObject("coin", 300, 100);
+    const struct {
+        const char* kind;
+        std::function<PlayMode*()> open;
+        std::function<Point(PlayMode*)> object;
+    } scenes[] = {
+        {"hidden-object scene",
+         [this] {
+             return openScene("background room\nevidence Box\nitem 100 key\npuzzle c01collar\nevidence Coin\n"
+                              "item 100 coin\n");
+         },
+         [](PlayMode* scene) { return objectNamed(static_cast<EvidenceMode*>(scene), "key")->rcArea.getCenter(); }},
+        {"differences scene",
+         [this] {
+             return openCompare("pictures pic_a pic_b\nobject 100 door_%c Door\npuzzle c01collar\n"
+                                "object 100 lamp_%c Lamp\n");
+         },
+         [](PlayMode* scene) { return clueCentre(clueNamed(static_cast<CompareMode*>(scene), "door")); }},
+    };
+    for (const auto& c : scenes) {
+        SCOPED_TRACE(c.kind);
+        TestPuzzle::made = 0;
+        PlayMode* scene = c.open();
+        const Point at = c.object(scene);
+        input.click(static_cast<int>(at.x), static_cast<int>(at.y));
+        input.click(static_cast<int>(at.x), static_cast<int>(at.y));
+        frames(1);
+        EXPECT_EQ(TestPuzzle::made, 1);
+        TestPuzzle* puzzle = topAs<TestPuzzle>();
+        ASSERT_NE(puzzle, nullptr);
+        puzzle->onSolved();
+        frames(8);
+        EXPECT_EQ(app.getTopMode(), scene);
+        while (app.getTopMode() != below)
+            app.getTopMode()->endMode();
+        frames(1);
+    }
 }
 
 // Linked patches are found with their difference; one fades where it lies

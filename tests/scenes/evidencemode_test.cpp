@@ -255,4 +255,27 @@ TEST_F(EvidenceModeTest, InTheSilhouetteVariantAFoundGroupFadesIntoItsPicture)
     EXPECT_TRUE(revealed);
 }
 
+// Hunts the speech tip shown on entry: the scene's opening speech counted as
+// one that a find brought, so the tip came before anything was found.
+TEST_F(EvidenceModeTest, TheSpeechTipWaitsForASpeechThatAFindBrings)
+{
+    player.m_lTipShown.set(55, false);
+    EvidenceMode* scene = openScene("background room\nstartspeech vek|Let us look about.\nevidence Key\n"
+                                    "speech vek|A key.\nitem 100 key\nevidence Coin\nitem 100 coin\n");
+    ASSERT_NO_FATAL_FAILURE(closeTopSpeech("Let us look about."));
+    frames(8);
+    EXPECT_EQ(app.getTopMode(), scene);
+    EXPECT_FALSE(player.m_lTipShown.at(55));
+
+    clickObject(scene, "key");
+    for (int i = 0; i < 200 && !topAs<SpeechPopup>(); ++i)
+        frames(1);
+    ASSERT_NO_FATAL_FAILURE(closeTopSpeech("A key."));
+    frames(1);
+    TipMode* tip = topAs<TipMode>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->getText(), "TIP_55");
+    EXPECT_TRUE(player.m_lTipShown.at(55));
+}
+
 }  // namespace

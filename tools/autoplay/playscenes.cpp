@@ -178,6 +178,9 @@ void solvePackingPuzzle(Autoplayer& player, PackingPuzzle* puzzle, Screens* scre
 
 void closeSummary(Autoplayer& player, SummaryMode* summary, Screens* screens)
 {
+    // The picture shows the figures counted to their end, where they add up.
+    if (screens)
+        player.waitUntil([&] { return player.top() != summary || !summary->isCounting(); }, "the summary's figures");
     settleAndShoot(player, screens, "");
     if (player.top() != summary)
         return;
