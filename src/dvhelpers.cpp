@@ -182,7 +182,9 @@ TVK::SmartPtr<CustomButton> createSkipButton(int commandId)
 
     for (int i = 0; i < 4; ++i) {
         TVK::SmartPtr<Image> background = pictures[i];
-        TVK::SmartPtr<Image> picture = app->createImage(background->getWidth(), background->getHeight(), false);
+        // With alpha: the backgrounds have see-through edges, which an
+        // opaque canvas would turn into a black box over the puzzle.
+        TVK::SmartPtr<Image> picture = app->createImage(background->getWidth(), background->getHeight(), true);
         for (int k = 1; k <= fill; ++k)
             picture->drawImage(app->getImage(TVK::String::format("skip_fill_%d", k)).get(), 0, 0);
         picture->drawImage(background.get(), 0, 0);

@@ -51,6 +51,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -409,6 +410,16 @@ const char* const FONT_STYLES[] = {
 
 const char* const FONT_FILES[] = {"garamond.ttf", "garamondpremrpro-smbd.otf", "myriad.ttf"};
 
+// The tips some screen shows: the shelf, the map, the play screens and the
+// scenes 0 to 8, the puzzles 14 to 46, the scenes 47 and 52 to 55, the
+// code-breaking game 48 to 51. No screen shows 9 to 13.
+std::vector<std::string> tipKeys()
+{
+    std::vector<std::string> k = numbered("TIP_%02d", 0, 8);
+    append(k, numbered("TIP_%02d", 14, 55));
+    return k;
+}
+
 std::vector<std::string> stringKeys()
 {
     std::vector<std::string> k = {
@@ -422,7 +433,7 @@ std::vector<std::string> stringKeys()
         "CLUES_LEFT_FMT", "SINGLE_CLUE_LEFT_FMT", "NO_CLUES_LEFT_FMT", "CMPR_Item_Of",
         "HT_TITLE_MASTERMIND", "HT_MASTERMIND",
         "InstructionsSuspects", "InstructionsSuspectsMemorize", "InstructionsSuspectsEliminate", "StartSuspectsItems"};
-    append(k, numbered("TIP_%02d", 0, 55));
+    append(k, tipKeys());
     for (const char* key : {"Shootingmode_Henchman", "Shootingmode_Henchmen"})
         k.push_back(key);
     for (const char* stem : {"MM_GREAT_%d", "MM_NORMAL_%d", "MM_POOR_%d"})
@@ -676,6 +687,43 @@ TEST_F(GeneratedContent, EveryTextKeyHasAnEnglishText)
     EXPECT_EQ(conversions(s_app->getString("SINGLE_CLUE_LEFT_FMT")), "%d");
     EXPECT_EQ(conversions(s_app->getString("NO_CLUES_LEFT_FMT")), "");
     EXPECT_EQ(conversions(s_app->getString("CMPR_Item_Of")), "%d%d");
+}
+
+TEST_F(GeneratedContent, EveryTipSaysItsOwnThingAndEveryHintMoreThanTheInstructions)
+{
+    // The table holds the tips the screens show and no others (a profile
+    // has 100 tip flags), each with a text of its own.
+    const std::vector<std::string> shown = tipKeys();
+    std::map<std::string, std::string> seen;
+    for (int n = 0; n < 100; ++n) {
+        const std::string key = TVK::String::format("TIP_%02d", n).c_str();
+        const bool used = std::find(shown.begin(), shown.end(), key) != shown.end();
+        EXPECT_EQ(s_app->hasString(key.c_str()), used) << key;
+        if (!s_app->hasString(key.c_str()))
+            continue;
+        const std::string text = s_app->getString(key.c_str());
+        const auto same = seen.find(text);
+        EXPECT_TRUE(same == seen.end()) << key << " says what " << (same == seen.end() ? "" : same->second) << " says";
+        seen[text] = key;
+    }
+    // A puzzle's hint must help beyond its help page and its first-time tip
+    // ("Name: what to do"): it may not repeat either.
+    for (int i = 0; i < puzzleLaunchCount(); ++i) {
+        const PuzzleLaunch& row = puzzleLaunchAt(i);
+        if (row.kind != LAUNCH_PUZZLE)
+            continue;
+        const std::string id = row.id;
+        const std::string hint = s_app->getString(("HINT_PUZZLE_" + id).c_str());
+        const std::string help = s_app->getString(("HT_" + id).c_str());
+        EXPECT_EQ(hint.find(help), std::string::npos) << id << ": the hint repeats the help page";
+        EXPECT_EQ(help.find(hint), std::string::npos) << id << ": the help page holds the hint";
+        const int tip = puzzleTipNumber(row.id);
+        if (tip < 0)
+            continue;
+        std::string doing = s_app->getString(TVK::String::format("TIP_%d", tip).c_str());
+        doing = doing.substr(doing.find(':') == std::string::npos ? 0 : doing.find(':') + 2);
+        EXPECT_EQ(hint.find(doing), std::string::npos) << id << ": the hint repeats the tip";
+    }
 }
 
 // The lines of a packed script, each split at blanks; comments and empty
@@ -1032,6 +1080,84 @@ TEST_F(GeneratedContent, LetterTilesFitTheirRowsAndLabelsMissAtTheirCorners)
         EXPECT_EQ(picture->getPixel(0, 0).alpha, 0) << label;
         EXPECT_GT(picture->getPixel(picture->getWidth() / 2, picture->getHeight() / 2).alpha, 200) << label;
         picture->unlock();
+    }
+}
+
+TEST_F(GeneratedContent, TheArrowTipsNoteHoldsItsTextAndStandsClearOfTheLineup)
+{
+    TVK::SmartPtr<Image> note = s_app->getImage("ui_help_bg");
+    const int32_t halfW = note->getWidth() / 2, halfH = note->getHeight() / 2;
+    // The text stands from 125 left to 111 right of the note's centre and
+    // from 64 above to 53 below it.
+    EXPECT_GE(halfW, 125);
+    EXPECT_GE(halfH, 64);
+    // The lineup's tutorial points 60 above a lower-row portrait of the
+    // three-column grid (x 330, 470 or 610, y 380); the note is tried above
+    // the arrow, centred at (x - 2, y - 151), and must fit in the play area
+    // (x 180 to 800, y 0 to 600) there, or it falls to the sides and then
+    // below the arrow, over the very suspect to be clicked.
+    for (int32_t x : {330, 470, 610}) {
+        const int32_t ax = x, ay = 380 - 60;
+        const int32_t cx = ax - 2, cy = ay - 151;
+        EXPECT_GE(cx - halfW, 180) << "above the cell at x " << x;
+        EXPECT_LE(cx + halfW, 800) << "above the cell at x " << x;
+        EXPECT_GE(cy - halfH, 0) << "above the cell at x " << x;
+        // Clear of the portrait's click area, which starts at the arrow's
+        // point.
+        EXPECT_LE(cy + halfH, ay) << "above the cell at x " << x;
+    }
+}
+
+TEST_F(GeneratedContent, TheCaseBooksPagesAreCrossedByNoLine)
+{
+    // Across the middle of the left page, between its frame and the gutter's
+    // soft shadow, the paper changes only by its grain.
+    TVK::SmartPtr<Image> book = s_app->getImage("case_book_6");
+    book->lock();
+    for (int32_t y : {200, 300, 400}) {
+        int32_t steepest = 0, at = 0;
+        for (int32_t x = 116; x < 376; ++x) {
+            const Color a = book->getPixel(x, y), b = book->getPixel(x + 1, y);
+            const int32_t step = std::abs(int32_t(a.red) - int32_t(b.red)) + std::abs(int32_t(a.green) - int32_t(b.green)) +
+                                 std::abs(int32_t(a.blue) - int32_t(b.blue));
+            if (step > steepest) {
+                steepest = step;
+                at = x;
+            }
+        }
+        EXPECT_LT(steepest, 30) << "a line at x " << at << ", y " << y;
+    }
+    book->unlock();
+}
+
+TEST_F(GeneratedContent, TheShipsNameTilesStandInOneRow)
+{
+    // The puzzle centres each tile, by its slot in the start word "lirbanem",
+    // on a y of its own; the tiles' pictures must even that out, so that
+    // every tile's top and bottom edge meet the others' on the screen.
+    const struct {
+        char letter;
+        int32_t centreY;
+    } tiles[] = {{'l', 391}, {'i', 394}, {'r', 394}, {'b', 392}, {'a', 394}, {'n', 393}, {'e', 395}, {'m', 395}};
+    for (const char* look : {"", "_h", "_l"}) {
+        std::set<int32_t> tops, bottoms;
+        for (const auto& tile : tiles) {
+            TVK::SmartPtr<Image> picture =
+                s_app->getImage((std::string("c13_belmarin_letter_") + tile.letter + look).c_str());
+            const int32_t x = picture->getWidth() / 2, h = picture->getHeight();
+            picture->lock();
+            int32_t top = -1, bottom = -1;
+            for (int32_t y = 0; y < h; ++y)
+                if (picture->getPixel(x, y).alpha > 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            picture->unlock();
+            tops.insert(tile.centreY - h / 2 + top);
+            bottoms.insert(tile.centreY - h / 2 + bottom);
+        }
+        EXPECT_EQ(tops.size(), 1u) << "tops of the tiles" << look;
+        EXPECT_EQ(bottoms.size(), 1u) << "bottoms of the tiles" << look;
     }
 }
 

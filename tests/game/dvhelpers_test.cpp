@@ -253,6 +253,23 @@ TEST_F(SkipButtonTest, EachStateHasItsBackgroundAndCountColour)
     }
 }
 
+TEST_F(SkipButtonTest, WhatTheBackgroundLeavesSeeThroughStaysSeeThrough)
+{
+    // The gauge window is see-through in the backgrounds: with no fill
+    // drawn there, the button shows what lies under it, not a black box.
+    for (int skips : {0, 3}) {
+        player.m_nSkips = skips;
+        player.m_nSkipProgress = 2;
+        TVK::SmartPtr<CustomButton> button = createSkipButton(12);
+        for (int state = 0; state < 4; ++state) {
+            TVK::SmartPtr<Image> picture = stateImage(button.get(), state);
+            EXPECT_EQ(picture->getCanvasPixel(45, 3).alpha, 0) << "skips " << skips << " state " << state;
+            EXPECT_EQ(picture->getCanvasPixel(5, 3).alpha, 255) << "skips " << skips << " state " << state;
+            EXPECT_EQ(picture->getCanvasPixel(2, 28).alpha, 255) << "skips " << skips << " state " << state;
+        }
+    }
+}
+
 TEST_F(SkipButtonTest, WithNoSkipLeftEveryStateLooksDisabled)
 {
     player.m_nSkips = 0;

@@ -3,6 +3,7 @@
 #include "playpuzzles.h"
 
 #include "casemap.h"
+#include "comparepicture.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "justpuzzlemode.h"
@@ -25,6 +26,7 @@
 #include "pz-scramble.h"
 #include "pz-blowgun.h"
 #include "pz-bomb.h"
+#include "pz-c11sheet.h"
 #include "pz-gear.h"
 #include "pz-kazmerelbomb.h"
 #include "pz-morse.h"
@@ -40,6 +42,7 @@
 #include "pz-tree.h"
 #include "pz-winelabels.h"
 #include "pzmode.h"
+#include "summarymode.h"
 
 // Complete types for the screens' inline getters.
 #include "button.h"
@@ -76,9 +79,8 @@ int32_t caseOf(const std::string& puzzleId)
 // its clock, score and hints, and the place being played. Done directly, as
 // the set-up of this command; the step itself is then pushed just as the
 // map pushes it.
-void enterCaseStep(Autoplayer& player, const std::string& puzzleId)
+void enterCase(int32_t caseId)
 {
-    const int32_t caseId = caseOf(puzzleId);
     DravonikPlayer* profile = g_pCurrentPlayer;
     if (!profile)
         throw AutoplayFailure("no current profile to play the puzzle with");
@@ -88,10 +90,50 @@ void enterCaseStep(Autoplayer& player, const std::string& puzzleId)
     g_nScore = 0;
     g_nHints = CASE_HINTS;
     g_fCaseClock = CASE_SECONDS;
-    profile->m_sLocPuzzle = puzzleId.c_str();
-    profile->m_nLocGameType = LOCATION_PUZZLE;
     profile->m_bStepCompleted = false;
+}
+
+void enterCaseStep(Autoplayer& player, const std::string& puzzleId)
+{
+    enterCase(caseOf(puzzleId));
+    g_pCurrentPlayer->m_sLocPuzzle = puzzleId.c_str();
+    g_pCurrentPlayer->m_nLocGameType = LOCATION_PUZZLE;
     player.getApp().pushMode(new JustPuzzleMode(puzzleId.c_str()));
+}
+
+// A differences step from its start back to the main menu: its pictures
+// played difference by difference, then its final puzzle and its summary.
+void playCompareStep(Autoplayer& player, MainMenu* menu, Screens* screens)
+{
+    player.waitUntil([&] { return player.top() != menu; }, "the differences step");
+    SceneChoices choices;
+    choices.puzzlePutAside = true;
+    bool sawScene = false;
+    int32_t idle = 0;
+    GameMode* last = nullptr;
+    while (player.top() != menu) {
+        GameMode* top = player.top();
+        const bool arrived = top != last;
+        idle = arrived ? 0 : idle + 1;
+        last = top;
+        if (idle > STUCK_FRAMES)
+            throw AutoplayFailure("the differences step stopped on " + Autoplayer::className(top));
+        if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
+            sawScene = true;
+            if (playCompareMove(player, scene, arrived, screens))
+                idle = 0;
+            else
+                player.frame();
+        } else if (SummaryMode* summary = dynamic_cast<SummaryMode*>(top)) {
+            closeSummary(player, summary, screens);
+        } else if (!dismissPopup(player, screens) && !solvePuzzleOnTop(player, screens, choices)) {
+            player.frame();
+        }
+    }
+    if (!sawScene)
+        throw AutoplayFailure("the step ended without showing its pictures");
+    if (!g_pCurrentPlayer->m_bStepCompleted)
+        throw AutoplayFailure("the differences step ended unsolved");
 }
 
 }  // namespace
@@ -289,4 +331,28 @@ void playUnseenPuzzles(Autoplayer& player, Screens& screens)
         if (!screens.has(name))
             playPuzzleStep(player, row.id, &screens);
     }
+}
+
+void playPictureStep(Autoplayer& player, const std::string& launchId, Screens* screens)
+{
+    const PuzzleLaunch* row = findPuzzleLaunch(launchId.c_str());
+    if (!row || row->kind != LAUNCH_PICTURE_SCENE)
+        throw AutoplayFailure("no picture pair of the id \"" + launchId + "\" in the launcher's table");
+    MainMenu* menu = player.waitForTop<MainMenu>();
+    enterCaseStep(player, launchId);
+    playCompareStep(player, menu, screens);
+    printf("picture pair %s played in %.1f s of game time\n", launchId.c_str(), player.getGameSeconds());
+    fflush(stdout);
+}
+
+void playSheetStep(Autoplayer& player, int32_t caseId, const std::string& scene, Screens* screens)
+{
+    MainMenu* menu = player.waitForTop<MainMenu>();
+    enterCase(caseId);
+    g_pCurrentPlayer->m_sLocScene = scene.c_str();
+    g_pCurrentPlayer->m_nLocGameType = LOCATION_C11_SHEET;
+    player.getApp().pushMode(new PuzzleDifferenceCase11(scene.c_str(), "", "", false));
+    playCompareStep(player, menu, screens);
+    printf("sheet %s played in %.1f s of game time\n", scene.c_str(), player.getGameSeconds());
+    fflush(stdout);
 }

@@ -17,6 +17,12 @@ void playPuzzleStep(Autoplayer& player, const std::string& puzzleId, Screens* sc
 // From the main menu: every written puzzle whose screen was not saved yet,
 // each as its own step.
 void playUnseenPuzzles(Autoplayer& player, Screens& screens);
+// From the main menu back to it: the picture pair of the launcher id opened
+// as its case's step opens it, and the differences sheet of the scene as the
+// city map of the case opens it; each played to its end, with its final
+// puzzle and summary. AutoplayFailure when it ends unsolved.
+void playPictureStep(Autoplayer& player, const std::string& launchId, Screens* screens);
+void playSheetStep(Autoplayer& player, int32_t caseId, const std::string& scene, Screens* screens);
 
 // Hands the puzzle on top to the solver of its class; false when the top is
 // no puzzle or one without a solver here. A solver returns once the puzzle

@@ -102,6 +102,22 @@ bool Screens::shoot(Autoplayer& player, const std::string& variant)
     return true;
 }
 
+namespace {
+
+// Tips come one after another, each with a text of its own: each is kept,
+// numbered in the order shown after the first.
+std::string popupVariant(Screens* screens, GameMode* top)
+{
+    const std::string base = Autoplayer::screenName(top, "");
+    if (!screens || !screens->has(base))
+        return "";
+    for (int32_t n = 2;; ++n)
+        if (!screens->has(base + "-" + std::to_string(n)))
+            return std::to_string(n);
+}
+
+}  // namespace
+
 bool dismissPopup(Autoplayer& player, Screens* screens)
 {
     GameMode* top = player.top();
@@ -110,7 +126,7 @@ bool dismissPopup(Autoplayer& player, Screens* screens)
     if (HelpTipMode* help = dynamic_cast<HelpTipMode*>(top)) {
         // Each arrow points at the target it waits for; that click goes on
         // to the scene below.
-        settleAndShoot(player, screens);
+        settleAndShoot(player, screens, popupVariant(screens, top));
         for (const TVK::ListNode<Point>* n = help->getArrowPoints().getHead(); n && player.top() == help; n = n->next)
             player.clickAt(static_cast<int32_t>(n->value.x), static_cast<int32_t>(n->value.y));
         // An arrow may point beside its target (at an item over a suspect):
@@ -120,7 +136,7 @@ bool dismissPopup(Autoplayer& player, Screens* screens)
             player.clickAt(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
         }
     } else if (dynamic_cast<TipMode*>(top)) {
-        settleAndShoot(player, screens);
+        settleAndShoot(player, screens, popupVariant(screens, top));
         player.clickButton(TipMode::BUTTON_ID);
     } else if (SpeechPopup* speech = dynamic_cast<SpeechPopup*>(top)) {
         settleAndShoot(player, screens);

@@ -175,6 +175,12 @@ void runTour(Autoplayer& player, const std::string& folder)
     playCodeBreakingGame(player, &screens);
     leaveShelf(player);
     lastCaseScreens(player, screens);
+    // The two kinds of scene the first and the last case do not have: a
+    // picture pair, as the revolver's step opens it, and the case-11 sheet.
+    playPictureStep(player, "c03revolver", &screens);
+    playSheetStep(player, 11, "c11sheet", &screens);
+    if (!screens.has("comparepicture-c03revolver") || !screens.has("puzzledifferencecase11"))
+        throw AutoplayFailure("the picture pair or the sheet was not photographed");
     // The puzzles of the cases the tour does not play, each as its own step.
     playUnseenPuzzles(player, screens);
     quitFromMainMenu(player, &screens);

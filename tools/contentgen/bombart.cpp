@@ -34,8 +34,10 @@ const int COLOURS[4] = {0x2f6fd8, 0x2fae4a, 0xd8322a, 0xe8c22a};
 const char* const COLOUR_NAMES[4] = {"blue", "green", "red", "yellow"};
 
 // The casing, board coordinates: it covers the open door, (86, 147) below
-// and right of the hatch, and ends above the puzzle's buttons at y 540.
-const double CASE_L = 165, CASE_T = 140, CASE_R = 616, CASE_B = 528;
+// and right of the hatch, and ends above the puzzle's buttons at y 540. Its
+// left edge stands as far from the play area's as its right edge from the
+// screen's (x 189 and 791 on the screen), so the bomb stands centred.
+const double CASE_L = 14, CASE_T = 140, CASE_R = 616, CASE_B = 528;
 
 double bx(double screenX) { return screenX - BOARD_X; }
 double by(double screenY) { return screenY - BOARD_Y; }
@@ -84,38 +86,49 @@ void hazardBand(cairo_t* cr, double x, double y, double w, double h)
     cairo_restore(cr);
 }
 
-// The bench the bomb lies on, with the casing's shadow and the dynamite
-// strapped to its left side: the ground of the panel picture.
+// The bench the bomb lies on, with the casing's shadow: the ground of the
+// panel picture.
 void drawBench(Canvas& c)
 {
     c.draw(woodTexture(BOARD_W, BOARD_H, Rng::seedOf("c09_bomb_bench"), rgb(0x4a3020), false), 0, 0);
     vignette(c, 0.7);
-    cairo_t* cr = c.cr();
     Canvas shadow(BOARD_W, BOARD_H);
     roundedRect(shadow.cr(), CASE_L + 10, CASE_T + 18, CASE_R - CASE_L, CASE_B - CASE_T, 26);
     cairo_set_source_rgba(shadow.cr(), 0, 0, 0, 0.7);
     cairo_fill(shadow.cr());
     blur(shadow, 16);
     c.draw(shadow, 0, 0);
-    const double l = CASE_L, t = CASE_T;
-    for (int k = 0; k < 3; ++k) {
-        const double y = t + 70 + k * 34;
-        roundedRect(cr, l - 34, y, 46, 30, 12);
-        fillIron(cr, l - 34, y, l - 34, y + 30, 0xa8281e);
-        cairo_rectangle(cr, l - 30, y + 4, 4, 22);
-        cairo_set_source_rgba(cr, 1, 0.9, 0.8, 0.25);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, l - 40, t + 94, 40, 7);
-    cairo_rectangle(cr, l - 40, t + 128, 40, 7);
-    fillIron(cr, l - 40, t + 94, l - 40, t + 135, 0x5a4a3a);
+}
+
+// The dynamite strapped to the casing's face left of the hatch, its wires
+// running to the hatch's lip.
+void drawDynamite(cairo_t* cr)
+{
+    const double l = CASE_L + 44, t = CASE_T + 84, len = 130, stick = 30;
     cairo_set_line_width(cr, 3);
     for (int k = 0; k < 3; ++k) {
         const Rgba wire = rgb(COLOURS[k]);
-        cairo_move_to(cr, l - 10, t + 85 + k * 34);
-        cairo_curve_to(cr, l - 70, t + 50 + k * 30, l - 90, t + 240, l - 20, CASE_B - 60 - k * 12);
+        const double y = t + stick / 2 + k * (stick + 4);
+        cairo_move_to(cr, l + len - 6, y);
+        cairo_curve_to(cr, l + len + 40, y - 30 + k * 8, bx(HATCH_L) - 60, by(HATCH_T) + 30 + k * 30, bx(HATCH_L) - 12,
+                       by(HATCH_T) + 40 + k * 30);
         cairo_set_source_rgb(cr, wire.r * 0.8, wire.g * 0.8, wire.b * 0.8);
         cairo_stroke(cr);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const double y = t + k * (stick + 4);
+        roundedRect(cr, l, y, len, stick, 12);
+        fillIron(cr, l, y, l, y + stick, 0xa8281e);
+        cairo_rectangle(cr, l + 8, y + 5, len - 16, 4);
+        cairo_set_source_rgba(cr, 1, 0.9, 0.8, 0.25);
+        cairo_fill(cr);
+    }
+    for (double x : {l + 24, l + len - 36}) {
+        cairo_rectangle(cr, x, t - 6, 12, 3 * stick + 20);
+        fillIron(cr, x, t - 6, x + 12, t + 3 * stick + 14, 0x5a4a3a);
+        cairo_rectangle(cr, x + 2, t + 1.5 * stick, 8, 8);
+        fillBrass(cr, t + 1.5 * stick, t + 1.5 * stick + 8);
+        cairo_new_path(cr);
     }
 }
 
@@ -145,6 +158,7 @@ Canvas drawCasing()
         drawRivet(cr, l + 26, y, 4.5);
         drawRivet(cr, r - 26, y, 4.5);
     }
+    drawDynamite(cr);
     // The hazard band under the hatch, a pressure gauge and a brass
     // maker's plate engraved with lines of small print.
     hazardBand(cr, bx(HATCH_L) - 10, by(HATCH_B) + 22, HATCH_R - HATCH_L + 20, 16);

@@ -456,6 +456,9 @@ void drawOpenBook(const Canvas& c, uint64_t seed, bool ruled)
     cairo_set_source(cr, g);
     cairo_mask_surface(cr, c.surface(), 0, 0);
     cairo_pattern_destroy(g);
+    // The mask keeps the gutter's rectangle as the path: dropped, or the
+    // frames' stroke below would draw it across both pages.
+    cairo_new_path(cr);
     if (ruled) {
         // Ornamental frames on both pages.
         for (const double* r : {(const double[]){108, 104, 276, 354}, (const double[]){416, 108, 262, 360}}) {

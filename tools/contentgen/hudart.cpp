@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -382,25 +383,28 @@ void paintHat(Job& job, const Entry& e)
         cairo_set_source_rgb(cr, 0.45, 0.08, 0.06);
         cairo_stroke(cr);
     } else if (style == "stamp" || style == "spot") {
-        // An inked stamp on the page: a ring with the hat inside.
+        // An inked stamp on the page: a ring with the hat inside. The spot
+        // is the same stamp blind-pressed into the paper, so faint that no
+        // empty frame shows. centre=X:Y radius=R place the ring on the
+        // picture (the case book keeps it in its page's corner).
+        const bool inked = style == "stamp";
+        const double alpha = inked ? 0.85 : 0.07;
+        double cx = w / 2.0, cy = h / 2.0;
+        if (e.has("centre") && sscanf(e.str("centre").c_str(), "%lf:%lf", &cx, &cy) != 2)
+            e.fail("centre= takes X:Y");
+        const double r = e.num("radius", std::min(w, h) / 2.0 - 3);
+        if (cx - r < 1 || cy - r < 1 || cx + r > w - 1 || cy + r > h - 1)
+            e.fail("the ring must lie inside the picture");
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 3, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
         cairo_set_line_width(cr, 3);
-        cairo_set_source_rgba(cr, style == "stamp" ? 0.55 : 0.4, 0.08, 0.06, style == "stamp" ? 0.85 : 0.25);
+        cairo_set_source_rgba(cr, inked ? 0.55 : 0.35, inked ? 0.08 : 0.18, 0.06, alpha);
         cairo_stroke(cr);
-        if (style == "stamp") {
-            cairo_save(cr);
-            cairo_translate(cr, w * 0.2, h * 0.2);
-            drawBowler(cr, w * 0.6, h * 0.6);
-            cairo_set_source_rgba(cr, 0.55, 0.08, 0.06, 0.85);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        } else {
-            cairo_set_dash(cr, (const double[]){4, 3}, 2, 0);
-            cairo_arc(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 9, 0, 2 * M_PI);
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-        }
+        cairo_save(cr);
+        cairo_translate(cr, cx - r * 0.65, cy - r * 0.65);
+        drawBowler(cr, r * 1.3, r * 1.3);
+        cairo_fill(cr);
+        cairo_restore(cr);
     } else {
         e.fail("style= is shadow, gold, stamp or spot");
     }

@@ -145,9 +145,20 @@ void paintTile(Job& job, const Entry& e)
         const size_t colon = state.find(':');
         if (colon == std::string::npos)
             e.fail("states: \"" + state + "\" is not SUFFIX:LOOK");
-        job.out->writePicture(e.name + state.substr(0, colon),
-                              drawTile(material, letter, e.integer("w"), e.integer("h"),
-                                       lookOf(e, state.substr(colon + 1)), Rng::seedOf(e.name)));
+        const Canvas tile = drawTile(material, letter, e.integer("w"), e.integer("h"),
+                                     lookOf(e, state.substr(colon + 1)), Rng::seedOf(e.name));
+        if (!e.has("frame")) {
+            job.out->writePicture(e.name + state.substr(0, colon), tile);
+            continue;
+        }
+        // A taller picture with the tile at its own height in it: the
+        // puzzle centres each tile on a y of its own, and this evens them.
+        const int frame = e.integer("frame"), at = e.integer("at", 0);
+        if (at < 0 || at + e.integer("h") > frame)
+            e.fail("at= must keep the tile inside frame=");
+        Canvas out(e.integer("w"), frame);
+        out.draw(tile, 0, at);
+        job.out->writePicture(e.name + state.substr(0, colon), out);
     }
 }
 

@@ -117,6 +117,48 @@ void drawTelegraphKey(cairo_t* cr, double x, double y, double w)
     drawRivet(cr, x + w * 0.65, y + h * 0.27, 3);
 }
 
+// The sounder that clicks out the incoming signal, as decoration: two coils
+// under a brass armature on a walnut base, w wide from (x, y).
+void drawSounder(cairo_t* cr, double x, double y, double w)
+{
+    const double h = w * 0.9;
+    roundedRect(cr, x, y + h * 0.7, w, h * 0.3, 5);
+    fillWithTexture(cr, woodTexture(static_cast<int>(w), static_cast<int>(h), 78, rgb(0x3a1f0e), false), x, y);
+    cairo_set_source_rgba(cr, 0.1, 0.05, 0.02, 1);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The coils: copper windings between brass caps.
+    for (double cx : {x + w * 0.3, x + w * 0.62}) {
+        const double cw = w * 0.22;
+        cairo_rectangle(cr, cx - cw / 2, y + h * 0.36, cw, h * 0.34);
+        cairo_pattern_t* copper = cairo_pattern_create_linear(cx - cw / 2, 0, cx + cw / 2, 0);
+        cairo_pattern_add_color_stop_rgb(copper, 0, 0.45, 0.2, 0.08);
+        cairo_pattern_add_color_stop_rgb(copper, 0.45, 0.85, 0.5, 0.28);
+        cairo_pattern_add_color_stop_rgb(copper, 1, 0.35, 0.15, 0.06);
+        cairo_set_source(cr, copper);
+        cairo_fill(cr);
+        cairo_pattern_destroy(copper);
+        cairo_set_source_rgba(cr, 0.25, 0.1, 0.03, 0.6);
+        cairo_set_line_width(cr, 0.8);
+        for (double wy = y + h * 0.38; wy < y + h * 0.7; wy += 3) {
+            cairo_move_to(cr, cx - cw / 2, wy);
+            cairo_line_to(cr, cx + cw / 2, wy);
+        }
+        cairo_stroke(cr);
+        cairo_rectangle(cr, cx - cw / 2 - 2, y + h * 0.32, cw + 4, h * 0.05);
+        fillBrass(cr, y + h * 0.32, y + h * 0.37);
+        cairo_new_path(cr);
+    }
+    // The pillar and the armature lever across the coils.
+    cairo_rectangle(cr, x + w * 0.82, y + h * 0.18, w * 0.08, h * 0.52);
+    fillBrass(cr, y + h * 0.18, y + h * 0.7);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x + w * 0.12, y + h * 0.22, w * 0.78, h * 0.07);
+    fillBrass(cr, y + h * 0.22, y + h * 0.29);
+    cairo_new_path(cr);
+    drawRivet(cr, x + w * 0.86, y + h * 0.25, 3);
+}
+
 // morsepanel: the board under everything.
 void paintPanel(Job& job, const Entry& e)
 {
@@ -186,7 +228,10 @@ void paintPanel(Job& job, const Entry& e)
         cairo_set_source_rgb(cr, 0.18, 0.09, 0.03);
         drawSymbol(cr, k == 1, x + kw / 2, y + kh + 25, 40);
     }
-    drawTelegraphKey(cr, w - 190, h - 205, 150);
+    // The sounder left of the keys and the operator's key right of them,
+    // so that the row fills the panel from side to side.
+    drawSounder(cr, 26, h - 215, 76);
+    drawTelegraphKey(cr, w - 180, h - 205, 150);
     addGrain(c, seed, 0.025);
     vignette(c, 0.25);
     job.out->writePicture(e.name, c);

@@ -779,8 +779,40 @@ void drawTitle(const Canvas& canvas, const std::string& text, double cx, double 
     }
 }
 
+// bubble NAME w=W h=H: the arrow tips' note, a parchment card with a thin
+// brass edge and its shadow, all within W x H: the tips place the note by
+// the size of its picture, so the picture holds nothing but the note.
+void paintBubble(Job& job, const Entry& e)
+{
+    const int w = e.integer("w"), h = e.integer("h");
+    const double cw = w - 4, ch = h - 4;
+    Canvas out(w, h);
+    Canvas shadow(w, h);
+    roundedRect(shadow.cr(), 4, 5, cw - 2, ch - 2, 8);
+    cairo_set_source_rgba(shadow.cr(), 0, 0, 0, 0.45);
+    cairo_fill(shadow.cr());
+    blur(shadow, 2);
+    out.draw(shadow, 0, 0);
+    cairo_t* cr = out.cr();
+    roundedRect(cr, 1, 1, cw - 2, ch - 2, 8);
+    fillWithTexture(cr, parchmentTexture(w, h, Rng::seedOf(e.name), rgb(0xf0e0b8)), 0, 0);
+    cairo_set_source_rgba(cr, 0.25, 0.14, 0.04, 1);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    roundedRect(cr, 3.5, 3.5, cw - 7, ch - 7, 6);
+    cairo_pattern_t* brass = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(brass, 0, 0.95, 0.82, 0.48);
+    cairo_pattern_add_color_stop_rgb(brass, 1, 0.55, 0.36, 0.12);
+    cairo_set_source(cr, brass);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(brass);
+    job.out->writePicture(e.name, out);
+}
+
 void addWidgetPainters(PainterTable& table)
 {
+    table["bubble"] = paintBubble;
     table["button"] = paintButton;
     table["panel"] = paintPanel;
     table["caption"] = paintCaption;
