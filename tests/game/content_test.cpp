@@ -37,6 +37,7 @@
 #include "recordingvideo.h"
 #include "sdl_audio.h"
 #include "sdl_platform.h"
+#include "sdl_truetype.h"
 #include "testplatform.h"
 #include "sprite.h"
 #include "theme.h"
@@ -661,6 +662,48 @@ TEST_F(GeneratedContent, TheThemeLoadsWithEveryStyleTheGameUses)
         EXPECT_TRUE(theme->getFont(style)) << style;
     }
     EXPECT_TRUE(theme->hasButtonStyle("PlayerListboxItem"));
+}
+
+// Rows of the text's ink when drawn alone.
+int32_t inkHeight(GameApp* app, const TVK::SmartPtr<Font>& font, const char* text)
+{
+    TVK::SmartPtr<Image> canvas = app->createImage(120, 120, true);
+    font->drawString(canvas, 10, 10, text);
+    int32_t top = -1, bottom = -1;
+    for (int32_t y = 0; y < canvas->getHeight(); ++y)
+        for (int32_t x = 0; x < canvas->getWidth(); ++x)
+            if (canvas->getCanvasPixel(x, y).alpha > 64) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(GeneratedContent, NumbersInTheSerifFacesStandAtCapitalHeight)
+{
+    // Lining figures: "1,500", never the old-style "1,5oo" whose 0, 1 and 2
+    // are only as tall as an x. Each style that shows numbers, and the
+    // serif files the screens load by name.
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->load("dravonik.theme");
+    std::vector<std::pair<std::string, TVK::SmartPtr<Font>>> fonts;
+    for (const char* style : {"Dravonik::HighScoreEntry", "Dravonik::ScoreLabel", "Dravonik::InGameScore",
+                              "Dravonik::HatsFoundText", "Dravonik::SkipFont", "Dravonik::BookCaseTime",
+                              "Theme::SummaryModeStats"})
+        fonts.push_back({style, theme->getFont(style)});
+    for (const char* file : {"garamond.ttf", "garamond-italic.otf"}) {
+        SDLTrueTypeFont* font = new SDLTrueTypeFont();
+        fonts.push_back({file, TVK::SmartPtr<Font>(font)});
+        font->load(file, 30, 0);
+    }
+    for (const auto& f : fonts) {
+        ASSERT_TRUE(f.second) << f.first;
+        const int32_t capital = inkHeight(s_app, f.second, "H");
+        for (const char* digit : {"0", "1", "2"})
+            EXPECT_GE(inkHeight(s_app, f.second, digit) * 10, capital * 9) << f.first << " draws " << digit;
+    }
 }
 
 TEST_F(GeneratedContent, EveryTextKeyHasAnEnglishText)

@@ -41,7 +41,7 @@ std::vector<uint8_t> readBytes(const std::string& path)
 // manifest's folder.
 void paintFont(Job& job, const Entry& e)
 {
-    job.out->writeFile(e.name, readBytes(fontPath(e.str("face"))));
+    job.out->writeFile(e.name, fontBytes(e.str("face")));
 }
 
 void paintCopy(Job& job, const Entry& e)

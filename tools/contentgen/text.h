@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 // "sans", "sans-semibold", "sans-bold" (Open Sans), "fallback" (DejaVu Sans).
 // An unknown name throws std::runtime_error. Paths are Debian's.
 std::string fontPath(const std::string& face);
+// The face's file as the game packs it and the pictures use it: where the
+// face has lining figures, the digits are mapped to them. Read once.
+const std::vector<uint8_t>& fontBytes(const std::string& face);
 
 struct TextStyle {
     std::string face = "serif";
