@@ -21,6 +21,7 @@ const DragHomePuzzle::Setup ASHTRAY_SETUP = {
     DragHomePuzzle::KEEP_BOUNDS_INSIDE, 0, Rect(175, 0, 800, 600),
     true, "sfx_puzzle_pickup_paper", "sfx_puzzle_place_paper",
     false,
+    nullptr,
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 
 const int32_t LEFT_BUTTON = 1;
 const float SNAP_DISTANCE = 40.0f;
+// A refused drop glides back to where the piece was picked up.
+const float RETURN_SECONDS = 0.25f;
 const Color GREY(192, 192, 192, 255);
 const Color WHITE(255, 255, 255, 255);
 
@@ -25,6 +27,9 @@ const char* const GEMS[] = {
     "c01_collar_gem3a", "c01_collar_gem3b", "c01_collar_gem4a", "c01_collar_gem4b", "c01_collar_gem5a",
     "c01_collar_gem5b", "c01_collar_gem5c", "c01_collar_gem6a", "c01_collar_gem6b", nullptr,
 };
+// The digit of each gem's suffix: the group whose gems share colour, size
+// and cut.
+const int32_t GEM_KINDS[] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 5, 6, 6};
 
 const DragHomePuzzle::Setup COLLAR_SETUP = {
     "c01_collar_bg",
@@ -34,6 +39,7 @@ const DragHomePuzzle::Setup COLLAR_SETUP = {
     DragHomePuzzle::FOLLOW_WHILE_POINTER_INSIDE, 20, Rect(),
     false, "sfx_puzzle_piece_pickup", "sfx_puzzle_piece_place",
     true,
+    GEM_KINDS,
 };
 
 bool overlaps(const Rect& a, const Rect& b)
@@ -82,6 +88,10 @@ void DragHomePuzzle::onBeginMode()
         TVK::SmartPtr<Sprite> piece(new Sprite(*name, m_origin, LOOSE_DEPTH));
         if (m_setup.greyWhileLoose)
             piece->setColor(GREY);
+        const Rect home = piece->getBounds();
+        m_lHomeCentres.append(Point((home.left + home.right) / 2.0f - m_origin.x,
+                                    (home.top + home.bottom) / 2.0f - m_origin.y));
+        m_lSettingOf.append(NO_SETTING);
         scatter(piece);
         m_lPieces.append(piece);
         m_lLoose.append(piece);
@@ -119,6 +129,35 @@ bool DragHomePuzzle::isLocked(int32_t piece) const
     return m_lLoose.indexOf(m_lPieces.at(piece)) < 0;
 }
 
+Point DragHomePuzzle::settingPosition(int32_t piece, int32_t setting) const
+{
+    if (piece == setting)
+        return m_origin;
+    const Point from = m_lHomeCentres.at(piece);
+    const Point to = m_lHomeCentres.at(setting);
+    return Point(m_origin.x + to.x - from.x, m_origin.y + to.y - from.y);
+}
+
+int32_t DragHomePuzzle::settingForDrop(int32_t piece) const
+{
+    const Point at = m_lPieces.at(piece)->getPosition();
+    if (!m_setup.kinds)
+        return snapsHome(at, m_origin) ? piece : NO_SETTING;
+    int32_t nearest = NO_SETTING;
+    float nearestDistance = SNAP_DISTANCE;
+    for (int32_t setting = 0; setting < m_lPieces.size(); ++setting) {
+        const Point p = settingPosition(piece, setting);
+        if (!snapsHome(at, p))
+            continue;
+        const float distance = (at - p).length();
+        if (nearest == NO_SETTING || distance < nearestDistance) {
+            nearest = setting;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 TVK::SmartPtr<Sprite> DragHomePuzzle::getDragged() const
 {
     return m_drag.getPiece();
@@ -147,6 +186,8 @@ bool DragHomePuzzle::onMouseButtonDown(int button, int x, int y)
     TVK::SmartPtr<Sprite> piece = PieceDrag::pick(this, x, y, m_lLoose, true);
     if (!piece)
         return true;
+    // Caught while gliding back from a refused drop: it stops where it is.
+    piece->removeAllControllers();
     m_bDragging = true;
     m_drag.grab(piece, x, y, DRAG_DEPTH);
     GameApp* app = getApp();
@@ -178,10 +219,15 @@ bool DragHomePuzzle::onMouseButtonUp(int button, int, int)
     app->setCursor(loadImage("cursor_default"));
     TVK::SmartPtr<Sprite> piece = m_drag.release();
     m_bDragging = false;
-    if (snapsHome(piece->getPosition(), m_origin)) {
-        lock(piece);
+    const int32_t index = m_lPieces.indexOf(piece);
+    const int32_t setting = settingForDrop(index);
+    if (setting != NO_SETTING && getHolderOf(setting) == NO_SETTING && getKind(setting) == getKind(index)) {
+        lock(piece, setting);
         app->playSample(getSample("sfx_puzzle_piece_lock"), 0, -1);
     } else {
+        // A gem left on a seated one would hide it.
+        if (setting != NO_SETTING && getHolderOf(setting) != NO_SETTING)
+            PieceDrag::slideBack(piece, m_drag.getPickupPlace(), RETURN_SECONDS);
         app->playSample(getSample(m_setup.dropSound), 0, -1);
     }
     if (!m_setup.testEveryFrame && !m_bSolved && allHome())
@@ -189,14 +235,15 @@ bool DragHomePuzzle::onMouseButtonUp(int button, int, int)
     return true;
 }
 
-void DragHomePuzzle::lock(const TVK::SmartPtr<Sprite>& piece)
+void DragHomePuzzle::lock(const TVK::SmartPtr<Sprite>& piece, int32_t setting)
 {
     piece->setPosition(m_origin.x, m_origin.y);
     piece->setDepth(LOOSE_DEPTH);
     if (m_setup.greyWhileLoose)
         piece->setColor(WHITE);
     else
-        piece->setImageByName((m_lNames.at(m_lPieces.indexOf(piece)) + "_l").c_str());
+        piece->setImageByName((m_lNames.at(setting) + "_l").c_str());
+    m_lSettingOf.set(m_lPieces.indexOf(piece), setting);
     m_lLoose.takeAt(m_lLoose.indexOf(piece));
 }
 

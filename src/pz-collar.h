@@ -52,8 +52,14 @@ public:
         const char* dropSound;
         // Solved test every frame (else after each drop).
         bool testEveryFrame;
+        // Pieces that look alike share a kind and take one another's
+        // settings: a drop goes to the setting nearest the piece within the
+        // snap distance, where a free one of its kind takes it and a taken
+        // one sends it back to its pick-up place. Null: each piece fits only
+        // its own home.
+        const int32_t* kinds;
     };
-    enum { LOOSE_DEPTH = 1, DRAG_DEPTH = 2, SCATTER_DRAWS = 200 };
+    enum { LOOSE_DEPTH = 1, DRAG_DEPTH = 2, SCATTER_DRAWS = 200, NO_SETTING = -1 };
 
     DragHomePuzzle(bool* doneFlag, const char* id, const Setup& setup);
     ~DragHomePuzzle() override;
@@ -80,6 +86,15 @@ public:
     const TVK::List<TVK::SmartPtr<Sprite>>& getPieces() const { return m_lPieces; }
     const TVK::List<TVK::SmartPtr<Sprite>>& getLoose() const { return m_lLoose; }
     bool isLocked(int32_t piece) const;
+    // The setting the piece locked into (its own home unless kinds are
+    // shared), NO_SETTING while loose.
+    int32_t getSettingOf(int32_t piece) const { return m_lSettingOf.at(piece); }
+    // The piece locked into the setting, NO_SETTING while it is free.
+    int32_t getHolderOf(int32_t setting) const { return m_lSettingOf.indexOf(setting); }
+    int32_t getKind(int32_t piece) const { return m_setup.kinds ? m_setup.kinds[piece] : piece; }
+    // Where the piece stands when its picture covers the setting (the
+    // origin for its own home).
+    Point settingPosition(int32_t piece, int32_t setting) const;
     Point getOrigin() const { return m_origin; }
     Rect getDragArea() const { return m_dragArea; }
     bool isDragging() const { return m_bDragging; }
@@ -87,7 +102,9 @@ public:
 
 protected:
     void scatter(const TVK::SmartPtr<Sprite>& piece);
-    void lock(const TVK::SmartPtr<Sprite>& piece);
+    void lock(const TVK::SmartPtr<Sprite>& piece, int32_t setting);
+    // The setting a drop of the piece goes to, NO_SETTING for none.
+    int32_t settingForDrop(int32_t piece) const;
 
     Setup m_setup;
     // Its own generator, seeded from the time at construction.
@@ -95,6 +112,9 @@ protected:
     TVK::List<TVK::SmartPtr<Sprite>> m_lPieces;   // every piece, in creation order
     TVK::List<TVK::SmartPtr<Sprite>> m_lLoose;    // not yet locked, in creation order
     TVK::List<TVK::String> m_lNames;
+    // Per piece: the centre of its picture at home, from the origin.
+    TVK::List<Point> m_lHomeCentres;
+    TVK::List<int32_t> m_lSettingOf;
     PieceDrag m_drag;
     bool m_bDragging;
     Rect m_dragArea;
@@ -103,7 +123,9 @@ protected:
 
 // Fourteen gems to be set back into a collar ("c01collar"). A gem follows
 // the pointer only while the pointer is inside the collar picture less 20
-// pixels; a locked gem shows its set picture.
+// pixels; a locked gem shows the seated picture of its setting. The gems of
+// one group (the suffix's digit) look alike, so any of them fits any free
+// setting of the group.
 class PuzzleCollar : public DragHomePuzzle {
 public:
     enum { GEM_COUNT = 14 };

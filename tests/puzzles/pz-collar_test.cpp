@@ -23,7 +23,9 @@ protected:
         // The shared fixture lends the collar's id to its stand-in puzzle.
         replacePuzzleMaker("c01collar", oldPuzzleMaker);
         // Collar 460 x 520 (origin (257, 40)), ashtray 600 x 560 (origin
-        // (187, 20)); each piece a small square at its home.
+        // (187, 20)); each piece a small square at its home, five homes to a
+        // row 80 pixels apart, rows 100 apart, so no home lies within the
+        // snap distance of another.
         app.cachePicture("c01_collar_bg", 460, 520);
         for (int i = 0; i < PuzzleCollar::GEM_COUNT; ++i) {
             const std::string name = std::string("c01_collar_gem") + GEM_SUFFIXES[i];
@@ -36,7 +38,10 @@ protected:
                            layerPicture(TVK::List<Rect>(homeRect(i)), 600, 560), true);
     }
 
-    static Rect homeRect(int i) { return Rect(60 + 24 * i, 60, 82 + 24 * i, 84); }
+    static Rect homeRect(int i)
+    {
+        return Rect(40 + 80 * (i % 5), 40 + 100 * (i / 5), 62 + 80 * (i % 5), 64 + 100 * (i / 5));
+    }
 
     DragHomePuzzle* open(bool collar)
     {
@@ -230,6 +235,121 @@ TEST_F(DragHomeTest, TheAshtrayPieceStopsAtTheEdgeOfItsArea)
     EXPECT_EQ(piece->getPosition(), kept) << "the picture would reach below the screen";
     input.moveTo(300, 300);
     EXPECT_EQ(piece->getBounds().left, 298);
+}
+
+// Gems of one group (the suffix's digit) take any free setting of the
+// group, whatever gem it was cut for; a setting of another group takes none,
+// though the gem's own home is as far away. The ashtray's shards stay each
+// for its own place. A drop at (sx, sy) + (jx, jy) puts the piece's square
+// on the setting's, shifted by the jitter.
+TEST_F(DragHomeTest, APieceLocksOnlyIntoAFreeSettingOfItsKind)
+{
+    const struct {
+        bool collar;
+        int piece, setting;
+        int dx, dy;   // from the piece's home to the setting's (fixture layout)
+        bool locks;
+    } cases[] = {
+        {true, 0, 1, 80, 0, true},       // 1a into 1b's setting
+        {true, 4, 2, -160, 0, true},     // 2c into 2a's
+        {true, 9, 11, -240, 100, true},  // 5a into 5c's, on the next row
+        {true, 12, 13, 80, 0, true},     // 6a into 6b's
+        {true, 5, 7, 160, 0, false},     // 3a onto 4a's
+        {true, 10, 3, 240, -200, false},  // 5b onto 2b's
+        {false, 0, 1, 80, 0, false},     // a shard on another's place
+        {false, 5, 6, 80, 0, false},
+    };
+    for (bool collar : {true, false}) {
+        SCOPED_TRACE(collar ? "collar" : "ashtray");
+        DragHomePuzzle* puzzle = open(collar);
+        for (const auto& c : cases) {
+            if (c.collar != collar)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.piece << " on " << c.setting);
+            dragTo(puzzle, c.piece, c.dx + 15, c.dy - 10);
+            const TVK::SmartPtr<Sprite> piece = puzzle->getPieces().at(c.piece);
+            EXPECT_EQ(puzzle->isLocked(c.piece), c.locks);
+            if (c.locks) {
+                EXPECT_EQ(puzzle->getSettingOf(c.piece), c.setting);
+                EXPECT_EQ(puzzle->getHolderOf(c.setting), c.piece);
+                EXPECT_EQ(piece->getPosition(), puzzle->getOrigin());
+                EXPECT_EQ(piece->getImage().get(),
+                          app.getImage((std::string("c01_collar_gem") + GEM_SUFFIXES[c.setting] + "_l").c_str())
+                              .get());
+            } else {
+                EXPECT_EQ(puzzle->getSettingOf(c.piece), DragHomePuzzle::NO_SETTING);
+                EXPECT_EQ(puzzle->getHolderOf(c.setting), DragHomePuzzle::NO_SETTING);
+                EXPECT_EQ(piece->getPosition(),
+                          Point(puzzle->getOrigin().x + c.dx + 15, puzzle->getOrigin().y + c.dy - 10));
+                EXPECT_EQ(piece->getDepth(), 2);
+            }
+        }
+        // The shards still fit their own places.
+        if (!collar) {
+            dragTo(puzzle, 0, 0, 0);
+            dragTo(puzzle, 5, 10, 10);
+            EXPECT_TRUE(puzzle->isLocked(0));
+            EXPECT_TRUE(puzzle->isLocked(5));
+        }
+        puzzle->completePuzzle();
+        frames(1);
+    }
+}
+
+// A gem dropped on a seated one, of its own group or another, glides back to
+// where it was picked up; the seated gem keeps its setting and picture.
+TEST_F(DragHomeTest, ADropOnATakenSettingIsRefused)
+{
+    const struct {
+        int piece;
+        int dx, dy;   // from its home to setting 0 (1a's), in the fixture
+    } cases[] = {{1, -80, 0}, {2, -160, 0}, {8, -240, -100}};
+    DragHomePuzzle* puzzle = open(true);
+    dragTo(puzzle, 0, 0, 0);
+    ASSERT_TRUE(puzzle->isLocked(0));
+    const TVK::SmartPtr<Sprite> seated = puzzle->getPieces().at(0);
+    const TVK::SmartPtr<Image> seatedLook = app.getImage("c01_collar_gem1a_l");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        audio->played.clear();
+        const TVK::SmartPtr<Sprite> gem = puzzle->getPieces().at(c.piece);
+        const Point pickup = gem->getPosition();
+        dragTo(puzzle, c.piece, c.dx + 5, c.dy + 5);
+        frames(10);
+        EXPECT_FALSE(puzzle->isLocked(c.piece));
+        EXPECT_EQ(gem->getPosition(), pickup);
+        EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_lock"), 0);
+        EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_place"), 1);
+        EXPECT_EQ(puzzle->getHolderOf(0), 0);
+        EXPECT_EQ(seated->getPosition(), puzzle->getOrigin());
+        EXPECT_EQ(seated->getImage().get(), seatedLook.get());
+    }
+    // Still free to go elsewhere: 1b into its own setting.
+    dragTo(puzzle, 1, 0, 0);
+    EXPECT_EQ(puzzle->getSettingOf(1), 1);
+}
+
+// Every gem set into another setting of its group: solved, since every
+// setting holds a gem of its kind.
+TEST_F(DragHomeTest, TheCollarIsSolvedWithTheGemsOfEachGroupSwapped)
+{
+    // Each gem's target setting and the offset from its home to it
+    // (fixture layout), round each group.
+    const struct {
+        int piece, setting, dx, dy;
+    } moves[] = {{0, 1, 80, 0},       {1, 0, -80, 0},   {2, 3, 80, 0},      {3, 4, 80, 0},
+                 {4, 2, -160, 0},     {5, 6, 80, 0},    {6, 5, -80, 0},     {7, 8, 80, 0},
+                 {8, 7, -80, 0},      {9, 10, -320, 100}, {10, 11, 80, 0},  {11, 9, 240, -100},
+                 {12, 13, 80, 0},     {13, 12, -80, 0}};
+    DragHomePuzzle* puzzle = open(true);
+    for (const auto& m : moves) {
+        EXPECT_FALSE(puzzle->isSolved());
+        dragTo(puzzle, m.piece, m.dx, m.dy);
+        EXPECT_EQ(puzzle->getSettingOf(m.piece), m.setting) << m.piece;
+    }
+    frames(1);
+    EXPECT_TRUE(puzzle->isSolved());
+    ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The drag-home puzzles (collar, ashtray) and the torn letter: each piece
 // taken by a point where a press takes it and no other, and dragged by the
-// distance from where it lies to where it belongs.
+// distance from where it lies to where it belongs. A collar gem goes to the
+// last free setting of its group, so alike gems trade places.
 #include "playpuzzles.h"
 
 #include "playsteps.h"
@@ -140,9 +141,16 @@ void solveDragHome(Autoplayer& player, DragHomePuzzle* puzzle, Screens* screens)
             grab);
         if (!found)
             throw AutoplayFailure("piece " + std::to_string(i) + " cannot be taken anywhere");
-        dragBy(player, grab, piece->getPosition(), puzzle->getOrigin());
-        if (player.top() == puzzle && !puzzle->isLocked(i))
-            throw AutoplayFailure("piece " + std::to_string(i) + " did not lock at home");
+        int32_t setting = DragHomePuzzle::NO_SETTING;
+        for (int32_t s = 0; s < count; ++s)
+            if (puzzle->getKind(s) == puzzle->getKind(i) && puzzle->getHolderOf(s) == DragHomePuzzle::NO_SETTING)
+                setting = s;
+        if (setting == DragHomePuzzle::NO_SETTING)
+            throw AutoplayFailure("piece " + std::to_string(i) + " has no free setting of its kind");
+        dragBy(player, grab, piece->getPosition(), puzzle->settingPosition(i, setting));
+        if (player.top() == puzzle && puzzle->getSettingOf(i) != setting)
+            throw AutoplayFailure("piece " + std::to_string(i) + " did not lock into setting " +
+                                  std::to_string(setting));
         if (i == count / 2)
             settleAndShoot(player, screens, "half");
     }

@@ -64,7 +64,9 @@ const char* const GEM_SUFFIXES[] = {"1a", "1b", "2a", "2b", "2c", "3a", "3b",
 const int GEM_COUNT = 14;
 
 // The collar hangs as a wide U in the upper half of the pad; its gems sit
-// along it in six matched groups, mirrored about the middle.
+// along it in six groups, sizes mirrored about the middle. The gems of a
+// group are alike and take one another's settings, so no two groups may
+// look alike: each has a colour of its own.
 struct CollarShape {
     double cx, cy, rx, ry;
 };
@@ -86,13 +88,14 @@ Vec2 onCollar(const CollarShape& s, double t, double* tangent)
 std::vector<Gem> collarGems(int w, int h)
 {
     const CollarShape s = collarShape(w, h);
-    // Per group: colour, size and cut; groups 4-6 mirror 3-1.
+    // Per group: colour, size and cut; groups 4-6 take the sizes of 3-1
+    // with colours and cuts of their own.
     const struct {
         int colour;
         double rx, ry;
         int facets;
     } kinds[] = {{0xb0162a, 11, 11, 8}, {0x11804a, 14, 10, 10}, {0x1d3fa8, 15, 15, 8},
-                 {0x1d3fa8, 15, 15, 8}, {0x11804a, 14, 10, 10}, {0xb0162a, 11, 11, 8}};
+                 {0xd08a10, 15, 15, 6}, {0x7a2ca8, 14, 10, 12}, {0x2aa8b8, 11, 11, 6}};
     const int groupOf[GEM_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5};
     std::vector<Gem> gems;
     for (int i = 0; i < GEM_COUNT; ++i) {
@@ -179,8 +182,34 @@ void drawGem(cairo_t* cr, const Gem& g)
     cairo_fill(cr);
 }
 
-// The pad in its case, the gold collar with its bezels, and the stones when
-// withGems.
+// A stone set in its bezel, unlike a loose one lying on the velvet: sunk
+// below a polished lip, four claws bent over its girdle, no shadow.
+void drawSeated(cairo_t* cr, const Gem& g)
+{
+    drawGem(cr, g);
+    gemPath(cr, g, 0.8);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_source_rgba(cr, 0.12, 0.06, 0.0, 0.85);
+    cairo_stroke(cr);
+    gemPath(cr, g, 2.3);
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_source_rgba(cr, 1.0, 0.92, 0.6, 0.95);
+    cairo_stroke(cr);
+    for (int k = 0; k < 4; ++k) {
+        const double a = g.angle + M_PI / 4 + k * M_PI / 2;
+        const double x = g.cx + (g.rx - 1.2) * std::cos(a), y = g.cy + (g.ry - 1.2) * std::sin(a);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, 2.6, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 1.0, 0.86, 0.45);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.8);
+        cairo_set_source_rgba(cr, 0.35, 0.2, 0.02, 0.9);
+        cairo_stroke(cr);
+    }
+}
+
+// The pad in its case, the gold collar with its bezels, and the stones
+// seated when withGems.
 Canvas paintCollar(int w, int h, bool withGems)
 {
     Canvas c(w, h);
@@ -256,7 +285,7 @@ Canvas paintCollar(int w, int h, bool withGems)
             cairo_fill(cr);
         }
         if (withGems)
-            drawGem(cr, g);
+            drawSeated(cr, g);
     }
     addGrain(c, Rng::seedOf("collar"), 0.025);
     return c;
@@ -268,7 +297,7 @@ void paintCollarBoard(Job& job, const Entry& e)
 }
 
 // Loose: the stone alone with a shadow on the velvet. Set ("_l"): the
-// stone with its bezel and prongs, as the whole collar shows it.
+// stone seated in its bezel, as the whole collar shows it.
 void paintCollarGems(Job& job, const Entry& e)
 {
     const int w = e.integer("w"), h = e.integer("h");
