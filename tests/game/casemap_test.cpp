@@ -6,6 +6,7 @@
 #include "casefixture.h"
 
 #include "cutscenemode.h"
+#include "dvdialogs.h"
 #include "flashsprite.h"
 #include "justpuzzlemode.h"
 
@@ -271,6 +272,10 @@ TEST_F(CaseMapTest, ASinglePuzzleOutOfTimeLosesTheCase)
     g_fCaseClock = 0.0f;
     puzzle->giveUp();
 
+    // The player is told before the case ends.
+    ASSERT_NE(topAs<DVDlgOutOfTime>(), nullptr);
+    EXPECT_EQ(plays("sfx_out_of_time"), 1);
+    topAs<DVDlgOutOfTime>()->onCustomMessage(1);  // its OK
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_FALSE(book->m_bCompleted);
     EXPECT_FALSE(player->m_bCaseInProgress);
