@@ -124,6 +124,12 @@ void CaseMap::onBecomeTop()
     GameApp* app = getApp();
     app->purgeAnimationCache();
     app->purgeImageCache();
+    // The map runs no HUD update of its own: the count a scene or puzzle
+    // spent or found, or the one a continued case restored, shows here.
+    if (m_pUi)
+        m_pUi->showHintCount();
+    // A puzzle hands the magnifier on for a scene; the map is no scene.
+    app->setCursor(loadImage("cursor_default"));
     DravonikPlayer* player = currentPlayer();
     if (!player->m_lTipShown.at(TIP_MAP)) {
         app->pushMode(new TipMode(getString("TIP_01"), MAP_TIP_X, MAP_TIP_Y));

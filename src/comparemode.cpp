@@ -221,6 +221,8 @@ void CompareMode::onEndMode()
     TVK_TRACE();
     saveState();
     getApp()->showCursor(true);
+    // Only a scene shows the magnifier: what comes after it shows the arrow.
+    getApp()->setCursor(loadImage("cursor_default"));
     PlayMode::onEndMode();
 }
 
@@ -239,6 +241,9 @@ void CompareMode::onLoseTop(GameMode* newTop)
         m_pLensB->setEnabled(false);
     if (m_pMirrorCursor)
         m_pMirrorCursor->setVisible(false);
+    // Whatever covers the scene shows the arrow; the scene takes the
+    // magnifier back when it is top again.
+    getApp()->setCursor(loadImage("cursor_default"));
     PlayMode::onLoseTop(newTop);
 }
 

@@ -108,10 +108,10 @@ DVConfirmDialog::DVConfirmDialog(GameMode* owner, int32_t replyId)
     dropFrame(this);
 }
 
-void DVConfirmDialog::addBackgroundAndButtons()
+void DVConfirmDialog::addBackgroundAndButtons(const char* background)
 {
     TVK_TRACE();
-    addCentredPicture(this, "abandoncase_bg");
+    addCentredPicture(this, background);
     addPictureButton(this, CODE_OK, "cpd_btn_ok_", 300, 320, 2);
     addPictureButton(this, CODE_CANCEL, "cpd_btn_cancel_", 411, 320, 2);
 }
@@ -143,7 +143,7 @@ void DVAbandonCase::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    addBackgroundAndButtons();
+    addBackgroundAndButtons("abandoncase_bg");
     // Centred under the top of the background, wrapped to 300 pixels.
     TVK::SmartPtr<Label> label(new Label(getString("ACD_Message")));
     label->setStyle(TEXT_STYLE);
@@ -162,6 +162,8 @@ void DVSkipPuzzle::onBeginMode()
 {
     TVK_TRACE();
     DialogMode::onBeginMode();
-    addBackgroundAndButtons();
+    // The abandon-case look under its own title: the question is about this
+    // puzzle, not the case.
+    addBackgroundAndButtons("skippuzzle_bg");
     addFixedText(this, getString("SkipPuzzleConfirm"), 250, 240, 300, 3);
 }

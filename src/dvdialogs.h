@@ -53,8 +53,9 @@ public:
     void onCustomMessage(int id) override;
 
 protected:
-    // The background and both buttons.
-    void addBackgroundAndButtons();
+    // The background picture, whose title is the question, and both
+    // buttons.
+    void addBackgroundAndButtons(const char* background);
 
 private:
     GameMode* m_pOwner;

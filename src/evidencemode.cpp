@@ -134,6 +134,8 @@ void EvidenceMode::onEndMode()
     TVK_TRACE();
     saveState();
     getApp()->showCursor(true);
+    // Only a scene shows the magnifier: what comes after it shows the arrow.
+    getApp()->setCursor(loadImage("cursor_default"));
     PlayMode::onEndMode();
 }
 
@@ -157,6 +159,9 @@ void EvidenceMode::onLoseTop(GameMode* newTop)
 {
     if (m_pLens)
         m_pLens->setEnabled(false);
+    // Whatever covers the scene shows the arrow; the scene takes the
+    // magnifier back when it is top again.
+    getApp()->setCursor(loadImage("cursor_default"));
     PlayMode::onLoseTop(newTop);
 }
 

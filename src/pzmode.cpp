@@ -51,6 +51,7 @@ PuzzleMode::PuzzleMode(bool* doneFlag, const char* id)
       m_nHintsFound(0),
       m_nHintsUsed(0),
       m_bReplaying(false),
+      m_bSkipped(false),
       m_pDoneFlag(doneFlag)
 {
     TVK_TRACE();
@@ -159,7 +160,9 @@ void PuzzleMode::update(float dt)
 
     // Time-out and completion both end the mode: whichever comes first acts
     // alone, since a second end of a mode off the stack is an error.
-    if (g_fCaseClock < 0.0f) {
+    // A skip taken with less than its cost left still completes: a puzzle
+    // that opens on it waits for its sting like a solved one.
+    if (g_fCaseClock < 0.0f && !(m_bSkipped && m_bSolved)) {
         reportStats();
         getApp()->showCursor(true);
         onCustomMessage(MSG_TIME_OUT);
@@ -210,6 +213,7 @@ void PuzzleMode::onCustomMessage(int id)
         DravonikPlayer* player = currentPlayer();
         player->m_bSkipUsed = true;
         --player->m_nSkips;
+        m_bSkipped = true;
         if (m_pClock)
             m_pClock->update(SKIP_PENALTY);
         onCustomMessage(MSG_COMPLETE);

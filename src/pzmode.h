@@ -106,6 +106,8 @@ protected:
     int32_t m_nHintsFound;
     int32_t m_nHintsUsed;
     bool m_bReplaying;
+    // Skipped: the skip has completed the puzzle, whatever the clock left.
+    bool m_bSkipped;
     // Seeded from the time: every opening deals anew.
     TVK::Random m_random;
     bool* m_pDoneFlag;  // borrowed

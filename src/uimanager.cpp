@@ -104,6 +104,13 @@ void UiManager::setShownHintCount(int32_t count)
     m_nShownCount = count;
 }
 
+void UiManager::showHintCount()
+{
+    TVK_TRACE();
+    m_nShownCount = g_nHints;
+    showDigits();
+}
+
 TVK::SmartPtr<Sprite> UiManager::getDigit(int32_t index) const
 {
     TVK_TRACE();

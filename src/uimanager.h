@@ -35,6 +35,10 @@ public:
     void setScore(int32_t score);
     // The count the digits take as the old one.
     void setShownHintCount(int32_t count);
+    // The digits show the process-wide count at once, without the change
+    // marks; the hint button is left as it is. For a screen that does not
+    // run update, such as the city map.
+    void showHintCount();
     // The hint button and the two digits, showing the count at once.
     void createHintCounter(int32_t digitDepth, int32_t commandId, int32_t buttonDepth);
     // Replaces the magnifier button; show false leaves none. The button

@@ -256,7 +256,7 @@ private:
               "number_frame_mask", "digit_colon", "clock", "gear", "hintpipe", "ui_hat_unfound", "ui_hat_found",
               "hints", "hint_frame_mask", "hints_pipe", "hints_pipe_dn", "hints_pipe_ov", "smoke_2",
               "mag_small_normal", "mag_small_pressed", "mag_small_high", "mag_large_normal", "mag_large_pressed",
-              "mag_large_high", "glow"})
+              "mag_large_high", "glow", "cursor_default", "cursor_magnifying"})
             picture(name);
         app.cacheDigits();
         app.addFile("clockgears.anim", std::string("load gear\nseq default loop fps 10\nadd gear\n"));

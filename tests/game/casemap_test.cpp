@@ -56,6 +56,12 @@ protected:
         const Rect bounds = map->findLocation(place)->m_pSprite->getBounds();
         EXPECT_TRUE(map->onMouseButtonUp(1, bounds.left + 1, bounds.top + 1)) << place;
     }
+    // The hint counter's pictures, tens first.
+    std::string hintDigits(CaseMap* map)
+    {
+        return app.digitName(map->getUi()->getDigit(0)->getImage().get()) + " " +
+               app.digitName(map->getUi()->getDigit(1)->getImage().get());
+    }
     // The single puzzle of a step, once its step has shown it.
     StepPuzzle* puzzleOnTop()
     {
@@ -194,6 +200,43 @@ TEST_F(CaseMapTest, ALeftCaseContinuesWithTheSamePlacesScoreHintsAndSuspects)
     endTop<DlgMessage>();
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
+}
+
+// A single puzzle, then a place on the map.
+const char* const PUZZLE_THEN_PLACE = "location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n"
+                                      "begincasestep\nenable harbour cutscene c01_end\n";
+
+// The map runs no HUD update: it kept showing the count it was built with,
+// while the scenes before and after it showed the case's.
+TEST_F(CaseMapTest, TheMapShowsTheCasesHintCountWhenItIsTopAgain)
+{
+    CaseBook* book = record(1, 1500, 5);
+    CaseMap* map = startCase(PUZZLE_THEN_PLACE, book);
+    StepPuzzle* puzzle = puzzleOnTop();
+    g_nHints = 4;  // one spent in the step
+    puzzle->complete();
+    ASSERT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(hintDigits(map), "digit1_0 digit1_4");
+
+    // Left and continued: the case's count, not the start count.
+    map->onCustomMessage(PlayMode::CMD_LEAVE);
+    g_nHints = 0;
+    map = pushMap(book);
+    ASSERT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(g_nHints, 4);
+    EXPECT_EQ(hintDigits(map), "digit1_0 digit1_4");
+}
+
+// A puzzle leaves the magnifier for the scene it returns to; the map is no
+// scene.
+TEST_F(CaseMapTest, TheMapShowsTheArrowAfterAStep)
+{
+    CaseMap* map = startCase(PUZZLE_THEN_PLACE);
+    StepPuzzle* puzzle = puzzleOnTop();
+    app.setCursor(app.getImage("cursor_magnifying"));  // as a puzzle's end leaves it
+    puzzle->complete();
+    ASSERT_EQ(app.getTopMode(), map);
+    EXPECT_EQ(app.cursorName(), "cursor_default");
 }
 
 TEST_F(CaseMapTest, ASkipMapStepPlaysItsCutSceneThenOnePlacePerTurn)

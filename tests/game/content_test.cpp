@@ -117,7 +117,7 @@ std::vector<std::string> flowPictures()
         // Case book page.
         "case_book_6", "case_book_silhoutte", "startcase_active", "startcase_pushed", "startcase_highlight",
         "startcase_disabled", "btn_continuecase_normal", "btn_continuecase_highlight", "book_casesolved_hatspot",
-        "book_casesolved_hat", "abandoncase_bg",
+        "book_casesolved_hat", "abandoncase_bg", "skippuzzle_bg",
         // City map and the play screens' HUD.
         "wallpaper", "outerframe_top", "outerframe_right", "outerframe_bottom", "levelback", "clock", "minute_hand",
         "hour_hand", "number_bg", "number_frame_mask", "digit_colon", "hintpipe", "ui_hat_unfound", "ui_hat_found",
@@ -1148,6 +1148,43 @@ TEST_F(GeneratedContent, TheArrowTipsNoteHoldsItsTextAndStandsClearOfTheLineup)
         // Clear of the portrait's click area, which starts at the arrow's
         // point.
         EXPECT_LE(cy + halfH, ay) << "above the cell at x " << x;
+    }
+}
+
+// A puzzle lays this cover at (8, 493) above its hint digits, which stand
+// at (74, 513) and (84, 513), under the "Hints" caption it draws at (8, 493):
+// it hid the count. Over the scene below it still hides the magnifier
+// button at (20, 508), 46 x 46.
+TEST_F(GeneratedContent, ThePuzzlesCoverOverTheHintSocketShowsTheCountAndCaption)
+{
+    TVK::SmartPtr<Image> cover = s_app->getImage("hints_btnmask");
+    TVK::SmartPtr<Image> caption = s_app->getImage("hints");
+    TVK::SmartPtr<Image> digit = s_app->getImage("digit1_8");
+    const int32_t digitW = digit->getWidth(), digitH = digit->getHeight();
+    cover->lock();
+    caption->lock();
+    for (int32_t x0 : {74, 84})
+        for (int32_t y = 513; y < 513 + digitH; ++y)
+            for (int32_t x = x0; x < x0 + digitW; ++x)
+                ASSERT_EQ(cover->getPixel(x - 8, y - 493).alpha, 0) << "over the digits at " << x << ", " << y;
+    for (int32_t y = 0; y < caption->getHeight(); ++y)
+        for (int32_t x = 0; x < caption->getWidth(); ++x)
+            if (caption->getPixel(x, y).alpha > 0)
+                ASSERT_EQ(cover->getPixel(x, y).alpha, 0) << "over the caption at " << x + 8 << ", " << y + 493;
+    EXPECT_EQ(cover->getPixel(43 - 8, 531 - 493).alpha, 255) << "over the magnifier button";
+    caption->unlock();
+    cover->unlock();
+    // The scene's digits below are not redrawn while the puzzle runs: each
+    // digit hides whatever digit stands under it.
+    for (int32_t d = 0; d <= 9; ++d) {
+        for (const char* turning : {"", "a"}) {
+            TVK::SmartPtr<Image> picture = s_app->getImage(TVK::String::format("digit1_%d%s", d, turning).c_str());
+            picture->lock();
+            for (int32_t x : {1, digitW / 2, digitW - 2})
+                for (int32_t y : {2, digitH / 2, digitH - 2})
+                    EXPECT_EQ(picture->getPixel(x, y).alpha, 255) << d << turning << " at " << x << ", " << y;
+            picture->unlock();
+        }
     }
 }
 

@@ -20,7 +20,7 @@ protected:
     {
         const Color grey(90, 90, 90, 255);
         app.cachePicture("greyoverlaypatch", 64, 64, grey);
-        for (const char* name : {"timesup_bg", "blank_bg", "abandoncase_bg"})
+        for (const char* name : {"timesup_bg", "blank_bg", "abandoncase_bg", "skippuzzle_bg"})
             app.cachePicture(name, 360, 240, grey);
         for (const char* kind : {"ok", "cancel"})
             for (const char* state : {"normal", "pressed", "high"})

@@ -101,6 +101,17 @@ std::string GameTestApp::digitName(Image* image)
     return "?";
 }
 
+std::string GameTestApp::cursorName()
+{
+    RecordingVideoDriver* video = dynamic_cast<RecordingVideoDriver*>(getVideoDriver());
+    if (!video || !video->getCursorImage())
+        return "?";
+    for (const char* name : {"cursor_default", "cursor_magnifying", "cursor_drag"})
+        if (hasImage(name) && getImage(name).get() == video->getCursorImage().get())
+            return name;
+    return "?";
+}
+
 void GameTestApp::clickAt(int32_t x, int32_t y)
 {
     setMousePos(x, y);

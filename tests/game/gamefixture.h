@@ -56,6 +56,9 @@ public:
     void cacheDigits();
     // "digit1_5a" for a picture cached by cacheDigits, else "?".
     std::string digitName(Image* image);
+    // The pointer's picture: "cursor_default", "cursor_magnifying" or
+    // "cursor_drag" as cached, else "?".
+    std::string cursorName();
 
     // Moves the pointer there and presses and releases the left button.
     void clickAt(int32_t x, int32_t y);

@@ -10,6 +10,7 @@
 
 #include "custombutton.h"
 #include "image.h"
+#include "keycodes.h"
 #include "sprite.h"
 
 #include "tvk2/list.h"
@@ -21,7 +22,7 @@ protected:
     PuzzleTest() : SubModeTest(new SampleLog()), input(&app)
     {
         audio = dynamic_cast<SampleLog*>(app.getAudioDriver());
-        for (const char* name : {"ui_hint_bg", "ui_tip_bg", "abandoncase_bg"})
+        for (const char* name : {"ui_hint_bg", "ui_tip_bg", "skippuzzle_bg"})
             app.cachePicture(name, 300, 200);
         app.cachePicture("ui_hint_magnifyglass", 60, 60);
         for (const char* state : {"normal", "pressed", "high"})
@@ -48,6 +49,15 @@ protected:
         ASSERT_FALSE(scene->notes.empty());
         EXPECT_EQ(scene->notes.back(), std::make_pair(static_cast<int>(SuspendableMode::NOTIFY_COMPLETED),
                                                       reinterpret_cast<intptr_t>(&cookie)));
+    }
+
+    // The skip as the player takes it: the skip button, then Return on the
+    // question.
+    void skip(PuzzleMode* puzzle)
+    {
+        const Point centre = puzzle->getSkipButton()->getBounds().getCenter();
+        input.click(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        input.pressKey(Key::RETURN);
     }
 
     // A board-sized piece picture: opaque over the rectangles, transparent

@@ -27,7 +27,7 @@ class PuzzleCabinetTest : public SceneTest {
 protected:
     PuzzleCabinetTest()
     {
-        for (const char* name : {"ui_hint_bg", "abandoncase_bg"})
+        for (const char* name : {"ui_hint_bg", "skippuzzle_bg"})
             app.cachePicture(name, 300, 200);
         app.cachePicture("ui_hint_magnifyglass", 60, 60);
         for (const char* state : {"normal", "pressed", "high"})

@@ -213,4 +213,25 @@ TEST_F(EightPuzzleTest, TheBoxOpensOnceWhenTurnsEndTogetherOrASkipComesAmidATurn
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 2);
 }
 
+// With less time left than the skip costs, the box spent the skip, opened
+// and then ran out of time during its sting instead of completing.
+TEST_F(EightPuzzleTest, ASkipWithLessTimeLeftThanItCostsStillCompletesTheBox)
+{
+    currentPlayer()->m_nSkips = 1;
+    EightPuzzle* box = open();
+    ASSERT_NE(box, nullptr);
+    audio->holdChannel = true;
+    g_fCaseClock = 120.0f;
+    skip(box);
+    EXPECT_EQ(currentPlayer()->m_nSkips, 0);
+    EXPECT_TRUE(box->PuzzleMode::isSolved());
+    EXPECT_EQ(countSprites(box, "c02_box_opened"), 1);
+    // The opening plays out under the spent clock.
+    frames(10);
+    EXPECT_EQ(app.getTopMode(), box);
+    audio->playing = false;
+    ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
+    EXPECT_FALSE(scene->isAborted());
+}
+
 }  // namespace

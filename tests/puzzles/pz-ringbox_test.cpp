@@ -166,6 +166,27 @@ TEST_F(PuzzleBoxTest, ASkipOpensTheBoxOnce)
     ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
 }
 
+// With less time left than the skip costs, the box spent the skip, opened
+// and then ran out of time during its sting instead of completing.
+TEST_F(PuzzleBoxTest, ASkipWithLessTimeLeftThanItCostsStillCompletesTheBox)
+{
+    currentPlayer()->m_nSkips = 1;
+    PuzzleBox* box = open(90, 90, 90);
+    ASSERT_NE(box, nullptr);
+    audio->holdChannel = true;
+    g_fCaseClock = 120.0f;
+    skip(box);
+    EXPECT_EQ(currentPlayer()->m_nSkips, 0);
+    EXPECT_TRUE(box->isSolved());
+    EXPECT_TRUE(box->getRingSprites().isEmpty());
+    // The opening plays out under the spent clock.
+    frames(10);
+    EXPECT_EQ(app.getTopMode(), box);
+    audio->playing = false;
+    ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
+    EXPECT_FALSE(scene->isAborted());
+}
+
 // The box once parked itself on Escape whatever the setting and then opened
 // the menu for a puzzle no longer on the stack.
 TEST_F(PuzzleBoxTest, EscapeParksTheBoxOnlyWhereSolvingLaterIsAllowed)

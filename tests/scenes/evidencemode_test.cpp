@@ -6,11 +6,14 @@
 #include "scenefixture.h"
 
 #include "casemap.h"
+#include "dvmenus.h"
 #include "talkmodes.h"
 
 #include "keycodes.h"
 #include "particle.h"
+#include "slider.h"  // the menus hold sliders
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -152,6 +155,38 @@ TEST_F(EvidenceModeTest, ThePipesGiveAHint)
 
 // The road of one object with a puzzle: it glows and opens the puzzle, a
 // puzzle put aside comes back as it was, and solving it finds the object.
+// The scene's magnifier used to stay on the screens over it and after it.
+TEST_F(EvidenceModeTest, OnlyTheSceneShowsTheMagnifier)
+{
+    app.cachePicture("quit_bg", 300, 200);
+    for (const char* prefix : {"quit_btn_yes_", "quit_btn_no_"})
+        for (const char* state : {"normal", "pressed", "high"})
+            app.cachePicture(std::string(prefix) + state, 100, 40);
+    player.m_bLargeLens = false;
+    EvidenceMode* scene = openScene(THREE_OBJECTS);
+    EXPECT_EQ(app.cursorName(), "cursor_magnifying");
+    const struct {
+        const char* cover;
+        std::function<void()> open;
+    } covers[] = {
+        {"its menu", [this] { input.pressKey(Key::ESCAPE); }},
+        {"the quit question", [this] { app.pushMode(new DVExitConfirmMode()); }},
+    };
+    for (const auto& c : covers) {
+        SCOPED_TRACE(c.cover);
+        c.open();
+        ASSERT_NE(app.getTopMode(), scene);
+        EXPECT_EQ(app.cursorName(), "cursor_default");
+        app.getTopMode()->endMode();
+        ASSERT_EQ(app.getTopMode(), scene);
+        EXPECT_EQ(app.cursorName(), "cursor_magnifying");
+    }
+    // Left: the screen below.
+    scene->onCustomMessage(PlayMode::CMD_LEAVE);
+    ASSERT_EQ(app.getTopMode(), below);
+    EXPECT_EQ(app.cursorName(), "cursor_default");
+}
+
 TEST_F(EvidenceModeTest, AnObjectWithAPuzzleIsFoundWhenThePuzzleIsSolved)
 {
     EvidenceMode* scene = openScene("background room\nevidence Box\nspeech vek|A locked box.\nitem 100 key\n"

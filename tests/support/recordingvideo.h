@@ -63,6 +63,8 @@ public:
     void setCursorImage(TVK::SmartPtr<Image> image) override;
     void setCursorVisible(bool visible) override;
     bool isCursorVisible() const override { return m_bCursorVisible; }
+    // The picture last given as the mouse pointer.
+    TVK::SmartPtr<Image> getCursorImage() const { return m_pCursor; }
     void refreshCursor(bool pointerAway) override;
     void setOrigin(int32_t x, int32_t y) override;
     void prepareImage(Image* image) override;

@@ -1,7 +1,8 @@
 // The play screen's frame and HUD: wallpaper, the left panel, the outer
-// frame, the case clock with its hands, digits and gears, the hint pipe and
-// the hat indicator. Positions follow the HUD layout of the play screens:
-// the clock face is centred on (89, 85), the panel is 180 pixels wide.
+// frame, the case clock with its hands, digits and gears, the hint pipe,
+// the hat indicator and the puzzles' cover over the hint socket. Positions
+// follow the HUD layout of the play screens: the clock face is centred on
+// (89, 85), the panel is 180 pixels wide.
 #include "output.h"
 #include "paint.h"
 #include "widgets.h"
@@ -35,13 +36,14 @@ void paintWallpaper(Job& job, const Entry& e)
     job.out->writePicture(e.name, out, formatOf(e, true));
 }
 
-// levelback NAME: the left HUD panel: leather with brass trim, a parchment
-// slip for the instructions and sockets for score, hat and hints.
-void paintLevelBack(Job& job, const Entry& e)
+// The left HUD panel on the 800 x 600 screen, as the picture of that name
+// draws it: leather with brass trim, a parchment slip for the instructions
+// and sockets for score, hat and hints.
+Canvas drawLevelBack(const std::string& name)
 {
     Canvas out(800, 600);
     cairo_t* cr = out.cr();
-    const uint64_t seed = Rng::seedOf(e.name);
+    const uint64_t seed = Rng::seedOf(name);
     Canvas leather = leatherTexture(180, 600, seed, rgb(0x3b2414));
     cairo_rectangle(cr, 0, 0, 178, 600);
     fillWithTexture(cr, leather, 0, 0);
@@ -79,7 +81,38 @@ void paintLevelBack(Job& job, const Entry& e)
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    job.out->writeTrimmed(e.name, out);
+    return out;
+}
+
+// levelback NAME: the left HUD panel.
+void paintLevelBack(Job& job, const Entry& e)
+{
+    job.out->writeTrimmed(e.name, drawLevelBack(e.name));
+}
+
+// hudmask NAME ground=PANEL at=X,Y w=W h=H clear=L:T:R:B[,...]: the part of
+// the panel picture PANEL (a levelback) that lies under the screen rectangle
+// at X,Y of W x H, see-through over the clear rectangles (screen pixels,
+// right and bottom excluded). Laid over a HUD it hides what the panel's
+// sockets hold there, except in the clear windows.
+void paintHudMask(Job& job, const Entry& e)
+{
+    double x = 0, y = 0;
+    if (sscanf(e.str("at").c_str(), "%lf,%lf", &x, &y) != 2)
+        e.fail("at= must be X,Y");
+    const int w = e.integer("w"), h = e.integer("h");
+    Canvas out = drawLevelBack(e.str("ground")).crop(static_cast<int>(x), static_cast<int>(y), w, h);
+    cairo_t* cr = out.cr();
+    for (const std::string& rect : e.list("clear")) {
+        double l = 0, t = 0, r = 0, b = 0;
+        if (sscanf(rect.c_str(), "%lf:%lf:%lf:%lf", &l, &t, &r, &b) != 4 || r <= l || b <= t)
+            e.fail("clear= takes rectangles L:T:R:B separated by commas, got \"" + rect + "\"");
+        cairo_rectangle(cr, l - x, t - y, r - l, b - t);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    job.out->writePicture(e.name, out);
 }
 
 // outerframe NAME side=top|right|bottom: the bars around the play area.
@@ -209,14 +242,26 @@ void paintHand(Job& job, const Entry& e)
     job.out->writePicture(e.name, out);
 }
 
-// digits PREFIX w=W h=H: "PREFIX0" .. "PREFIX9" and the "a" pictures shown
-// while a digit turns over (lit and slightly raised).
+// digits PREFIX w=W h=H [ground=RRGGBB]: "PREFIX0" .. "PREFIX9" and the
+// "a" pictures shown while a digit turns over (lit and slightly raised).
+// With a ground each digit stands on an opaque cell of that colour (one
+// pixel in from the sides, two from the top, one from the bottom), so that
+// a digit drawn over another hides it: a puzzle's hint count stands over
+// the count of the scene below, which is not redrawn while the puzzle runs.
 void paintDigits(Job& job, const Entry& e)
 {
     const int w = e.integer("w"), h = e.integer("h");
+    double ground[4] = {0, 0, 0, 0};
+    if (e.has("ground"))
+        e.colour("ground", ground);
     for (int flip = 0; flip < 2; ++flip) {
         for (int d = 0; d <= 9; ++d) {
             Canvas out(w, h);
+            if (e.has("ground")) {
+                cairo_rectangle(out.cr(), 1, 2, w - 2, h - 3);
+                cairo_set_source_rgba(out.cr(), ground[0], ground[1], ground[2], 1);
+                cairo_fill(out.cr());
+            }
             TextStyle style;
             style.face = "sans-semibold";
             style.size = h * 1.0;
@@ -498,6 +543,7 @@ void addHudPainters(PainterTable& table)
 {
     table["wallpaper"] = paintWallpaper;
     table["levelback"] = paintLevelBack;
+    table["hudmask"] = paintHudMask;
     table["outerframe"] = paintOuterFrame;
     table["clock"] = paintClock;
     table["hand"] = paintHand;

@@ -1,6 +1,6 @@
 // The fixed pieces of the play scenes and puzzles: the carved frame around a
 // hidden-object room, the list's ink stroke and fade palette, the skip
-// gauge, the puzzles' mask over the hint pipe and the lens ring.
+// gauge and the lens ring.
 #include "output.h"
 #include "paint.h"
 #include "widgets.h"
@@ -103,23 +103,6 @@ void paintGauge(Job& job, const Entry& e)
     }
 }
 
-// mask NAME w=W h=H: a carved plate that covers the hint pipe while a puzzle
-// runs (puzzles count hints themselves).
-void paintMask(Job& job, const Entry& e)
-{
-    const int w = e.integer("w"), h = e.integer("h");
-    Canvas c(w, h);
-    cairo_t* cr = c.cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, 8);
-    fillWithTexture(cr, woodTexture(w, h, Rng::seedOf(e.name), rgb(0x3e2412), false), 0, 0);
-    cairo_set_line_width(cr, 3);
-    cairo_set_source_rgba(cr, 0.8, 0.62, 0.28, 0.9);
-    cairo_stroke(cr);
-    for (double x : {14.0, double(w - 14)})
-        drawRivet(cr, x, h / 2.0, 4);
-    job.out->writePicture(e.name, c);
-}
-
 // lensring NAME size=N: the big lens's brass rim and handle, the glass
 // centred on the picture (the scene sets the hot spot to the centre).
 void paintLensRing(Job& job, const Entry& e)
@@ -208,6 +191,5 @@ void addScenePainters(PainterTable& table)
     table["strike"] = paintStrike;
     table["fadepalette"] = paintFadePalette;
     table["gauge"] = paintGauge;
-    table["mask"] = paintMask;
     table["lensring"] = paintLensRing;
 }

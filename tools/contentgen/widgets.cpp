@@ -96,6 +96,18 @@ void signFace(const Canvas& c, double w, double h, const std::string& text, uint
     drawTextBlock(c, carved, text, (w - tip + 14) / 2 + 4, h / 2 + 1, Align::Centre);
 }
 
+// A tab's engraved caption, centred between left and right.
+void tabCaption(const Canvas& c, double h, const std::string& text, double left, double right)
+{
+    TextStyle style;
+    style.face = "serif-bold";
+    style.size = h * 0.5;
+    style.fill = rgb(0x3a2108);
+    style.engraved = true;
+    style.size = fitSize(c.cr(), style, text, right - left, h * 0.65);
+    drawTextBlock(c, style, text, (left + right) / 2, h / 2 + 1, Align::Centre);
+}
+
 void tabFace(const Canvas& c, double w, double h, const std::string& text)
 {
     cairo_t* cr = c.cr();
@@ -109,13 +121,8 @@ void tabFace(const Canvas& c, double w, double h, const std::string& text)
     cairo_set_source_rgba(cr, 0.35, 0.22, 0.06, 0.6);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
-    TextStyle style;
-    style.face = "serif-bold";
-    style.size = h * 0.5;
-    style.fill = rgb(0x3a2108);
-    style.engraved = true;
-    style.size = fitSize(cr, style, text, w - 2 * m - 12, h * 0.65);
-    drawTextBlock(c, style, text, w / 2, h / 2 + 1, Align::Centre);
+    if (!text.empty())
+        tabCaption(c, h, text, m + 6, w - m - 6);
 }
 
 void knobFace(const Canvas& c, double w, double h, const std::string& icon)
@@ -168,6 +175,8 @@ void ribbonFace(const Canvas& c, double w, double h, const std::string& text)
 }
 
 // button PREFIX style=STYLE w=W h=H [text=T] [icon=I] [suffixes=N,P,H[,G]]
+//   [textspan=L:R]  -- a tab's caption between x L and R instead of across
+//   the face, leaving the rest of it to what the game draws there
 void paintButton(Job& job, const Entry& e)
 {
     const std::vector<std::string> suffixes =
@@ -175,8 +184,18 @@ void paintButton(Job& job, const Entry& e)
     if (suffixes.size() < 1 || suffixes.size() > 4)
         e.fail("suffixes= takes 1 to 4 names (normal, pressed, high, greyed)");
     const ButtonState states[] = {ButtonState::Normal, ButtonState::Pressed, ButtonState::High, ButtonState::Grey};
-    const Canvas normal = buttonFace(e.str("style"), e.integer("w"), e.integer("h"), e.str("text", ""),
+    const int w = e.integer("w"), h = e.integer("h");
+    double left = 0, right = 0;
+    if (e.has("textspan")) {
+        if (e.str("style") != "tab")
+            e.fail("textspan= is for style=tab only");
+        if (sscanf(e.str("textspan").c_str(), "%lf:%lf", &left, &right) != 2 || left < 0 || right <= left || right > w)
+            e.fail("textspan= must be L:R inside the button's width");
+    }
+    const Canvas normal = buttonFace(e.str("style"), w, h, e.has("textspan") ? "" : e.str("text", ""),
                                      e.str("icon", ""), ButtonState::Normal, Rng::seedOf(e.name));
+    if (e.has("textspan"))
+        tabCaption(normal, h, e.str("text", ""), left, right);
     for (size_t i = 0; i < suffixes.size(); ++i) {
         if (suffixes[i] == "-")
             continue;
