@@ -11,6 +11,7 @@
 // so the open door lies wholly under the casing.
 #include "output.h"
 #include "paint.h"
+#include "text.h"
 #include "widgets.h"
 
 #include <algorithm>
@@ -159,6 +160,22 @@ Canvas drawCasing()
         drawRivet(cr, r - 26, y, 4.5);
     }
     drawDynamite(cr);
+    // Under the dynamite, a stencilled warning on a plate riveted on.
+    {
+        const double wx = CASE_L + 40, wy = by(HATCH_B) + 40, ww = 160, wh = 70;
+        roundedRect(cr, wx, wy, ww, wh, 6);
+        fillIron(cr, wx, wy, wx, wy + wh, 0x8a7a3a);
+        hazardBand(cr, wx + 6, wy + 6, ww - 12, 10);
+        hazardBand(cr, wx + 6, wy + wh - 16, ww - 12, 10);
+        for (double x : {wx + 8, wx + ww - 8})
+            for (double y : {wy + 26, wy + wh - 26})
+                drawRivet(cr, x, y, 2.6);
+        TextStyle stencil;
+        stencil.face = "sans-bold";
+        stencil.size = 22;
+        stencil.fill = rgb(0x1a1410);
+        drawTextBlock(c, stencil, "DANGER", wx + ww / 2, wy + wh / 2, Align::Centre);
+    }
     // The hazard band under the hatch, a pressure gauge and a brass
     // maker's plate engraved with lines of small print.
     hazardBand(cr, bx(HATCH_L) - 10, by(HATCH_B) + 22, HATCH_R - HATCH_L + 20, 16);
