@@ -36,6 +36,11 @@ const Color TITLE_SHADOW(128, 128, 128, 255);
 const Color TITLE_OPEN(250, 200, 60, 255);
 const Color TITLE_LOCKED(0, 0, 0, 255);
 const Color TITLE_HIGHLIGHT(250, 230, 170, 255);
+// A locked book lies in shadow with a padlock on its spine below the title,
+// centred on this share of its height.
+const Color LOCKED_SHADE(10, 6, 2, 150);
+const char* const LOCK_PICTURE = "case_book_lock";
+const int32_t LOCK_CENTRE_PERCENT = 76;
 
 // The ribbon hangs from the book's centre by this offset.
 const int32_t RIBBON_DX = -29;
@@ -156,8 +161,17 @@ void SelectCase::makeTitlePictures(CaseBook* book, const TVK::SmartPtr<Font>& fo
                     {&book->m_pHighlightImage, TITLE_HIGHLIGHT}};
     for (const auto& p : pictures) {
         TVK::SmartPtr<Image> image = createImage(book->m_rect.getWidth(), book->m_rect.getHeight(), true);
+        const bool locked = p.picture == &book->m_pLockedImage;
+        // Only the title's colour would tell a locked book from an open one.
+        if (locked)
+            image->fill(LOCKED_SHADE);
         font->setTextColor(p.color);
         font->drawText(image, image->getCanvasRect(), book->m_sBookText.c_str());
+        if (locked) {
+            TVK::SmartPtr<Image> lock = loadImage(LOCK_PICTURE);
+            image->drawImage(lock.get(), (image->getWidth() - lock->getWidth()) / 2,
+                             image->getHeight() * LOCK_CENTRE_PERCENT / 100 - lock->getHeight() / 2);
+        }
         image->alignHotspot(Font::ALIGN_CENTER);
         *p.picture = image;
     }

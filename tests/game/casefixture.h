@@ -292,6 +292,7 @@ private:
         picture("CS_tubes_locked", 90, 60);
         picture("CS_tubes_unlocked", 90, 60);
         picture("solved_ribbon", 58, 40);
+        picture("case_book_lock", 20, 28);
         picture("case_book_6", 700, 500);
         picture("case_book_silhoutte", 800, 600);
         for (const char* name :

@@ -112,7 +112,7 @@ std::vector<std::string> flowPictures()
         "highscores_bg", "quit_bg", "blank_bg", "smallmenu_bg",
         // Case shelf, tips and help.
         "case_selection_screen_bg", "case_selection_pipe", "menu", "menu_dn", "menu_ov", "help", "help_dn",
-        "help_ov", "cs_tubes_locked", "cs_tubes_unlocked", "solved_ribbon", "ui_tip_bg", "help_book",
+        "help_ov", "cs_tubes_locked", "cs_tubes_unlocked", "solved_ribbon", "case_book_lock", "ui_tip_bg", "help_book",
         "close_active", "close_pushed", "close_highlight",
         // Case book page.
         "case_book_6", "case_book_silhoutte", "startcase_active", "startcase_pushed", "startcase_highlight",

@@ -90,6 +90,29 @@ TEST_F(SelectCaseTest, BooksOpenAndRibbonsFollowTheProfile)
     EXPECT_EQ(app.getMusicName(), "st_map_menu");
 }
 
+TEST_F(SelectCaseTest, ALockedBookLiesInShadowWithAPadlock)
+{
+    // Book 2 is locked, 70 x 180: beside its title its picture is shaded
+    // where the open picture lets the spine show, and the padlock (the
+    // fixture's 20 x 28 picture of colour 200, 180, 140) hangs on the
+    // spine's middle at three quarters of its height.
+    SelectCase* shelf = pushShelf();
+    CaseBook* locked = book(shelf, 2);
+    const struct {
+        int32_t x, y;
+        int minAlpha, minRed;
+    } spots[] = {{2, 2, 100, 0}, {67, 177, 100, 0}, {35, 137, 250, 200}};
+    for (const auto& spot : spots) {
+        const Color shown = locked->m_pLockedImage->getCanvasPixel(spot.x, spot.y);
+        EXPECT_GE(static_cast<int>(shown.alpha), spot.minAlpha) << spot.x << "," << spot.y;
+        EXPECT_GE(static_cast<int>(shown.red), spot.minRed) << spot.x << "," << spot.y;
+        // The open look leaves the spine bare there.
+        EXPECT_EQ(static_cast<int>(locked->m_pTitleImage->getCanvasPixel(spot.x, spot.y).alpha), 0) << spot.x << "," << spot.y;
+    }
+    EXPECT_EQ(locked->m_pLockedImage->getWidth(), 70);
+    EXPECT_EQ(locked->m_pLockedImage->getHeight(), 180);
+}
+
 TEST_F(SelectCaseTest, OnlyAnOpenBookOpensItsPage)
 {
     SelectCase* shelf = pushShelf();

@@ -329,6 +329,32 @@ void paintTubes(Job& job, const Entry& e)
     job.out->writeTrimmed(e.name, out);
 }
 
+// padlock NAME w=W h=H: the brass padlock on the spine of a locked case's
+// book; the game centres it on the spine below the title.
+void paintPadlock(Job& job, const Entry& e)
+{
+    const int w = e.integer("w"), h = e.integer("h");
+    Canvas lock(w + 4, h + 4);
+    cairo_t* cr = lock.cr();
+    const double cx = (w + 4) / 2.0, bodyTop = 2 + h * 0.42, radius = w * 0.3;
+    cairo_arc(cr, cx, bodyTop, radius, M_PI, 2 * M_PI);
+    cairo_set_line_width(cr, w * 0.16);
+    cairo_set_source_rgb(cr, 0.66, 0.64, 0.6);
+    cairo_stroke(cr);
+    roundedRect(cr, 2, bodyTop, w, h + 2 - bodyTop, 3);
+    fillBrass(cr, bodyTop, h + 2);
+    roundedRect(cr, 2, bodyTop, w, h + 2 - bodyTop, 3);
+    cairo_set_source_rgb(cr, 0.22, 0.12, 0.04);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const double holeY = bodyTop + (h + 2 - bodyTop) * 0.4;
+    cairo_arc(cr, cx, holeY, w * 0.1, 0, 2 * M_PI);
+    cairo_rectangle(cr, cx - w * 0.05, holeY, w * 0.1, (h + 2 - bodyTop) * 0.35);
+    cairo_set_source_rgb(cr, 0.1, 0.05, 0.02);
+    cairo_fill(cr);
+    job.out->writePicture(e.name, lock);
+}
+
 // deskpipe NAME x=X y=Y: the detective's pipe resting in a bowl in front.
 void paintDeskPipe(Job& job, const Entry& e)
 {
@@ -671,6 +697,7 @@ void addCasePainters(PainterTable& table)
     table["shelf"] = paintShelf;
     table["ribbon"] = paintRibbon;
     table["tubes"] = paintTubes;
+    table["padlock"] = paintPadlock;
     table["deskpipe"] = paintDeskPipe;
     table["smokeframes"] = paintSmokeFrames;
     table["casebook"] = paintCaseBook;
