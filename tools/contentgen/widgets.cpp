@@ -268,7 +268,7 @@ void paintMat(Job& job, const Entry& e)
     job.out->writeTrimmed(e.name, screen);
 }
 
-// caption NAME text=T [size=S] [face=F] [colour=RRGGBB] [w=W h=H]
+// caption NAME text=T [size=S] [face=F] [colour=RRGGBB] [w=W h=H] [indent=N]
 void paintCaption(Job& job, const Entry& e)
 {
     TextStyle style = inkStyle(e.num("size", 20));
@@ -283,11 +283,13 @@ void paintCaption(Job& job, const Entry& e)
     double widest = 0;
     for (const std::string& line : lines)
         widest = std::max(widest, textWidth(probe.cr(), style, line));
-    const int w = e.has("w") ? e.integer("w") : static_cast<int>(std::ceil(widest)) + 6;
+    // indent: blank pixels left of a left-aligned text.
+    const int indent = e.integer("indent", 0);
+    const int w = e.has("w") ? e.integer("w") : static_cast<int>(std::ceil(widest)) + 6 + indent;
     const int h = e.has("h") ? e.integer("h") : static_cast<int>(std::ceil(lines.size() * style.size * 1.2)) + 6;
     Canvas out(w, h);
     const Align align = e.str("align", "left") == "centre" ? Align::Centre : Align::Left;
-    drawTextBlock(out, style, text, align == Align::Centre ? w / 2.0 : 3, h / 2.0, align, maxW);
+    drawTextBlock(out, style, text, align == Align::Centre ? w / 2.0 : 3 + indent, h / 2.0, align, maxW);
     job.out->writePicture(e.name, out);
 }
 
