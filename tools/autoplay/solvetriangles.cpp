@@ -38,8 +38,10 @@ void solveRotateTriangle(Autoplayer& player, PuzzleRotateTriangle* puzzle, Scree
     if (player.top() == puzzle && !puzzle->PuzzleMode::isSolved())
         throw AutoplayFailure("every triangle is upright but the box stays shut");
     if (player.top() == puzzle) {
-        // The lid wipes away from the open box.
-        player.waitSeconds(0.25f);
+        // The lid wipes away from the open box in a second, upwards; the box
+        // is shot with its lower trays open, while the sting still holds the
+        // puzzle.
+        player.waitSeconds(0.4f);
         if (player.top() == puzzle && screens)
             screens->shoot(player, "opened");
         player.waitUntil([&] { return player.top() != puzzle; }, "the sting to complete the explorer's box");
