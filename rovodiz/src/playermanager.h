@@ -30,9 +30,10 @@ public:
 // trimmed and lower-cased) and kept in creation order. It owns the profiles.
 // All of them travel as one settings value, PROFILE_SETTING: savePlayers
 // writes it in memory only (GameApp::writeSettings puts it on disk), and the
-// destructor saves once more. A stored value that cannot be read is logged
-// and copied to BACKUP_SETTING before anything can overwrite it, so a damaged
-// value never costs the profiles it held. Main thread only.
+// destructor saves once more. A profile record that cannot be read is set
+// aside alone: its bytes go to a backup setting of their own (BACKUP_SETTING,
+// then BACKUP_SETTING_2, ...) that no later load overwrites, and every record
+// that reads whole is loaded. Main thread only.
 class PlayerManager {
 public:
     static const char* const PROFILE_SETTING;
@@ -61,9 +62,15 @@ public:
     // without one).
     void savePlayers();
     // Rebuilds the registry from the settings value; an empty value keeps the
-    // registry as it is. A damaged value leaves the registry empty, logs the
-    // problem with its offset and keeps the value under BACKUP_SETTING.
+    // registry as it is. Each record that cannot be read (or that repeats a
+    // filed name) is logged with its offset and kept alone under a backup
+    // setting, as a stored value of one profile; the next record is found by
+    // its leading name. A value whose count cannot be read, or disagrees with
+    // the records, is kept whole as well.
     void loadPlayers();
+
+    // The n-th setting (from 1) that keeps damaged profile data.
+    static TVK::String backupSetting(int32_t n);
 
     // The name trimmed and lower-cased.
     static TVK::String keyOf(const TVK::String& name);
@@ -77,13 +84,20 @@ private:
     PlayerManager& operator=(const PlayerManager&) = delete;
 
     void deletePlayers();
-    // Reads the profiles of the unescaped value into the registry; throws on
-    // damage that spoils the profiles. What was read but left out (profiles
-    // under a key filed already, bytes after the last profile) is described
-    // in the answer, "" when nothing was.
-    TVK::String readPlayers(TVK::ObjectStreamer& streamer);
-    // Logs the problem and keeps the stored text under BACKUP_SETTING.
-    void keepDamaged(const TVK::String& stored, const TVK::String& problem);
+    // Files the records from position to the end of the unescaped value;
+    // answers how many records (read or set aside) it found.
+    int32_t readPlayers(const uint8_t* data, int32_t size, int32_t position, int32_t count);
+    // The profile whose entry starts at position, with end just past it; null
+    // and the problem (with its offset) when it cannot be read whole.
+    PlayerData* readProfile(const uint8_t* data, int32_t size, int32_t position, int32_t& end,
+                            TVK::String& problem);
+    // The first entry from from on that reads whole; size when none does.
+    int32_t findProfile(const uint8_t* data, int32_t size, int32_t from);
+    // Keeps the bytes of one entry as a stored value of one profile.
+    void keepProfile(const uint8_t* data, int32_t size, const TVK::String& problem);
+    // Logs the problem and keeps value under the first backup setting that is
+    // free or already holds it.
+    void keepDamaged(const TVK::String& value, const TVK::String& problem, const char* what);
 };
 
 // The registry of a game's profile class T.

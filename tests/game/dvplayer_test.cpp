@@ -152,10 +152,12 @@ std::vector<T> values(const TVK::List<T>& list)
     return out;
 }
 
-TEST(DravonikPlayerTest, ANewProfileWritesTheFixedRecord)
+// A new profile's record as the stored format lays it out, with the version
+// given.
+std::string goldenRecord(const std::string& name, int32_t version)
 {
     Bytes expected;
-    expected.str("Ann").i32(35).i32(0).i32(0).byte(0).i32(0).f32(0.0f).i32(0);
+    expected.str(name).i32(version).i32(0).i32(0).byte(0).i32(0).f32(0.0f).i32(0);
     expected.lst(0).lst(0).lst(0);
     expected.str("").str("").i32(0).str("").str("").str("");
     expected.data += EMPTY_TABLE;
@@ -163,11 +165,15 @@ TEST(DravonikPlayerTest, ANewProfileWritesTheFixedRecord)
     for (int i = 0; i < 16; ++i)
         expected.i32(0).i32(1500);
     expected.byte(0).byte(1).i32(1).i32(0).f32(0.0f).i32(0).i32(0).i32(0).i32(0).i32(0).byte(0);
+    return expected.data;
+}
 
+TEST(DravonikPlayerTest, ANewProfileWritesTheFixedRecord)
+{
     const std::string record = newRecord();
     EXPECT_EQ(hex(record.substr(0, 15)), "01 72 74 53 00 00 00 03 41 6e 6e 00 00 00 23");
     EXPECT_EQ(record.size(), 459u);
-    EXPECT_EQ(hex(record), hex(expected.data));
+    EXPECT_EQ(hex(record), hex(goldenRecord("Ann", 35)));
 }
 
 // Every stored field holds a value of its own, so that a writer or a reader
@@ -554,6 +560,49 @@ TEST(DravonikPlayerStoreTest, ProfilesComeBackFromTheSettingsFile)
     DravonikPlayer* bob = static_cast<DravonikPlayer*>(players.getPlayer("bob"));
     EXPECT_EQ(values(bob->getMinigameState("pz-cabinet")->m_lValues), std::vector<int32_t>{4});
     EXPECT_EQ(app.getSetting(PlayerManager::BACKUP_SETTING), "");
+}
+
+// Three profiles in the settings file, the middle one of an older record
+// version: the other two load, the middle one's entry is kept alone under a
+// setting of its own, and saving and writing the file again keeps it there.
+TEST(DravonikPlayerStoreTest, AnUnreadableProfileInTheSettingsFileHidesNoOther)
+{
+    TempLog log;
+    Journal journal;
+    TestApp app(&journal);
+    app.start();
+    // Each entry: the leading name, byte 0, the record.
+    const std::string ann = Bytes().str("Ann").byte(0).data + goldenRecord("Ann", 35);
+    const std::string bob = Bytes().str("Bob").byte(0).data + goldenRecord("Bob", 34);
+    const std::string cy = Bytes().str("Cy").byte(0).data + goldenRecord("Cy", 35);
+    const std::string value = Bytes().byte(5).i32(3).data + ann + bob + cy;
+    app.setSetting(PlayerManager::PROFILE_SETTING, TVK::String::escapeBinary(value.data(), value.size()));
+    app.writeSettingsFile(log.settingsPath().c_str());
+    app.clearSettings();
+    app.readSettingsFile(log.settingsPath().c_str());
+
+    const auto kept = [&app]() {
+        std::unique_ptr<TVK::MemStream> bytes(
+            TVK::String::unescapeBinary(app.getSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA_BAD")));
+        return hex(std::string(reinterpret_cast<const char*>(bytes->getData()), bytes->getSize()));
+    };
+    {
+        PlayerManagerImpl<DravonikPlayer> players;
+        players.loadPlayers();
+        std::vector<std::string> names;
+        for (const TVK::String& name : values(players.getPlayerNames()))
+            names.push_back(name.c_str());
+        EXPECT_EQ(names, (std::vector<std::string>{"ann", "cy"}));
+        EXPECT_EQ(static_cast<DravonikPlayer*>(players.getPlayer("cy"))->m_nBestTime[15], 1500);
+        EXPECT_EQ(kept(), hex(Bytes().byte(5).i32(1).data + bob));
+    }
+    app.writeSettingsFile(log.settingsPath().c_str());
+    app.clearSettings();
+    app.readSettingsFile(log.settingsPath().c_str());
+    PlayerManagerImpl<DravonikPlayer> players;
+    players.loadPlayers();
+    EXPECT_EQ(players.getPlayerCount(), 2);
+    EXPECT_EQ(kept(), hex(Bytes().byte(5).i32(1).data + bob));
 }
 
 } // namespace

@@ -204,49 +204,82 @@ struct Damage {
     std::function<void(std::string&)> apply;    // on the unescaped bytes
 };
 
-// The bytes of "Bob"'s record begin after the signature, the count and Ann's
-// whole entry.
+// The bytes of "Bob"'s entry begin after the signature, the count and Ann's
+// whole entry: leading name, byte 0, name, version, score.
 const size_t SECOND_ENTRY = 1 + 4 + (8 + 3 + 1 + 8 + 3 + 8);
 
-// Whatever the damage, loading leaves no profile at all, logs the problem
-// and keeps the stored text, so that the next save cannot destroy the only
-// copy of the profiles.
-TEST_F(PlayerManagerTest, ADamagedValueLeavesNoProfileButKeepsTheStoredText)
+// Signature and a count of one: a kept entry is a stored value of its own.
+const std::string ONE_PROFILE("\x05\x00\x00\x00\x01", 5);
+
+// Ann, then Bob written with the record version given, as stored bytes.
+std::string annAndBob(GameApp& app, int32_t bobVersion)
+{
+    {
+        TestPlayers writer;
+        static_cast<TestProfile*>(writer.addPlayer("Ann"))->m_nScore = 7;
+        static_cast<TestProfile*>(writer.addPlayer("Bob"))->m_nWriteVersion = bobVersion;
+    }
+    return unescape(app.getSetting(PlayerManager::PROFILE_SETTING));
+}
+
+// A record that cannot be read is set aside alone: the profile before it
+// loads, its own bytes (from its entry to the end) are kept under the backup
+// setting, and the stored value stays until the next save.
+TEST_F(PlayerManagerTest, AnUnreadableRecordIsSetAsideAloneWithItsBytes)
 {
     const Damage damages[] = {
         {"second record of an older version", nullptr},
         {"cut inside the second record", [](std::string& b) { b.resize(b.size() - 5); }},
-        {"cut after the count", [](std::string& b) { b.resize(5); }},
-        {"cut inside the count", [](std::string& b) { b.resize(3); }},
         {"wrong string tag", [](std::string& b) { b[SECOND_ENTRY + 1] = 'X'; }},
         {"huge name length", [](std::string& b) { b.replace(SECOND_ENTRY + 4, 4, "\x7f\xff\xff\xf0", 4); }},
         {"negative name length", [](std::string& b) { b.replace(SECOND_ENTRY + 4, 4, "\xff\xff\xff\xfe", 4); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::string bytes = annAndBob(app, d.apply ? 3 : 2);
+        if (d.apply)
+            d.apply(bytes);
+        app.setSetting(PlayerManager::PROFILE_SETTING, escape(bytes));
+        app.setSetting(PlayerManager::BACKUP_SETTING, "");
+
+        TestPlayers players;
+        players.addPlayer("Earlier");
+        players.loadPlayers();
+        EXPECT_THAT(namesOf(players), ElementsAre("ann"));
+        EXPECT_EQ(scoreOf(players, "ann"), 7);
+        EXPECT_TRUE(logged("** Bad player profiles ** settings value \"PLAYER_MANAGER_PLAYER_PROFILE_DATA\" "
+                           "profile 2 of 2, offset "));
+        EXPECT_EQ(hex(unescape(app.getSetting(PlayerManager::BACKUP_SETTING))),
+                  hex(ONE_PROFILE + bytes.substr(SECOND_ENTRY)));
+        EXPECT_EQ(stored(), asBytes(escape(bytes)));
+    }
+}
+
+// Damage before the first record leaves nothing to tell the records apart:
+// no profile loads and the whole stored text is kept, so that the next save
+// cannot destroy the only copy of the profiles.
+TEST_F(PlayerManagerTest, AValueWithoutAReadableCountIsKeptWhole)
+{
+    const Damage damages[] = {
+        {"cut after the count", [](std::string& b) { b.resize(5); }},
+        {"cut inside the count", [](std::string& b) { b.resize(3); }},
         {"huge count", [](std::string& b) { b.replace(1, 4, "\x7f\xff\xff\xff", 4); }},
         {"negative count", [](std::string& b) { b.replace(1, 4, "\xff\xff\xff\xff", 4); }},
-        {"count beyond the records", [](std::string& b) { b[4] = 3; }},
         {"old signature", [](std::string& b) { b[0] = 1; }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
-        {
-            TestPlayers writer;
-            writer.addPlayer("Ann");
-            static_cast<TestProfile*>(writer.addPlayer("Bob"))->m_nWriteVersion = d.apply ? 3 : 2;
-        }
-        if (d.apply) {
-            std::string bytes = unescape(app.getSetting(PlayerManager::PROFILE_SETTING));
-            d.apply(bytes);
-            app.setSetting(PlayerManager::PROFILE_SETTING, escape(bytes));
-        }
+        std::string bytes = annAndBob(app, 3);
+        d.apply(bytes);
+        const std::string damaged = asBytes(escape(bytes));
+        app.setSetting(PlayerManager::PROFILE_SETTING, damaged.c_str());
         app.setSetting(PlayerManager::BACKUP_SETTING, "");
-        const std::string damaged = stored();
 
         TestPlayers players;
         players.addPlayer("Earlier");
         players.loadPlayers();
         EXPECT_EQ(players.getPlayerCount(), 0);
         EXPECT_TRUE(logged("** Bad player profiles ** settings value \"PLAYER_MANAGER_PLAYER_PROFILE_DATA\""));
-        EXPECT_EQ(stored(), damaged);
         EXPECT_EQ(backup(), damaged);
 
         players.addPlayer("New");
@@ -256,6 +289,26 @@ TEST_F(PlayerManagerTest, ADamagedValueLeavesNoProfileButKeepsTheStoredText)
     }
 }
 
+// Each damaged load keeps its bytes under a setting of its own; loading the
+// same damage again keeps no second copy.
+TEST_F(PlayerManagerTest, ALaterBadLoadDoesNotOverwriteAnEarlierOne)
+{
+    const std::string older = annAndBob(app, 2);
+    std::string cut = older;
+    cut.resize(cut.size() - 5);
+    for (const std::string& bytes : {older, cut, older}) {
+        app.setSetting(PlayerManager::PROFILE_SETTING, escape(bytes));
+        TestPlayers players;
+        players.loadPlayers();
+        EXPECT_THAT(namesOf(players), ElementsAre("ann"));
+    }
+    EXPECT_EQ(hex(unescape(app.getSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA_BAD"))),
+              hex(ONE_PROFILE + older.substr(SECOND_ENTRY)));
+    EXPECT_EQ(hex(unescape(app.getSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA_BAD_2"))),
+              hex(ONE_PROFILE + cut.substr(SECOND_ENTRY)));
+    EXPECT_EQ(app.getSetting("PLAYER_MANAGER_PLAYER_PROFILE_DATA_BAD_3"), "");
+}
+
 TEST_F(PlayerManagerTest, TheLogNamesTheOffsetAndTheProblem)
 {
     // Signature, count 1, then a "Str" tag with a wrong last letter.
@@ -263,28 +316,33 @@ TEST_F(PlayerManagerTest, TheLogNamesTheOffsetAndTheProblem)
     app.setSetting(PlayerManager::PROFILE_SETTING, escape(bytes));
     TestPlayers players;
     players.loadPlayers();
-    EXPECT_TRUE(logged("offset 9: Stream::readString : bad stream format"));
+    EXPECT_TRUE(logged("profile 1 of 1, offset 9: Stream::readString : bad stream format"));
 }
 
-// Readable profiles that a load leaves out keep the stored text too: a
-// second record under a filed key (which would make the hash and the list
-// disagree: the first one read wins) and records hidden behind a count that
-// is too low.
-TEST_F(PlayerManagerTest, ProfilesLeftOutOfALoadKeepTheStoredText)
+// Readable profiles that a load leaves out are kept too: a second record
+// under a filed key (which would make the hash and the list disagree: the
+// first one read wins) is kept alone; a count that disagrees with the records
+// keeps the whole stored text, and every record still loads.
+TEST_F(PlayerManagerTest, ProfilesLeftOutOfALoadAreKept)
 {
+    // Bob's entry, with its name changed to "aNN".
+    const std::string BOB_AS_ANN = std::string("\x01rtS\x00\x00\x00\x03" "aNN", 11) + '\0' +
+                                   std::string("\x01rtS\x00\x00\x00\x03" "aNN\x00\x00\x00\x03\x00\x00\x00\x02", 19);
     const struct {
         const char* name;
         std::function<void(std::string&)> apply;
         std::vector<std::string> names;
         const char* logText;
+        bool keptWhole;
     } cases[] = {
         {"duplicate key",
          [](std::string& b) {
              for (size_t at = b.find("Bob"); at != std::string::npos; at = b.find("Bob"))
                  b.replace(at, 3, "aNN");
          },
-         {"ann", "cy"}, "1 profile(s) with a name filed already dropped"},
-        {"count too low", [](std::string& b) { b[4] = 2; }, {"ann", "bob"}, "byte(s) after the last of 2 profile(s)"},
+         {"ann", "cy"}, "profile 2 of 3, offset 36: the name \"aNN\" is filed already", false},
+        {"count too low", [](std::string& b) { b[4] = 2; }, {"ann", "bob", "cy"},
+         "holds 3 profile record(s) but counts 2", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,14 +362,17 @@ TEST_F(PlayerManagerTest, ProfilesLeftOutOfALoadKeepTheStoredText)
         EXPECT_EQ(namesOf(players), c.names);
         EXPECT_EQ(players.getPlayer("ann")->m_sName, "Ann");
         EXPECT_EQ(scoreOf(players, "ann"), 1);
-        EXPECT_EQ(backup(), asBytes(escape(bytes)));
+        EXPECT_EQ(scoreOf(players, "cy"), 3);
+        const std::string kept = c.keptWhole ? bytes : ONE_PROFILE + BOB_AS_ANN;
+        EXPECT_EQ(hex(unescape(app.getSetting(PlayerManager::BACKUP_SETTING))), hex(kept));
         EXPECT_TRUE(logged(c.logText));
     }
 }
 
-// Seeded damage anywhere in a store: no load drops a profile without
-// keeping the stored text, the registry stays consistent, and nothing
-// crashes (the sanitizers watch the reads).
+// Seeded damage anywhere in a store: nothing crashes (the sanitizers watch
+// the reads), the registry stays consistent, a load that keeps nothing has
+// all four profiles, and whatever is kept is the damaged text or one stretch
+// of its bytes.
 TEST_F(PlayerManagerTest, RandomDamageNeverCrashesAndNeverLosesTheStoredText)
 {
     {
@@ -330,17 +391,29 @@ TEST_F(PlayerManagerTest, RandomDamageNeverCrashesAndNeverLosesTheStoredText)
             bytes.resize(1 + random() % (bytes.size() - 1));   // empty means "no profiles"
         const TVK::String damaged = escape(bytes);
         app.setSetting(PlayerManager::PROFILE_SETTING, damaged);
-        app.setSetting(PlayerManager::BACKUP_SETTING, "");
+        for (int32_t n = 1; n <= 8; ++n)
+            app.setSetting(PlayerManager::backupSetting(n), "");
 
         TestPlayers players;
         players.loadPlayers();
         const std::vector<std::string> names = namesOf(players);
         for (const std::string& name : names)
             ASSERT_EQ(PlayerManager::keyOf(players.getPlayer(name.c_str())->m_sName), name.c_str());
-        if (backup().empty())
+        int32_t kept = 0;
+        for (int32_t n = 1; n <= 8; ++n) {
+            const TVK::String value = app.getSetting(PlayerManager::backupSetting(n));
+            if (value.length() == 0)
+                continue;
+            ++kept;
+            const std::string back = unescape(value);
+            const bool whole = value == damaged;
+            const bool stretch =
+                back.compare(0, 5, ONE_PROFILE) == 0 && bytes.find(back.substr(5)) != std::string::npos;
+            ASSERT_TRUE(whole || stretch) << "round " << round << ": " << hex(back);
+        }
+        if (kept == 0) {
             ASSERT_EQ(names.size(), 4u) << "round " << round;
-        else
-            ASSERT_EQ(backup(), asBytes(damaged)) << "round " << round;
+        }
     }
 }
 
