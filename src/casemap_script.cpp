@@ -2,6 +2,7 @@
 #include "casemap.h"
 
 #include "dvhelpers.h"
+#include "puzzlelauncher.h"
 #include "scriptlinereader.h"
 
 #include "gameapp.h"
@@ -24,6 +25,12 @@
 // The <type> words are those of TYPE_WORDS; <arg> is the puzzle id of
 // "puzzle", the movie of "cutscene" (its line ends there) and the scene of
 // every other word. A place must be declared before a line names it.
+// What the lines name must exist when the script is read, not when a step
+// launches it: a place on the 800 x 600 screen, a puzzle id of the launch
+// table, the scene script of a scene ("evidence<scene>.txt" for "evidence"
+// and "evidence_silhouette", "compare<scene>.txt", "suspects<scene>.txt",
+// "<scene>.txt" for "c11_sheet"), each suspect's portrait "<name>_sm" and
+// frame "<name>_sh" or "<name>_sh01"; and a case has at least one step.
 
 namespace {
 
@@ -33,6 +40,9 @@ struct TypeWord {
     // The launch can hide the case's hat.
     bool counted;
 };
+
+const int32_t SCREEN_WIDTH = 800;
+const int32_t SCREEN_HEIGHT = 600;
 
 const TypeWord TYPE_WORDS[] = {
     {"evidence", LOCATION_EVIDENCE, true},    {"evidenceignorecount", LOCATION_EVIDENCE, false},
@@ -71,6 +81,10 @@ public:
             else if (keyword == "suspects")
                 readSuspects();
         }
+        // The step machine would find the case solved the moment its map
+        // opens.
+        if (!m_pStep)
+            m_reader.fail("no \"begincasestep\" line: a case needs at least one step");
     }
 
 private:
@@ -101,7 +115,16 @@ private:
         // Steps and the profile find places by name.
         if (m_pMap->findLocation(m_reader.token(1)))
             m_reader.fail(TVK::String::format("the place \"%s\" is declared twice", m_reader.token(1).c_str()));
-        m_pMap->createLocation(m_reader.token(1), m_reader.integerAt(2), m_reader.integerAt(3));
+        const int32_t x = m_reader.integerAt(2);
+        const int32_t y = m_reader.integerAt(3);
+        // A place off the screen can never be clicked.
+        const int64_t left = int64_t(x) + CaseMap::MAP_LEFT;
+        if (left < 0 || left >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT)
+            m_reader.fail(TVK::String::format("the place \"%s\" at %d,%d is drawn at %lld,%d, outside the %d x %d "
+                                              "screen",
+                                              m_reader.token(1).c_str(), x, y, static_cast<long long>(left), y,
+                                              SCREEN_WIDTH, SCREEN_HEIGHT));
+        m_pMap->createLocation(m_reader.token(1), x, y);
     }
 
     void readStep()
@@ -135,6 +158,7 @@ private:
                 type = &candidate;
         if (!type)
             m_reader.fail(TVK::String::format("Unknown game type %s", word.c_str()));
+        checkTarget(*type, m_reader.token(3));
 
         Location* activation = new Location();
         activation->m_sName = m_reader.token(1);
@@ -171,15 +195,67 @@ private:
         TVK_TRACE();
         m_reader.needTokens(4, "a place and a position");
         Location* mapPlace = place(1);
-        mapPlace->m_labelPos = Point(m_reader.floatAt(2), m_reader.floatAt(3));
+        const float x = m_reader.floatAt(2);
+        const float y = m_reader.floatAt(3);
+        if (!(x >= 0.0f && x < SCREEN_WIDTH && y >= 0.0f && y < SCREEN_HEIGHT))
+            m_reader.fail(TVK::String::format("the label of \"%s\" at %s,%s is outside the %d x %d screen",
+                                              mapPlace->m_sName.c_str(), m_reader.token(2).c_str(),
+                                              m_reader.token(3).c_str(), SCREEN_WIDTH, SCREEN_HEIGHT));
+        mapPlace->m_labelPos = Point(x, y);
         mapPlace->m_bLabelPosSet = true;
     }
 
     void readSuspects()
     {
         TVK_TRACE();
-        for (int32_t i = 1; i < m_reader.getTokens().size(); ++i)
-            m_pMap->appendSuspect(new Suspect(m_reader.token(i)));
+        GameApp* app = GameApp::getApp();
+        for (int32_t i = 1; i < m_reader.getTokens().size(); ++i) {
+            const TVK::String name = m_reader.token(i);
+            // The suspects row draws both in every scene of the case.
+            if (!app->hasImage(name + "_sm"))
+                m_reader.fail(TVK::String::format("the suspect \"%s\" has no portrait \"%s_sm\"", name.c_str(),
+                                                  name.c_str()));
+            if (!app->hasImage(name + "_sh") && !app->hasImage(name + "_sh01"))
+                m_reader.fail(TVK::String::format("the suspect \"%s\" has no frame \"%s_sh\" or \"%s_sh01\"",
+                                                  name.c_str(), name.c_str(), name.c_str()));
+            m_pMap->appendSuspect(new Suspect(name));
+        }
+    }
+
+    // What an "enable" line launches must exist now, not when the step
+    // comes: a missing one would end a case half played.
+    void checkTarget(const TypeWord& type, const TVK::String& argument) const
+    {
+        const char* pattern = nullptr;
+        switch (type.type) {
+        case LOCATION_PUZZLE: {
+            const PuzzleLaunch* row = findPuzzleLaunch(argument.toLower().c_str());
+            if (!row || !row->make)
+                m_reader.fail(TVK::String::format("no puzzle \"%s\" in the launch table", argument.c_str()));
+            return;
+        }
+        case LOCATION_EVIDENCE:
+        case LOCATION_SILHOUETTE:
+            pattern = "evidence%s.txt";
+            break;
+        case LOCATION_COMPARE:
+            pattern = "compare%s.txt";
+            break;
+        case LOCATION_SUSPECTS:
+            pattern = "suspects%s.txt";
+            break;
+        case LOCATION_C11_SHEET:
+            pattern = "%s.txt";
+            break;
+        default:
+            // The shooting scene has its own fixed script; a missing
+            // cut-scene is reported and skipped when it comes.
+            return;
+        }
+        const TVK::String script = TVK::String::format(pattern, argument.c_str());
+        if (!GameApp::getApp()->hasResource(script))
+            m_reader.fail(TVK::String::format("no scene script \"%s\" for the scene \"%s\"", script.c_str(),
+                                              argument.c_str()));
     }
 
     CaseMap* m_pMap;

@@ -13,7 +13,9 @@ ScriptLineReader::ScriptLineReader(const TVK::String& text, const TVK::String& f
 
 TVK::String ScriptLineReader::where() const
 {
-    return TVK::String::format("%s \"%s\" line %d: ", m_sKind, m_sFileName.c_str(), getTextLine());
+    // After the last line of a text without lines, its first.
+    const int32_t line = getTextLine() > 0 ? getTextLine() : 1;
+    return TVK::String::format("%s \"%s\" line %d: ", m_sKind, m_sFileName.c_str(), line);
 }
 
 void ScriptLineReader::fail(const TVK::String& problem) const

@@ -77,6 +77,9 @@ protected:
         addMap();
         addShelfAndBook();
         addDialogs();
+        // The suspects the scripts name: a case script needs their pictures.
+        for (const char* name : {"butler_sm", "butler_sh", "maid_sm", "maid_sh"})
+            picture(name);
         app.setStrings("TIP_00 The shelf.\nTIP_01 The map.\nInstructionsLocations Pick a place.\n"
                        "TimeLimitFmt Time limit: %d minutes\nCI_BestScoreFmt Best score: %s\n"
                        "CI_BestTimeFmt Best time: %d:%02d\nThousandSep ,\nTUBES_TEXT The tubes\n"

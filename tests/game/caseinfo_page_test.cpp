@@ -192,13 +192,16 @@ TEST_F(CaseInfoTest, ASolvedCaseIsSignedTheNextOneOpenedAndTheProfilesStored)
         player->m_lCaseUnlocked.set(3, c.solvedBefore);
         player->m_bLastCaseSolved = false;
         player->m_nBestScore[c.id - 1] = 100;
-        addScript(c.id, "location harbour 120 340\n");
+        addScript(c.id, "location harbour 120 340\nbegincasestep skipmap\nenable harbour puzzle c01collar\n");
         CaseBook* book = record(c.id);
         CaseInfo* info = openPage(book);
         g_bHatFound = false;
         info->onCustomMessage(CaseInfo::CMD_START);
-        // The map ended at once: nothing was left to play. A hat found in the
-        // case shows once the signature is written.
+        // The case's one puzzle is solved, which ends the map. A hat found
+        // in the case shows once the signature is written.
+        StepPuzzle* puzzle = framesUntilTop<StepPuzzle>();
+        ASSERT_NE(puzzle, nullptr);
+        puzzle->complete();
         book->m_bHatFound = true;
 
         EXPECT_EQ(app.getTopMode(), info);

@@ -44,7 +44,18 @@ std::vector<std::string> dump(CaseMap* map)
 
 class CaseScriptTest : public CaseTest {
 protected:
-    CaseScriptTest() { app.cachePicture("a_map", 40, 30); }
+    CaseScriptTest()
+    {
+        app.cachePicture("a_map", 40, 30);
+        // What the scripts below name: scene scripts, suspects' portraits
+        // and frames (numbered or not).
+        for (const char* script : {"evidencec01a.txt", "evidencea.txt", "evidenceb.txt", "evidencec.txt",
+                                   "comparec01b.txt", "comparea.txt", "suspectsd.txt", "e.txt"})
+            app.addFile(script, std::string("# a scene\n"));
+        for (const char* picture : {"butler_sm", "butler_sh", "maid_sm", "maid_sh01", "gardener_sm", "gardener_sh",
+                                    "cook_sm", "valet_sh"})
+            app.cachePicture(picture, 20, 20);
+    }
     // A map that is never pushed: the reader alone fills it.
     CaseMap* read(const std::string& text)
     {
@@ -98,11 +109,11 @@ TEST_F(CaseScriptTest, EachLineMakesItsRecords)
          std::string(HARBOUR) + "begincasestep\nenable harbour evidence a Docks\nlocationdesc Down  by the  water\n",
          {"P harbour|Docks|-1||||315,380", "S map|", "A harbour|Down by the water|0|a|||315,380", "C 1"}},
         {"a label position after an enable moves the place's label, not the activation's anchor",
-         std::string(HARBOUR) + "begincasestep\nenable harbour puzzle p\nlocationlabelpos HARBOUR 520.5 90\n",
-         {"P harbour||-1||||520,90*", "S map|", "A harbour||3||p||315,380", "C 0"}},
+         std::string(HARBOUR) + "begincasestep\nenable harbour puzzle c01collar\nlocationlabelpos HARBOUR 520.5 90\n",
+         {"P harbour||-1||||520,90*", "S map|", "A harbour||3||c01collar||315,380", "C 0"}},
         {"suspects lines append in turn; an empty one adds nothing",
-         "suspects butler maid\nsuspects\nSuspects gardener\n", {"U butler", "U maid", "U gardener", "C 0"}},
-        {"no step at all", std::string(HARBOUR), {HARBOUR_PLACE, "C 0"}},
+         "suspects butler maid\nsuspects\nSuspects gardener\nbegincasestep\n",
+         {"S map|", "U butler", "U maid", "U gardener", "C 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +151,31 @@ TEST_F(CaseScriptTest, ADamagedLineNamesTheFileTheLineAndTheProblem)
         {place + "location A 30 40\n", false, "line 2: the place \"A\" is declared twice"},
         {"location a x 2\n", false, "line 1: \"location\": expected a whole number, found \"x\""},
         {place + "locationlabelpos a 1 2y\n", false, "line 2: \"locationlabelpos\": expected a number, found \"2y\""},
+        // What a case cannot be played with.
+        {place + "\nlocationlabelpos a 5 5 # nothing to do\n", false,
+         "line 3: no \"begincasestep\" line: a case needs at least one step"},
+        {"", false, "line 1: no \"begincasestep\" line: a case needs at least one step"},
+        {"location far -5000 -5000\n", false,
+         "line 1: the place \"far\" at -5000,-5000 is drawn at -4825,-5000, outside the 800 x 600 screen"},
+        {"location east 625 10\n", false,
+         "line 1: the place \"east\" at 625,10 is drawn at 800,10, outside the 800 x 600 screen"},
+        {"location south 0 600\n", false,
+         "line 1: the place \"south\" at 0,600 is drawn at 175,600, outside the 800 x 600 screen"},
+        {place + "locationlabelpos a 400 -1\n", false, "line 2: the label of \"a\" at 400,-1 is outside the 800 x 600 screen"},
+        {place + "begincasestep\nenable a puzzle c99nothing\n", false,
+         "line 3: no puzzle \"c99nothing\" in the launch table"},
+        {place + "begincasestep\nenable a evidence c01z Desk\n", false,
+         "line 3: no scene script \"evidencec01z.txt\" for the scene \"c01z\""},
+        {place + "begincasestep\nenable a evidence_silhouette c01z\n", false,
+         "line 3: no scene script \"evidencec01z.txt\" for the scene \"c01z\""},
+        {place + "begincasestep\nenable a compareignorecount c01z\n", false,
+         "line 3: no scene script \"comparec01z.txt\" for the scene \"c01z\""},
+        {place + "begincasestep\nenable a suspects c01z\n", false,
+         "line 3: no scene script \"suspectsc01z.txt\" for the scene \"c01z\""},
+        {place + "begincasestep\nenable a c11_sheet c01z\n", false,
+         "line 3: no scene script \"c01z.txt\" for the scene \"c01z\""},
+        {"suspects butler valet\n", false, "line 1: the suspect \"valet\" has no portrait \"valet_sm\""},
+        {"suspects cook\n", false, "line 1: the suspect \"cook\" has no frame \"cook_sh\" or \"cook_sh01\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -166,7 +202,7 @@ TEST_F(CaseScriptTest, TheListsKeepWhatWasReadBeforeAnError)
 
 TEST_F(CaseScriptTest, TheScriptIsTheCaseNumbersResource)
 {
-    addScript(7, "location harbour 120 340\n");
+    addScript(7, "location harbour 120 340\nbegincasestep\n");
     map = new CaseMap(record(7));
     map->loadCaseScript(7);
     EXPECT_EQ(map->getLocations().size(), 1);

@@ -20,6 +20,8 @@
 namespace {
 
 const char* const THREE_PLACES = "location harbour 120 340\nlocation bakery 300 200\nlocation townhall 430 110\n";
+// The least a case script holds.
+const char* const ONE_STEP = "location harbour 120 340\nbegincasestep\nenable harbour cutscene c01_harbour\n";
 
 class CaseMapTest : public CaseTest {
 protected:
@@ -90,7 +92,7 @@ TEST_F(CaseMapTest, TheCaseEndKeepsTheBetterResultsAndTotalsTheBests)
         player->m_nScore = 2400;
         leftEarlier(0, 1234.7f);
         CaseBook* book = record(1);
-        startCase("location harbour 120 340\n", book);
+        startCase(ONE_STEP, book);
 
         EXPECT_EQ(app.getTopMode(), page);
         EXPECT_EQ(player->m_nBestScore[0], c.bestScore);
@@ -375,13 +377,14 @@ TEST_F(CaseMapTest, TheMapTipShowsOnceEvenUnderAPlaceLaunchedAtOnce)
     EXPECT_TRUE(player->m_lTipShown.at(CaseMap::TIP_MAP));
 }
 
-// A script without steps ends the case while the first tip still stands
+// A case continued with no step left ends while the first tip still stands
 // over the map: the map ends once it is top again.
 TEST_F(CaseMapTest, ACaseEndingUnderTheTipEndsWhenTheTipCloses)
 {
     player->m_lTipShown.set(CaseMap::TIP_MAP, false);
+    leftEarlier(0, 1500.0f);
     CaseBook* book = record(1);
-    CaseMap* map = startCase("location harbour 120 340\n", book);
+    CaseMap* map = startCase(ONE_STEP, book);
     EXPECT_TRUE(book->m_bCompleted);
     ASSERT_NE(topAs<TipMode>(), nullptr);
     EXPECT_EQ(app.getModeAt(1), map);
@@ -404,6 +407,8 @@ TEST_F(CaseMapTest, ContinuingCountsOnlyTheHatScenesStillAhead)
         {2, {1, 2}, 2},  // the harbour's scene played
         {1, {}, 1},      // the first step done
     };
+    for (const char* scene : {"evidences1.txt", "compares2.txt", "evidences3.txt"})
+        app.addFile(scene, std::string("# never read here\n"));
     for (const auto& c : cases) {
         leftEarlier(c.stepsLeft, 1000.0f, c.open);
         CaseMap* map = startCase(script);
