@@ -92,6 +92,9 @@ public:
             if (!m_pScene->readSharedKey(m_reader, key))
                 readLine(key);
         }
+        // A scene without a difference would end as soon as it opens.
+        if (m_pScene->m_lLines.isEmpty())
+            m_reader.fail("no \"object\" line: the scene has nothing to find");
     }
 
 private:

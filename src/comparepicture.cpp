@@ -108,6 +108,9 @@ public:
             else if (key == "centeranimation")
                 current()->bCenter = true;
         }
+        // A scene without a difference would end as soon as it opens.
+        if (m_pScene->m_lItems.isEmpty())
+            m_reader.fail("no \"diff\" line: the scene has nothing to find");
     }
 
 private:

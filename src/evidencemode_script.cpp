@@ -82,6 +82,9 @@ public:
                 continue;
             readLine(m_reader.token(0).toLower());
         }
+        // A scene without an object to find would end as soon as it opens.
+        if (m_pScene->m_nNormalLeft == 0)
+            m_reader.fail("no \"item\" or \"sequentialitem\" line: the scene has nothing to find");
     }
 
 private:

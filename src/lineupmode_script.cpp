@@ -17,6 +17,7 @@
 #include "tvk2/resource.h"
 
 #include <cstdio>
+#include <vector>
 
 // A suspects scene script, "suspects%s.txt": a token file ("#" comments,
 // blank-separated tokens, the key compared lower-cased). The keys marked *
@@ -226,6 +227,59 @@ private:
                                                                       s->m_lSuspects.at(i)->id.c_str()));
         if (!s->findCulprit())
             failAt(m_reader.getTextLine(), "no \"culprit\" line: the scene needs a culprit (pCulprit)");
+        checkSolvable();
+    }
+
+    // The grid is solved when each suspect stands in a cell whose column and
+    // row categories it carries: each category must be carried, and the
+    // suspects must fill the cells so (an assignment by augmenting paths).
+    void checkSolvable()
+    {
+        SuspectsMode* s = m_pScene;
+        const char* catsKey[2] = {"colcats", "rowcats"};
+        for (int axis = 0; axis < 2; ++axis)
+            for (const TVK::ListNode<TVK::String>* c = s->m_lCategories[axis].getHead(); c; c = c->next) {
+                bool carried = false;
+                for (const TVK::ListNode<SMSuspect*>* n = s->m_lSuspects.getHead(); n && !carried; n = n->next)
+                    carried = n->value->hasAttribute(c->value);
+                if (!carried)
+                    failAt(m_nCatsLine[axis],
+                           TVK::String::format("the category \"%s\" of \"%s\" is carried by no suspect: the grid "
+                                               "cannot be solved",
+                                               c->value.c_str(), catsKey[axis]));
+            }
+        const int32_t cells = s->m_nColumns * s->m_nRows;
+        std::vector<int32_t> suspectOfCell(cells, -1);
+        for (int32_t i = 0; i < cells; ++i) {
+            std::vector<bool> seen(cells, false);
+            if (!assign(i, suspectOfCell, seen))
+                failAt(m_lSuspectLines.at(i),
+                       TVK::String::format("suspect \"%s\" finds no cell whose headings it carries once the others "
+                                           "stand in theirs: the grid cannot be solved",
+                                           s->m_lSuspects.at(i)->id.c_str()));
+        }
+    }
+
+    bool fits(int32_t suspect, int32_t cell) const
+    {
+        const SuspectsMode* s = m_pScene;
+        const SMSuspect* who = s->m_lSuspects.at(suspect);
+        return who->hasAttribute(s->m_lCategories[SuspectsMode::AXIS_COLUMNS].at(cell % s->m_nColumns)) &&
+               who->hasAttribute(s->m_lCategories[SuspectsMode::AXIS_ROWS].at(cell / s->m_nColumns));
+    }
+
+    bool assign(int32_t suspect, std::vector<int32_t>& suspectOfCell, std::vector<bool>& seen) const
+    {
+        for (int32_t cell = 0; cell < static_cast<int32_t>(suspectOfCell.size()); ++cell) {
+            if (seen[cell] || !fits(suspect, cell))
+                continue;
+            seen[cell] = true;
+            if (suspectOfCell[cell] < 0 || assign(suspectOfCell[cell], suspectOfCell, seen)) {
+                suspectOfCell[cell] = suspect;
+                return true;
+            }
+        }
+        return false;
     }
 
     [[noreturn]] void failAt(int line, const TVK::String& problem) const

@@ -143,7 +143,8 @@ TEST_F(CompareScriptTest, EachKeyBuildsWhatTheSceneHolds)
              EXPECT_EQ(s->getEndSpeech(), "vek|Done.");
          }},
         {"flags, layout 0 as layout 1, an animation over both pictures, unknown keys",
-         "hidesuspects\nrandomfixlayout 0\nsomethingelse 1 2\nanimation pz_brushstroke.anim\n", false,
+         "hidesuspects\nrandomfixlayout 0\nsomethingelse 1 2\nanimation pz_brushstroke.anim\nobject 100 door_%c Door\n",
+         false,
          [](CompareMode* s) {
              EXPECT_FALSE(s->showsSuspects());
              EXPECT_EQ(s->getFixedLayout(), 1);
@@ -252,6 +253,7 @@ TEST_F(CompareScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"pictures pic_a pic_b\nanimation nothing.anim\n", "line 2: \"animation\": no animation \"nothing.anim\""},
         {"pictures pic_a pic_b\nrandomfixlayout many\n", "line 2: \"randomfixlayout\": expected a whole number"},
         {"object 100 door_%c Door\n", "no \"pictures\" line names the picture pair"},
+        {"pictures pic_a pic_b\npipes pipe_%c\n", "line 2: no \"object\" line: the scene has nothing to find"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

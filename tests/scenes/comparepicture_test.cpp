@@ -181,6 +181,7 @@ TEST_F(ComparePictureTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"pictures pic_a pic_b\n\ndiff 4 0 1 2 3 4\n",
          "line 3: \"diff\": stroke 4 needs the template \"pq_stroke.template\""},
         {"diff -1 0 1 2 3 4\n", "no \"pictures\" line names the picture pair"},
+        {"pictures pic_a pic_b\n# nothing changed\n", "line 1: no \"diff\" line: the scene has nothing to find"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

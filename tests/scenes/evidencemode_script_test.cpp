@@ -131,7 +131,8 @@ TEST_F(EvidenceScriptTest, EachKeyBuildsWhatTheSceneHolds)
              EXPECT_EQ(objectNamed(s, "vase")->sImage, "vase_1");
          }},
         {"flags",
-         "hidesuspects\nnosummaryscreen\nnospawnscore\nfastending\nnoflyitems\nnoshowlabels\nunknownkey 1 2\n",
+         "hidesuspects\nnosummaryscreen\nnospawnscore\nfastending\nnoflyitems\nnoshowlabels\nunknownkey 1 2\n"
+         "evidence A\nitem 10 key\n",
          [](EvidenceMode* s) {
              EXPECT_FALSE(s->showsSuspects());
              EXPECT_FALSE(s->showsSummary());
@@ -251,6 +252,9 @@ TEST_F(EvidenceScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"background nothing\n", "line 1: \"background\": no picture \"nothing\""},
         {"music st_%02d\n", "line 1: \"music\" needs the count: List index out of range : 2 (have 2)"},
         {"randomfixlayout many\n", "line 1: \"randomfixlayout\": expected a whole number"},
+        {"evidence Key\nsilhouette shape_key\npipes pipe\n",
+         "line 3: no \"item\" or \"sequentialitem\" line: the scene has nothing to find"},
+        {"", "line 1: no \"item\" or \"sequentialitem\" line: the scene has nothing to find"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -105,6 +105,16 @@ TEST_F(LineupScriptTest, DamagedScriptsNameTheScriptTheLineAndTheProblem)
          "no \"culprit\" line"},
         {grid(sixSuspects()).replace(grid(sixSuspects()).find("c01_s02"), 7, "C01_S01"), "line 7:",
          "\"C01_S01\" is given twice"},
+        // Grids that can never be solved.
+        {LineupTest::standardScript().replace(0, 24, "colcats hat cane monocle"), "line 1:",
+         "the category \"monocle\" of \"colcats\" is carried by no suspect: the grid cannot be solved"},
+        {LineupTest::standardScript().replace(LineupTest::standardScript().find("short\n"), 6, "small\n"), "line 3:",
+         "the category \"small\" of \"rowcats\" is carried by no suspect"},
+        {LineupTest::standardScript().replace(LineupTest::standardScript().find("c01_s03 glasses"), 15,
+                                              "c01_s03 cane"),
+         "line 13:",
+         "suspect \"c01_s03\" finds no cell whose headings it carries once the others stand in theirs: the grid "
+         "cannot be solved"},
     };
     for (const Case& c : cases) {
         try {

@@ -236,13 +236,16 @@ TEST_F(SuspectsModeTest, HintsAreSpentOnlyWhereTheyRevealSomething)
 // A script whose suspects fit no cell leaves the hint nothing to show.
 TEST_F(SuspectsModeTest, AHintWithNothingToPointAtIsKept)
 {
-    std::string script = standardScript();
-    for (const char* word : {" tall\n", " short\n"})
-        for (size_t at = script.find(word, script.find("suspect")); at != std::string::npos;
-             at = script.find(word, at + 1))
-            script.replace(at, std::string(word).size(), " nowhere\n");
-    SuspectsMode* scene = openLineup(script);
+    SuspectsMode* scene = openLineup();
     ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_ARRANGING));
+    // No suspect fits a row any more: a script cannot say so, as the reader
+    // refuses a grid that cannot be solved.
+    for (int i = 1; i <= 6; ++i) {
+        TVK::List<TVK::String>& words = scene->findSuspect(id(i).c_str())->lAttributes;
+        for (const char* row : {"tall", "short"})
+            if (words.indexOf(row) >= 0)
+                words.set(words.indexOf(row), "nowhere");
+    }
     const int hints = g_nHints;
     scene->onCustomMessage(PlayMode::CMD_HINT);
     EXPECT_EQ(g_nHints, hints);
