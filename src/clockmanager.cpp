@@ -49,6 +49,8 @@ ClockManager::ClockManager(int depthBase, GameMode* mode, bool running)
 
     m_pGears = new AnimSprite(app->getAnimation("clockgears.anim"), 0, 0, depthBase);
     mode->addSprite(m_pGears);
+    // A screen may be covered by a tip before its first update.
+    redraw();
 }
 
 void ClockManager::update(float dt)
@@ -96,6 +98,27 @@ void ClockManager::update(float dt)
         }
         setDigit(i, minutes, oldMinutes, dt);
         setDigit(i + 2, seconds, oldSeconds, dt);
+    }
+}
+
+void ClockManager::redraw()
+{
+    TVK_TRACE();
+    if (g_fCaseClock < 0.0f) {
+        for (int i = 0; i < 4; ++i)
+            m_pDigits[i]->setImageByName("digit1_0");
+        m_pMinutesHand->setRotation(0.0f);
+        m_pSecondsHand->setRotation(0.0f);
+        return;
+    }
+    const int t = static_cast<int>(g_fCaseClock);
+    const int minutes = t / 60;
+    const int seconds = t % 60;
+    m_pMinutesHand->setRotation(static_cast<float>(-(minutes + 1) * 6));
+    m_pSecondsHand->setRotation(static_cast<float>(-seconds * 6));
+    for (int i = 0; i < 2; ++i) {
+        setDigit(i, minutes, minutes, 0.0f);
+        setDigit(i + 2, seconds, seconds, 0.0f);
     }
 }
 

@@ -23,6 +23,10 @@ public:
     bool isRunning() const { return m_bRunning; }
     // Counts down when running and redraws; update(0.0) only redraws.
     void update(float dt);
+    // Shows the case clock as it stands, every digit steady, without
+    // counting or the warning sound: what a screen shows before its first
+    // update and while a mode above it keeps it from updating.
+    void redraw();
     // Redraws one digit (0 minutes tens, 1 minutes units, 2 seconds tens,
     // 3 seconds units) from the whole minutes or seconds; a digit that
     // changed in a frame with time passing shows its flip picture for a while.

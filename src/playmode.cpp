@@ -179,6 +179,13 @@ void PlayMode::onBecomeTop()
     }
 }
 
+void PlayMode::onLoseTop(GameMode* newTop)
+{
+    GameMode::onLoseTop(newTop);
+    if (m_pClock)
+        m_pClock->redraw();
+}
+
 void PlayMode::onAppDeactivate()
 {
     GameMode* top = getApp()->getTopMode();

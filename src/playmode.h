@@ -65,6 +65,9 @@ public:
     void onBeginMode() override;
     // Passes a pending leave on; otherwise ends a finished scene.
     void onBecomeTop() override;
+    // The clock stands still under the new top: it shows the case's time,
+    // not a digit caught turning.
+    void onLoseTop(GameMode* newTop) override;
     // Opens the in-game menu over a scene or puzzle, at most one.
     void onAppDeactivate() override;
     void update(float dt) override;

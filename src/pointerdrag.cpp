@@ -1,5 +1,10 @@
 #include "pointerdrag.h"
 
+#include "clockmanager.h"  // the puzzle base's members
+#include "pzmode.h"
+#include "uimanager.h"
+
+#include "custombutton.h"
 #include "gamemode.h"
 #include "sprite.h"
 #include "spritecontroller.h"
@@ -9,7 +14,21 @@ namespace {
 const int32_t ALPHA_THRESHOLD = 0;
 }  // namespace
 
-PieceDrag::PieceDrag() = default;
+PieceDrag::PieceDrag() : m_pOwner(nullptr)
+{
+}
+
+PieceDrag::~PieceDrag()
+{
+    forgetOwner();
+}
+
+void PieceDrag::forgetOwner()
+{
+    if (m_pOwner && m_pOwner->getHeldPiece() == this)
+        m_pOwner->setHeldPiece(nullptr);
+    m_pOwner = nullptr;
+}
 
 TVK::SmartPtr<Sprite> PieceDrag::pick(const GameMode* mode, int32_t x, int32_t y,
                                       const TVK::List<TVK::SmartPtr<Sprite>>& pieces, bool pixelTest)
@@ -45,10 +64,14 @@ TVK::SmartPtr<Sprite> PieceDrag::pickFirstInRect(int32_t x, int32_t y,
 
 void PieceDrag::grab(const TVK::SmartPtr<Sprite>& piece, int32_t x, int32_t y, int32_t depth)
 {
+    forgetOwner();
     m_pPiece = piece;
     m_pickup = piece->getPosition();
     m_grabOffset = Point(static_cast<float>(x) - m_pickup.x, static_cast<float>(y) - m_pickup.y);
     piece->setDepth(depth);
+    m_pOwner = dynamic_cast<PuzzleMode*>(piece->getMode());
+    if (m_pOwner)
+        m_pOwner->setHeldPiece(this);
 }
 
 Point PieceDrag::targetFor(int32_t x, int32_t y) const
@@ -85,6 +108,7 @@ TVK::SmartPtr<Sprite> PieceDrag::release()
 {
     TVK::SmartPtr<Sprite> piece = m_pPiece;
     m_pPiece = nullptr;
+    forgetOwner();
     return piece;
 }
 

@@ -111,13 +111,8 @@ void PackingPuzzle::onBeginMode()
     m_targetArea = m_setup.targetArea;
 
     for (int32_t i = 0; i < m_setup.pieceCount; ++i) {
-        TVK::List<Rect> shape = pieceShape(i);
-        TVK_ASSERT(!shape.isEmpty());
-        Rect bounds = shape.first();
-        for (const TVK::ListNode<Rect>* n = shape.getHead(); n; n = n->next)
-            bounds.include(n->value);
-        m_lShapes.append(shape);
-        m_lBounds.append(bounds);
+        m_lShapes.append(TVK::List<Rect>());
+        m_lBounds.append(Rect());
     }
 
     for (int32_t i = 0; i < m_setup.pieceCount; ++i) {
@@ -137,7 +132,7 @@ void PackingPuzzle::onBeginMode()
                 break;
         }
         m_lPieces.append(piece);
-        moveShape(i, piece->getX(), piece->getY());
+        placeShape(i);
         addSprite(piece);
     }
     m_bDragging = false;
@@ -203,10 +198,8 @@ bool PackingPuzzle::onMouseButtonDown(int button, int x, int y)
     if (!piece)
         return true;
     m_bDragging = true;
-    m_pDragged = piece;
     m_nDragged = m_lPieces.indexOf(piece);
-    piece->setDepth(m_setup.dragDepth);
-    m_grabOffset = Point(static_cast<float>(x - piece->getX()), static_cast<float>(y - piece->getY()));
+    m_drag.grab(piece, x, y, m_setup.dragDepth);
     GameApp* app = getApp();
     app->setCursor(loadImage("cursor_drag"));
     app->playSample(getSample("sfx_puzzle_piece_pickup"), 0, -1);
@@ -229,12 +222,12 @@ bool PackingPuzzle::onMouseButtonUp(int button, int, int)
         GameApp* app = getApp();
         app->setCursor(loadImage("cursor_default"));
         app->playSample(getSample("sfx_puzzle_piece_place"), 0, -1);
+        placeShape(m_nDragged);
         if (isSolved())
             onSolved();
-        m_pDragged->setDepth(PIECE_DEPTH);
+        m_drag.release()->setDepth(PIECE_DEPTH);
     }
     m_bDragging = false;
-    m_pDragged = nullptr;
     m_nDragged = -1;
     return true;
 }
@@ -253,6 +246,19 @@ void PackingPuzzle::moveShape(int32_t piece, int32_t dx, int32_t dy)
     for (TVK::ListNode<Rect>* n = m_lShapes.nodeAt(piece)->value.getHead(); n; n = n->next)
         n->value = moved(n->value, dx, dy);
     m_lBounds.set(piece, moved(m_lBounds.at(piece), dx, dy));
+}
+
+void PackingPuzzle::placeShape(int32_t piece)
+{
+    TVK::List<Rect> shape = pieceShape(piece);
+    TVK_ASSERT(!shape.isEmpty());
+    Rect bounds = shape.first();
+    for (const TVK::ListNode<Rect>* n = shape.getHead(); n; n = n->next)
+        bounds.include(n->value);
+    m_lShapes.nodeAt(piece)->value = shape;
+    m_lBounds.set(piece, bounds);
+    Sprite* sprite = m_lPieces.nodeAt(piece)->value.get();
+    moveShape(piece, sprite->getX(), sprite->getY());
 }
 
 TVK::List<Rect> PackingPuzzle::shapeFromTable(const int32_t (*rects)[4], const int32_t* counts, int32_t piece)
@@ -292,6 +298,7 @@ bool PuzzleBasket::dragTo(int32_t x, int32_t y)
 {
     if (x < m_dragLimit.left || x >= m_dragLimit.right || y < m_dragLimit.top || y >= m_dragLimit.bottom)
         return false;
-    movePiece(m_nDragged, x - static_cast<int32_t>(m_grabOffset.x), y - static_cast<int32_t>(m_grabOffset.y));
+    const Point at = m_drag.targetFor(x, y);
+    movePiece(m_nDragged, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     return true;
 }

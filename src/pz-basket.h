@@ -1,6 +1,7 @@
 #ifndef DRAVONIK_PZ_BASKET_H
 #define DRAVONIK_PZ_BASKET_H
 
+#include "pointerdrag.h"
 #include "pzmode.h"
 
 #include "point.h"
@@ -81,6 +82,9 @@ protected:
     void movePiece(int32_t piece, int32_t x, int32_t y);
     // Moves only the shape and bounds by (dx, dy).
     void moveShape(int32_t piece, int32_t dx, int32_t dy);
+    // Lays piece i's shape and bounds anew where its sprite stands (a piece
+    // sent home while held is moved without them).
+    void placeShape(int32_t piece);
     // Piece i's rectangles from a table that lists every piece's in turn,
     // counts[i] of them for piece i.
     static TVK::List<Rect> shapeFromTable(const int32_t (*rects)[4], const int32_t* counts, int32_t piece);
@@ -89,9 +93,8 @@ protected:
     TVK::List<TVK::SmartPtr<Sprite>> m_lPieces;
     TVK::List<TVK::List<Rect>> m_lShapes;
     TVK::List<Rect> m_lBounds;
-    TVK::SmartPtr<Sprite> m_pDragged;
+    PieceDrag m_drag;
     int32_t m_nDragged;
-    Point m_grabOffset;
     Rect m_dragLimit;
     Rect m_targetArea;
     bool m_bDragging;

@@ -52,10 +52,11 @@ void PuzzleBookBox::buildBoard()
 
 bool PuzzleBookBox::dragTo(int32_t x, int32_t y)
 {
-    Sprite* piece = m_pDragged.get();
+    Sprite* piece = m_drag.getPiece().get();
     const int32_t oldX = piece->getX();
     const int32_t oldY = piece->getY();
-    piece->setPosition(x - static_cast<int32_t>(m_grabOffset.x), y - static_cast<int32_t>(m_grabOffset.y));
+    const Point at = m_drag.targetFor(x, y);
+    piece->setPosition(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     const Rect bounds = piece->getBounds();
     if (Rect::intersection(bounds, m_dragLimit) != bounds) {
         piece->setPosition(oldX, oldY);

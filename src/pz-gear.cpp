@@ -443,19 +443,18 @@ bool PuzzleGear::onMouseButtonDown(int button, int x, int y)
         removeGear(gear);
     m_pDragged = gear;
     m_bDragging = true;
-    Sprite* sprite = gear->sprite.get();
-    sprite->setDepth(DRAG_DEPTH);
-    m_dragOffset = Point(static_cast<float>(x) - sprite->getPosition().x, static_cast<float>(y) - sprite->getPosition().y);
-    sprite->setScale(1.0f);
+    m_drag.grab(gear->sprite, x, y, DRAG_DEPTH);
+    gear->sprite->setScale(1.0f);
     getApp()->playSample(getSample("sfx_puzzle_piece_pickup"), 0, -1);
     return true;
 }
 
 bool PuzzleGear::onMouseMove(int x, int y)
 {
-    if (m_bDragging)
-        m_pDragged->sprite->setPosition(static_cast<int32_t>(x - m_dragOffset.x),
-                                        static_cast<int32_t>(y - m_dragOffset.y));
+    if (m_bDragging) {
+        const Point at = m_drag.targetFor(x, y);
+        m_pDragged->sprite->setPosition(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+    }
     return true;
 }
 
@@ -467,6 +466,7 @@ bool PuzzleGear::onMouseButtonUp(int button, int, int)
     GearPiece* gear = m_pDragged;
     m_pDragged = nullptr;
     m_bDragging = false;
+    m_drag.release();
     const Point at = gear->sprite->getPosition();
     const Point cell = cellAt(at.x, at.y);
     GameApp* app = getApp();

@@ -1,6 +1,7 @@
 #ifndef DRAVONIK_PZ_GEAR_H
 #define DRAVONIK_PZ_GEAR_H
 
+#include "pointerdrag.h"
 #include "pzmode.h"
 
 #include "point.h"
@@ -158,7 +159,7 @@ private:
     TVK::List<GearPiece*> m_lGears;
     GearPiece* m_pDragged;
     bool m_bDragging;
-    Point m_dragOffset;
+    PieceDrag m_drag;
 };
 
 #endif

@@ -294,5 +294,5 @@ void PuzzlePiano::onSolved()
     if (channelPlaying(app, m_nKeyChannel))
         app->stopChannel(m_nKeyChannel);
     app->stopAllSounds();
-    m_nStingChannel = app->playSample(getSample("sfx_1812_reward_sting"), 0, -1);
+    playSting("sfx_1812_reward_sting");
 }

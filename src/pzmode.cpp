@@ -7,6 +7,7 @@
 #include "dvplayer.h"
 #include "helpmode.h"
 #include "playmode.h"
+#include "pointerdrag.h"
 #include "tipmode.h"
 #include "uimanager.h"
 
@@ -18,6 +19,8 @@
 #include "sprite.h"
 
 #include "tvk2/error.h"
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +43,7 @@ const int32_t TIP_X = 490;
 const int32_t TIP_Y = 300;
 const int32_t HINT_X = 290;
 const int32_t HINT_Y = 300;
+const int LEFT_BUTTON = 1;
 
 }  // namespace
 
@@ -52,7 +56,8 @@ PuzzleMode::PuzzleMode(bool* doneFlag, const char* id)
       m_nHintsUsed(0),
       m_bReplaying(false),
       m_bSkipped(false),
-      m_pDoneFlag(doneFlag)
+      m_pDoneFlag(doneFlag),
+      m_pHeldPiece(nullptr)
 {
     TVK_TRACE();
     TVK_ASSERT(doneFlag);
@@ -140,6 +145,44 @@ void PuzzleMode::onBecomeTop()
     m_pUi->setScore(g_nScore);
 }
 
+void PuzzleMode::onLoseTop(GameMode* newTop)
+{
+    GameMode::onLoseTop(newTop);
+    // Else the release goes to the mode above, and the piece follows the
+    // pointer once the puzzle is back with no button held.
+    letGoOfPiece();
+    if (m_pClock)
+        m_pClock->redraw();
+}
+
+void PuzzleMode::onSuspendMode()
+{
+    letGoOfPiece();
+    GameMode::onSuspendMode();
+}
+
+void PuzzleMode::letGoOfPiece()
+{
+    PieceDrag* drag = m_pHeldPiece;
+    if (!drag || !drag->isHolding())
+        return;
+    TVK_TRACE();
+    const Point home = drag->getPickupPlace();
+    const Point press = drag->getPressPoint();
+    const int x = static_cast<int>(std::lround(press.x));
+    const int y = static_cast<int>(std::lround(press.y));
+    // The puzzle's own move first, so that whatever travels with the piece
+    // goes back with it; where its limits refuse the move, the piece is
+    // set home directly.
+    onMouseMove(x, y);
+    if (m_pHeldPiece == drag && drag->isHolding() && drag->getPiece()->getPosition() != home)
+        drag->getPiece()->setPosition(home.x, home.y);
+    onMouseButtonUp(LEFT_BUTTON, x, y);
+    if (m_pHeldPiece == drag && drag->isHolding())
+        drag->release();
+    getApp()->setCursor(loadImage("cursor_default"));
+}
+
 void PuzzleMode::onAppDeactivate()
 {
     GameMode* top = getApp()->getTopMode();
@@ -168,8 +211,8 @@ void PuzzleMode::update(float dt)
         onCustomMessage(MSG_TIME_OUT);
         return;
     }
-    if (m_bSolved && !(m_nStingChannel >= 0 && getApp()->getAudioDriver() &&
-                       getApp()->getAudioDriver()->isChannelPlaying(m_nStingChannel)))
+    IAudioDriver* audio = getApp()->getAudioDriver();
+    if (m_bSolved && !(m_nStingChannel >= 0 && audio && audio->isSamplePlaying(m_nStingChannel, m_pSting)))
         completePuzzle();
 }
 
@@ -263,8 +306,14 @@ void PuzzleMode::onSolved()
     m_bSolved = true;
     GameApp* app = getApp();
     if (!m_bReplaying)
-        m_nStingChannel = app->playSample(getSample("sfx_puzzle_solved_sting"), 0, -1);
+        playSting("sfx_puzzle_solved_sting");
     app->stopMusic();
+}
+
+void PuzzleMode::playSting(const char* sample)
+{
+    m_pSting = getSample(sample);
+    m_nStingChannel = getApp()->playSample(m_pSting, 0, -1);
 }
 
 bool PuzzleMode::showHint()

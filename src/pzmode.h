@@ -14,6 +14,8 @@
 
 class ClockManager;
 class CustomButton;
+class PieceDrag;
+class Sample;
 class UiManager;
 
 // The base of every logic puzzle: a see-through mode over the scene (or
@@ -52,6 +54,10 @@ public:
     // saveState, then the scene's cursor.
     void onEndMode() override;
     void onBecomeTop() override;
+    // Covered by a menu, tip, hint or dialog, or put aside: the pointer's
+    // piece goes home, and the clock shows the case's time while it stands.
+    void onLoseTop(GameMode* newTop) override;
+    void onSuspendMode() override;
     // Opens the in-game menu, at most one.
     void onAppDeactivate() override;
     // Clock, HUD, the time-out, and the completion once the sting is over.
@@ -90,8 +96,14 @@ public:
     TVK::SmartPtr<UiManager> getUi() const { return m_pUi; }
     TVK::SmartPtr<CustomButton> getSolveLaterButton() const { return m_pSolveLaterButton; }
     TVK::SmartPtr<CustomButton> getSkipButton() const { return m_pSkipButton; }
+    // The drag that holds a piece of this puzzle; PieceDrag keeps it.
+    PieceDrag* getHeldPiece() const { return m_pHeldPiece; }
+    void setHeldPiece(PieceDrag* drag) { m_pHeldPiece = drag; }
 
 protected:
+    // Plays the sound that the puzzle waits for before it completes.
+    void playSting(const char* sample);
+
     TVK::SmartPtr<ClockManager> m_pClock;
     TVK::SmartPtr<UiManager> m_pUi;
     // Only while solving later is allowed.
@@ -99,8 +111,11 @@ protected:
     TVK::SmartPtr<CustomButton> m_pSkipButton;
     // Concrete puzzles ignore input while it is set.
     bool m_bSolved;
-    // The sting's channel; -1 (unset) counts as not playing.
+    // The sting's channel; -1 (unset) counts as not playing. The channel is
+    // free for other sounds once the sting ends, so the wait is for the
+    // sample on it.
     int32_t m_nStingChannel;
+    TVK::SmartPtr<Sample> m_pSting;
     TVK::String m_sId;
     // The HUD counts through pointers to these two.
     int32_t m_nHintsFound;
@@ -113,6 +128,13 @@ protected:
     bool* m_pDoneFlag;  // borrowed
 
 private:
+    // Puts the held piece back where it was picked up and hands the puzzle
+    // its own release there, as after a press without a move: what the
+    // puzzle does on a drop (depth, flags, cursor, sound) stays its own.
+    void letGoOfPiece();
+
+    PieceDrag* m_pHeldPiece;  // a member of the concrete puzzle; null for none
+
     PuzzleMode(const PuzzleMode&) = delete;
     PuzzleMode& operator=(const PuzzleMode&) = delete;
 };

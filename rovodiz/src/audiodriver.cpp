@@ -27,6 +27,11 @@ IAudioDriver::~IAudioDriver()
     TVK_TRACE();
 }
 
+bool IAudioDriver::isSamplePlaying(int32_t channel, const TVK::SmartPtr<Sample>&)
+{
+    return isChannelPlaying(channel);
+}
+
 void IAudioDriver::startTrack(const TVK::String& name, bool loop)
 {
     TVK_TRACE();

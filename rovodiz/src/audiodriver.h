@@ -73,6 +73,10 @@ public:
     // Positional effect: angle in degrees, distance 0..1.
     virtual void setPosition(int32_t channel, float angle, float distance) = 0;
     virtual bool isChannelPlaying(int32_t channel) = 0;
+    // Whether the channel still plays that sample: a channel that the sample
+    // left and another sound took is not playing it. A driver that cannot
+    // tell answers by the channel alone.
+    virtual bool isSamplePlaying(int32_t channel, const TVK::SmartPtr<Sample>& sample);
     // channel -1: every channel.
     virtual void stopChannel(int32_t channel) = 0;
     virtual bool isMusicPlaying() = 0;

@@ -332,6 +332,15 @@ bool SDLAudioDriver::isChannelPlaying(int32_t channel)
     return Mix_Playing(channel) != 0;
 }
 
+bool SDLAudioDriver::isSamplePlaying(int32_t channel, const TVK::SmartPtr<Sample>& sample)
+{
+    TVK_TRACE();
+    const SDLSample* sdlSample = dynamic_cast<const SDLSample*>(sample.get());
+    if (!sdlSample || !sdlSample->getChunk() || !isChannelPlaying(channel))
+        return false;
+    return Mix_GetChunk(channel) == sdlSample->getChunk();
+}
+
 void SDLAudioDriver::stopChannel(int32_t channel)
 {
     TVK_TRACE();

@@ -106,6 +106,8 @@ public:
     // distance 0 removes the effect; otherwise see sdlPosition.
     void setPosition(int32_t channel, float angle, float distance) override;
     bool isChannelPlaying(int32_t channel) override;
+    // By the chunk the mixer has on the channel.
+    bool isSamplePlaying(int32_t channel, const TVK::SmartPtr<Sample>& sample) override;
     void stopChannel(int32_t channel) override;
     bool isMusicPlaying() override;
     void stopMusic() override;

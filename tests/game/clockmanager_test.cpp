@@ -106,7 +106,11 @@ TEST_F(ClockTest, BuildsTheFaceIntoTheMode)
     EXPECT_EQ(app.getImage("minute_hand")->getHotspotY(), 45);
     EXPECT_EQ(app.getImage("hour_hand")->getHotspotX(), 6);
     EXPECT_EQ(app.getImage("hour_hand")->getHotspotY(), 33);
-    EXPECT_EQ(digits(), "0 0 0 0");
+    // The case's time from the start: a tip may cover the screen before the
+    // clock's first update.
+    EXPECT_EQ(digits(), "2 5 0 0");
+    EXPECT_EQ(minutesHand(), -156.0f);
+    EXPECT_EQ(secondsHand(), 0.0f);
 }
 
 TEST_F(ClockTest, ShowsTheTimeLeftOnDigitsAndHands)

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -30,10 +31,19 @@ public:
         played.push_back(sample.get());
         if (!holdChannel)
             return -1;
+        // A channel the test stopped is free: what plays next takes it over.
+        if (!playing)
+            onChannel.clear();
         playing = true;
+        onChannel.push_back(sample.get());
         return CHANNEL;
     }
     bool isChannelPlaying(int32_t channel) override { return channel == CHANNEL && playing; }
+    bool isSamplePlaying(int32_t channel, const TVK::SmartPtr<Sample>& sample) override
+    {
+        return isChannelPlaying(channel) &&
+               std::find(onChannel.begin(), onChannel.end(), sample.get()) != onChannel.end();
+    }
     // Each stop with the number of samples played before it.
     void stopChannel(int32_t channel) override
     {
@@ -55,6 +65,8 @@ public:
     std::vector<std::pair<int32_t, int>> stopped;
     bool holdChannel = false;
     bool playing = false;
+    // Every sample started since the channel was last free.
+    std::vector<Sample*> onChannel;
 };
 
 class SdlInput {

@@ -357,6 +357,40 @@ TEST_F(PlayModeTest, TheCaseClockRunsOnlyWhileTheSceneIsTop)
     EXPECT_FLOAT_EQ(g_fCaseClock, 898.0f);
 }
 
+// A mode above the scene keeps its clock from updating: the clock shows the
+// case's time, also before the first update (a scene's first tip) and one
+// frame into a new minute, when a turning digit holds its neighbour back.
+TEST_F(PlayModeTest, TheClockShowsTheCaseTimeUnderWhatCoversTheScene)
+{
+    const struct {
+        float clock;
+        int framesFirst;
+        const char* digits;
+        float minutesHand, secondsHand;
+    } cases[] = {{754.9f, 0, "1 2 3 4", -78.0f, -204.0f}, {1500.0f, 1, "2 4 5 9", -150.0f, -354.0f}};
+    static const int X[4] = {65, 75, 97, 108};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        g_fCaseClock = c.clock;
+        TestScene* scene = pushScene();
+        frames(c.framesFirst);
+        ProbeMode* tip = pushProbe("tip");
+        std::string digits;
+        for (int i = 0; i < 4; ++i) {
+            std::string name = "?";
+            for (Sprite* sprite : spritesOf<Sprite>(scene))
+                if (sprite->getX() == X[i] && sprite->getY() == 147)
+                    name = app.digitName(sprite->getImage().get()).substr(7);
+            digits += (i ? " " : "") + name;
+        }
+        EXPECT_EQ(digits, c.digits);
+        EXPECT_EQ(spritesShowing(scene, app.getImage("hour_hand")).front()->getRotation(), c.minutesHand);
+        EXPECT_EQ(spritesShowing(scene, app.getImage("minute_hand")).front()->getRotation(), c.secondsHand);
+        tip->endMode();
+        scene->endMode();
+    }
+}
+
 // The stuck tip needs more than 15 s of case time in the scene, 15 s without
 // a find, no hint used in the scene and a profile that has not seen it.
 TEST_F(PlayModeTest, TheStuckTipComesOnceToAPlayerWithoutHints)

@@ -66,6 +66,26 @@ TEST_F(SDLAudioTest, AWavSamplePlaysOnAChannelUntilStopped)
     }
 }
 
+// A channel that one sound left and another took does not play the first.
+TEST_F(SDLAudioTest, ASampleIsPlayingOnlyWhileItsChannelHoldsIt)
+{
+    TVK::SmartPtr<Sample> beep = app.getSample("beep");
+    TVK::SmartPtr<Sample> jingle = app.getSample("jingle");
+    ASSERT_EQ(audio->playSample(beep, true, 4), 4);
+    EXPECT_TRUE(audio->isSamplePlaying(4, beep));
+    EXPECT_FALSE(audio->isSamplePlaying(4, jingle));
+    EXPECT_FALSE(audio->isSamplePlaying(5, beep));
+
+    audio->stopChannel(4);
+    EXPECT_FALSE(audio->isSamplePlaying(4, beep));
+    ASSERT_EQ(audio->playSample(jingle, true, 4), 4);
+    EXPECT_TRUE(audio->isChannelPlaying(4));
+    EXPECT_FALSE(audio->isSamplePlaying(4, beep));
+    EXPECT_TRUE(audio->isSamplePlaying(4, jingle));
+    EXPECT_FALSE(audio->isSamplePlaying(-1, jingle));
+    EXPECT_FALSE(audio->isSamplePlaying(4, TVK::SmartPtr<Sample>()));
+}
+
 TEST_F(SDLAudioTest, VolumesReachTheMixerScaledTo128)
 {
     audio->setSoundVolume(0.5f);

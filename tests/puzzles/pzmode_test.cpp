@@ -25,6 +25,24 @@ protected:
         const Point centre = button->getBounds().getCenter();
         input.click(static_cast<int>(centre.x), static_cast<int>(centre.y));
     }
+    // "1 2 3 4a": the pictures of the clock's four digits, left to right.
+    std::string clockDigits(PuzzleMode* puzzle)
+    {
+        static const int X[4] = {65, 75, 97, 108};
+        std::string text;
+        for (int i = 0; i < 4; ++i) {
+            std::string name = "?";
+            for (Sprite* sprite : spritesOf<Sprite>(puzzle))
+                if (sprite->getX() == X[i] && sprite->getY() == 147)
+                    name = app.digitName(sprite->getImage().get()).substr(7);
+            text += (i ? " " : "") + name;
+        }
+        return text;
+    }
+    float handAngle(PuzzleMode* puzzle, const char* picture)
+    {
+        return spritesShowing(puzzle, app.getImage(picture)).front()->getRotation();
+    }
     bool completedWithCookie() const
     {
         return !scene->notes.empty() &&
@@ -125,6 +143,60 @@ TEST_F(PuzzleModeTest, ASolvedPuzzleCompletesOnceItsStingHasStopped)
     EXPECT_TRUE(completedWithCookie());
     EXPECT_TRUE(player.m_bStepCompleted);
     EXPECT_EQ(player.m_nSkipProgress, progress + 1);
+}
+
+// Under a minute the clock's warning starts again on whatever channel is
+// free, often the one the sting has just left.
+TEST_F(PuzzleModeTest, TheStingIsWaitedForItselfNotForItsChannel)
+{
+    audio->holdChannel = true;
+    g_fCaseClock = 50.0f;
+    TestPuzzle* puzzle = open();
+    puzzle->onSolved();
+    frames(5);
+    EXPECT_EQ(app.getTopMode(), puzzle);
+    // The sting ends; the warning takes its channel in the next frame.
+    audio->playing = false;
+    const int warnings = audio->plays(&app, "sfx_time_low");
+    frames(1);
+    EXPECT_EQ(audio->plays(&app, "sfx_time_low"), warnings + 1);
+    EXPECT_EQ(app.getTopMode(), scene);
+    EXPECT_TRUE(completedWithCookie());
+}
+
+// A mode above the puzzle keeps its clock from updating: the clock shows the
+// case's time, also before the first update and one frame into a new minute.
+TEST_F(PuzzleModeTest, TheClockShowsTheCaseTimeUnderWhatCoversThePuzzle)
+{
+    app.cachePicture("c01collar_hint", 100, 80);
+    const struct {
+        const char* cover;
+        float clock;
+        const char* digits;
+        float minutesHand, secondsHand;
+    } cases[] = {{"the first-time tip", 754.9f, "1 2 3 4", -78.0f, -204.0f},
+                 {"the hint window", 1500.0f, "2 4 5 9", -150.0f, -354.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cover);
+        g_fCaseClock = c.clock;
+        const bool tip = c.cover == std::string("the first-time tip");
+        player.m_lTipShown.set(14, !tip);
+        open();
+        TestPuzzle* puzzle = TestPuzzle::last;
+        if (tip) {
+            ASSERT_NE(topAs<TipMode>(), nullptr);
+        } else {
+            frames(1);
+            clickSprite(puzzle->getUi()->getHintButton());
+            ASSERT_NE(topAs<PuzzleHint>(), nullptr);
+        }
+        EXPECT_EQ(clockDigits(puzzle), c.digits);
+        EXPECT_EQ(handAngle(puzzle, "hour_hand"), c.minutesHand);
+        EXPECT_EQ(handAngle(puzzle, "minute_hand"), c.secondsHand);
+        app.getTopMode()->endMode();
+        puzzle->endMode();
+        frames(1);
+    }
 }
 
 TEST_F(PuzzleModeTest, SkippingCostsASkipAndFiveMinutesAndCompletes)
