@@ -3,6 +3,7 @@
 #include "casemap.h"
 #include "dvdialogs.h"
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvplayer.h"
 #include "scriptlinereader.h"
 #include "selectcase.h"
@@ -60,13 +61,23 @@ public:
             else if (keyword == "description")
                 book(keyword)->m_sDescription = m_reader.getLine().mid(keyword.length()).trim();
             else if (keyword == "timelimitsec")
-                book(keyword)->m_nTimeLimit = m_reader.integerAt(1, keyword);
+                book(keyword)->m_nTimeLimit = bounded(keyword, 1, Limits::MAX_CLOCK_SECONDS);
             else if (keyword == "hints")
-                book(keyword)->m_nStartHints = m_reader.integerAt(1, keyword);
+                book(keyword)->m_nStartHints = bounded(keyword, 0, Limits::MAX_COUNT);
         }
     }
 
 private:
+    // The clock and the counters show no more than play can reach.
+    int32_t bounded(const TVK::String& keyword, int32_t low, int32_t high) const
+    {
+        const int32_t value = m_reader.integerAt(1, keyword);
+        const int32_t held = Limits::clamp(value, low, high);
+        if (held != value)
+            GameApp::log("WARNING : %s%s %d held at %d\n", m_reader.where().c_str(), keyword.c_str(), value, held);
+        return held;
+    }
+
     CaseBook* book(const TVK::String& keyword) const
     {
         if (!m_pBook)

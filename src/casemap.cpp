@@ -6,6 +6,7 @@
 #include "comparemode.h"
 #include "cutscenemode.h"
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvplayer.h"
 #include "evidencemode.h"
 #include "justpuzzlemode.h"
@@ -42,6 +43,15 @@ bool showsSuspects(int32_t type)
 {
     return type == LOCATION_EVIDENCE || type == LOCATION_COMPARE || type == LOCATION_SUSPECTS ||
            type == LOCATION_C11_SHEET || type == LOCATION_SHOOTING;
+}
+
+// The step's activation of the place of that name, compared lower-cased.
+const Location* activationOf(const CaseStep* step, const TVK::String& name)
+{
+    for (TVK::ListNode<Location*>* n = step->m_lActivations.getHead(); n; n = n->next)
+        if (n->value->m_sName.toLower() == name.toLower())
+            return n->value;
+    return nullptr;
 }
 
 int32_t countedActivations(const CaseStep* step)
@@ -257,9 +267,12 @@ void CaseMap::solveCase()
     const int32_t elapsed = m_pCaseBook->m_nTimeLimit - truncateToInt(g_fCaseClock);
     if (elapsed < player->m_nBestTime[index])
         player->m_nBestTime[index] = elapsed;
+    // A best beyond play's reach (a damaged profile) would overflow the sum.
     player->m_nTotalScore = 0;
-    for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i)
+    for (int32_t i = 0; i < DravonikPlayer::CASE_COUNT; ++i) {
+        player->m_nBestScore[i] = Limits::clampScore(player->m_nBestScore[i]);
         player->m_nTotalScore += player->m_nBestScore[i];
+    }
     m_pCaseBook->m_bCompleted = true;
     player->resetCase();
     if (g_bHatFound)
@@ -393,31 +406,73 @@ void CaseMap::restoreState()
 {
     TVK_TRACE();
     DravonikPlayer* player = currentPlayer();
-    g_fCaseClock = player->m_fCaseTimeLeft;
+    // A value this case cannot hold (a damaged or hand-edited profile, or
+    // one saved by another version of the script) is logged and left out:
+    // the case goes on from its last good step instead of ending the game.
+    auto refuse = [player](const char* field, const TVK::String& value, const TVK::String& problem) {
+        GameApp::log("WARNING : profile \"%s\": saved %s %s ignored: %s\n", player->m_sName.c_str(), field,
+                     value.c_str(), problem.c_str());
+    };
+    // The clock is held within the case's time: a clock run out stays run
+    // out; one past the limit, or no number at all, starts again.
+    const float limit = static_cast<float>(m_pCaseBook->m_nTimeLimit);
+    const float saved = player->m_fCaseTimeLeft;
+    g_fCaseClock = saved < 0.0f ? 0.0f : (Limits::isTimeWithin(saved, limit) ? saved : limit);
+    if (g_fCaseClock != saved)
+        refuse("case time", TVK::String::format("%g", saved),
+               TVK::String::format("not a time from 0 to %g seconds; read as %g", limit, g_fCaseClock));
     g_bHatFound = player->m_bHatFoundInCase;
     g_bHatPlaced = player->m_bHatPlaced;
 
-    while (m_lSteps.size() > player->m_nStepsLeft) {
+    // The steps left place the position in the script: the steps before it
+    // are done, and the saved place belongs to the first step left or to the
+    // one just before it. Without them nothing else of the position holds.
+    const int32_t stepCount = m_lSteps.size();
+    int32_t stepsLeft = player->m_nStepsLeft;
+    const bool positionKnown = stepsLeft >= 0 && stepsLeft <= stepCount;
+    if (!positionKnown) {
+        refuse("steps left", TVK::String::format("%d", stepsLeft),
+               TVK::String::format("the case has %d steps; it continues from its first step", stepCount));
+        stepsLeft = stepCount;
+    }
+    if (!player->m_sLocName.isEmpty() && !restoreSavedPlace(positionKnown, stepCount - stepsLeft))
+        player->m_sLocName = "";
+
+    while (m_lSteps.size() > stepsLeft) {
         CaseStep* done = m_lSteps.takeFirst();
         g_nCountedScenes -= countedActivations(done);
         delete done;
     }
     for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
         setLocationEnabled(n->value, false);
-    // Positions outside this script's places belong to another version of
-    // it and are left out.
+    // Offered places come from the map step that is first now; any other
+    // place would be offered without a type to launch it with.
+    const CaseStep* offering = m_lSteps.isEmpty() ? nullptr : m_lSteps.first();
     int32_t open = 0;
     for (TVK::ListNode<int32_t>* n = player->m_lOpenLocations.getHead(); n; n = n->next) {
-        if (n->value < 0 || n->value >= m_lLocations.size())
+        const TVK::String value = TVK::String::format("%d", n->value);
+        if (!positionKnown) {
+            refuse("open place", value, "the steps left are not known");
             continue;
-        setLocationEnabled(m_lLocations.at(n->value), true);
+        }
+        if (n->value < 0 || n->value >= m_lLocations.size()) {
+            refuse("open place", value, TVK::String::format("the case has %d places", m_lLocations.size()));
+            continue;
+        }
+        Location* location = m_lLocations.at(n->value);
+        if (!offering || !offering->m_bShowMap || !activationOf(offering, location->m_sName)) {
+            refuse("open place", value,
+                   TVK::String::format("the step left does not offer \"%s\"", location->m_sName.c_str()));
+            continue;
+        }
+        setLocationEnabled(location, true);
         ++open;
     }
     // With places still offered, the first step left is the map step they
     // came from: its counted places already played are no longer ahead (a
     // step not yet begun counts whole, as the script read it). Its cut-scene
     // was seen.
-    if (open > 0 && !m_lSteps.isEmpty()) {
+    if (open > 0) {
         CaseStep* current = m_lSteps.first();
         for (TVK::ListNode<Location*>* n = current->m_lActivations.getHead(); n; n = n->next) {
             const Location* place = findLocation(n->value->m_sName);
@@ -431,8 +486,11 @@ void CaseMap::restoreState()
     m_lImplicated.clear();
     int32_t i = 0;
     for (TVK::ListNode<int32_t>* n = player->m_lSuspectIdx.getHead(); n; n = n->next, ++i) {
-        if (n->value < 0 || n->value >= m_lCaseSuspects.size())
+        if (n->value < 0 || n->value >= m_lCaseSuspects.size()) {
+            refuse("suspect", TVK::String::format("%d", n->value),
+                   TVK::String::format("the case has %d suspects", m_lCaseSuspects.size()));
             continue;
+        }
         Suspect* suspect = m_lCaseSuspects.at(n->value);
         suspect->bImplicated = true;
         if (i < player->m_lSuspectTexts.size()) {
@@ -442,10 +500,69 @@ void CaseMap::restoreState()
         m_lImplicated.append(n->value);
     }
 
-    setScore(player->m_nScore);
-    g_nHints = player->m_nHints;
+    // Numbers beyond play's reach are held at its edge.
+    auto held = [player](const char* field, int32_t value, int32_t bounded) {
+        if (bounded != value)
+            GameApp::log("WARNING : profile \"%s\": saved %s %d held at %d\n", player->m_sName.c_str(), field, value,
+                         bounded);
+        return bounded;
+    };
+    setScore(held("score", player->m_nScore, Limits::clampScore(player->m_nScore)));
+    g_nHints = held("hints", player->m_nHints, Limits::clampCount(player->m_nHints));
     if (m_pUi)
         m_pUi->setShownHintCount(g_nHints);
+}
+
+bool CaseMap::restoreSavedPlace(bool positionKnown, int32_t firstLeft)
+{
+    TVK_TRACE();
+    DravonikPlayer* player = currentPlayer();
+    const TVK::String name = player->m_sLocName;
+    auto refuse = [player, &name](const TVK::String& problem) {
+        GameApp::log("WARNING : profile \"%s\": saved place \"%s\" ignored: %s; the case goes on from the map\n",
+                     player->m_sName.c_str(), name.c_str(), problem.c_str());
+    };
+    if (!positionKnown) {
+        refuse("the steps left are not known");
+        return false;
+    }
+    // The step it was launched from: still first when it has more places,
+    // else already taken off the list.
+    const Location* found = nullptr;
+    bool nameKnown = false;
+    bool typeKnown = false;
+    for (int32_t s = firstLeft - 1; s <= firstLeft && !found; ++s) {
+        if (s < 0 || s >= m_lSteps.size())
+            continue;
+        for (TVK::ListNode<Location*>* n = m_lSteps.at(s)->m_lActivations.getHead(); n && !found; n = n->next) {
+            const Location* activation = n->value;
+            if (activation->m_sName.toLower() != name.toLower())
+                continue;
+            nameKnown = true;
+            if (activation->m_nGameType != player->m_nLocGameType)
+                continue;
+            typeKnown = true;
+            if (activation->m_sScene.toLower() == player->m_sLocScene.toLower() &&
+                activation->m_sPuzzle.toLower() == player->m_sLocPuzzle.toLower())
+                found = activation;
+        }
+    }
+    if (!found) {
+        if (!nameKnown)
+            refuse(TVK::String::format("Can't find location %s in the steps left", name.c_str()));
+        else if (!typeKnown)
+            refuse(TVK::String::format("its type %d is not the script's", player->m_nLocGameType));
+        else if (player->m_nLocGameType == LOCATION_PUZZLE)
+            refuse(TVK::String::format("its puzzle \"%s\" is not the script's", player->m_sLocPuzzle.c_str()));
+        else
+            refuse(TVK::String::format("its scene \"%s\" is not the script's", player->m_sLocScene.c_str()));
+        return false;
+    }
+    // As the script spells them: the launch builds resource names of them.
+    player->m_sLocName = found->m_sName;
+    player->m_sLocScene = found->m_sScene;
+    player->m_sLocPuzzle = found->m_sPuzzle;
+    return true;
 }
 
 void CaseMap::onSaveSettings()

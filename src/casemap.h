@@ -207,6 +207,10 @@ private:
     void loseCase();
     // Ends the map now when it is top, else as soon as it is top again.
     void finishCase();
+    // Checks the profile's place against the activations of the step it was
+    // launched from (firstLeft - 1 or firstLeft, in the script as read) and
+    // takes its scene and puzzle from the script. False, logged: forget it.
+    bool restoreSavedPlace(bool positionKnown, int32_t firstLeft);
     // Copies what an activation brings into its map place.
     Location* applyActivation(const Location* activation);
 

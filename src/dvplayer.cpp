@@ -1,5 +1,9 @@
 #include "dvplayer.h"
 
+#include "dvlimits.h"
+
+#include "gameapp.h"
+
 #include "tvk2/error.h"
 #include "tvk2/objectstream.h"
 
@@ -212,12 +216,40 @@ void DravonikPlayer::persistFrom(TVK::ObjectStreamer& streamer)
 void DravonikPlayer::repairAfterRead()
 {
     TVK_TRACE();
+    // Each repair is logged: a profile that changes on reading must say why.
+    auto repaired = [this](const TVK::String& what) {
+        GameApp::log("WARNING : profile \"%s\": %s\n", m_sName.c_str(), what.c_str());
+    };
+    if (m_lCaseUnlocked.size() < CASE_COUNT)
+        repaired(TVK::String::format("%d case unlock flags saved, the others read as locked", m_lCaseUnlocked.size()));
     while (m_lCaseUnlocked.size() < CASE_COUNT)
         m_lCaseUnlocked.append(false);
+    // The first case is open from the start; nothing ever closes it.
+    if (!m_lCaseUnlocked.at(0)) {
+        repaired("case 1 was saved locked and is open again");
+        m_lCaseUnlocked.set(0, true);
+    }
     while (m_lHatFound.size() < CASE_COUNT)
         m_lHatFound.append(false);
     while (m_lTipShown.size() < TIP_COUNT)
         m_lTipShown.append(false);
-    if (m_bCaseInProgress && (m_nCurrentCase < 1 || m_nCurrentCase > CASE_COUNT))
+    if (m_bCaseInProgress && (m_nCurrentCase < 1 || m_nCurrentCase > CASE_COUNT)) {
+        repaired(TVK::String::format("the case in progress, number %d, is none of 1 to %d and is dropped",
+                                     m_nCurrentCase, CASE_COUNT));
         resetCase();
+    }
+    // Progress beyond play's reach would overflow the sums made of it.
+    auto bound = [&repaired](int32_t& value, int32_t low, int32_t high, const char* field) {
+        const int32_t held = Limits::clamp(value, low, high);
+        if (held != value)
+            repaired(TVK::String::format("%s %d held at %d", field, value, held));
+        value = held;
+    };
+    for (int32_t i = 0; i < CASE_COUNT; ++i) {
+        bound(m_nBestScore[i], 0, Limits::MAX_SCORE, "best score");
+        bound(m_nBestTime[i], 0, Limits::MAX_CLOCK_SECONDS, "best time");
+    }
+    bound(m_nTotalScore, 0, CASE_COUNT * Limits::MAX_SCORE, "total score");
+    bound(m_nSkips, 0, Limits::MAX_COUNT, "skips");
+    bound(m_nSkipProgress, 0, Limits::MAX_COUNT, "skip progress");
 }

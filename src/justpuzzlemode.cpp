@@ -3,6 +3,7 @@
 #include "clockmanager.h"
 #include "dvdialogs.h"
 #include "dvhelpers.h"
+#include "dvplayer.h"
 #include "suspendablemode.h"
 #include "uimanager.h"
 
@@ -33,6 +34,12 @@ void JustPuzzleMode::onBeginMode()
     PlayMode::onBeginMode();
     addOuterFrame();
     launchPuzzle(m_sPuzzleId.c_str(), this);
+    // A puzzle that cannot be made has shown its message; launched again by
+    // the map it would only show it again, for ever. Its step is passed.
+    if (m_lPendingModes.isEmpty()) {
+        GameApp::log("Puzzle '%s' cannot be played: its step is passed over\n", m_sPuzzleId.c_str());
+        currentPlayer()->m_bStepCompleted = true;
+    }
     // Nothing holds a parked puzzle once the step has ended.
     if (!m_lPendingModes.isEmpty()) {
         if (SuspendableMode* puzzle = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))

@@ -3,6 +3,7 @@
 #include "casemap.h"
 #include "dvdialogs.h"
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvplayer.h"
 #include "helptipmode.h"
 #include "summarymode.h"
@@ -728,7 +729,8 @@ bool SuspectsMode::clickArranging(int button, int x, int y)
         setSuspectScale(m_pSelected, 1.0f);
         setSuspectDepth(m_pSelected, SWAP_DEPTH);
         setSuspectDepth(m_pPartner, SWAP_DEPTH);
-        ++m_nSwaps;
+        if (m_nSwaps < Limits::MAX_COUNT)
+            ++m_nSwaps;
         m_fTimer = 0.0f;
     }
     refreshClueLabels();

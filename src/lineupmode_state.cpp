@@ -3,6 +3,7 @@
 #include "lineupmode.h"
 
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvplayer.h"
 
 #include "gameapp.h"
@@ -251,8 +252,7 @@ void SuspectsMode::restoreState()
         node->value->nPos[0] = k % m_nColumns;
         node->value->nPos[1] = k / m_nColumns;
     }
-    m_nSwaps = values.size() == n + 1 ? values.last() : player->m_nSuspectMoves;
-    if (m_nSwaps < 0)
-        m_nSwaps = 0;
+    // Within play's reach: the move bonus subtracts from it.
+    m_nSwaps = Limits::clampCount(values.size() == n + 1 ? values.last() : player->m_nSuspectMoves);
     m_bArrangementRestored = true;
 }

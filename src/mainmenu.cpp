@@ -132,6 +132,16 @@ MainMenu::~MainMenu()
     g_pCurrentPlayer = nullptr;
 }
 
+void MainMenu::onSaveSettings()
+{
+    TVK_TRACE();
+    // The manager's destructor saves them too, but only after the last
+    // settings file is written: a case lost, solved or left since the city
+    // map last saved would come back in progress.
+    if (g_pPlayerManager)
+        g_pPlayerManager->savePlayers();
+}
+
 void MainMenu::onBeginMode()
 {
     TVK_TRACE();

@@ -66,6 +66,9 @@ public:
     // Escape acts as quit.
     bool onKeyUp(int key, int modifiers) override;
     void onNotify(int code, intptr_t argument) override;
+    // The profiles go into every save of the settings, whatever mode is on
+    // top: the menu lies under all of them and is asked last.
+    void onSaveSettings() override;
 
     // Steps the logo sequence; drops the logo sprite on the last frame.
     void updateLogoSequence(float dt);

@@ -2,6 +2,7 @@
 
 #include "clockmanager.h"
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvmenus.h"
 #include "dvplayer.h"
 #include "helpmode.h"
@@ -289,14 +290,20 @@ void PlayMode::restoreState()
 {
     DravonikPlayer* player = currentPlayer();
     setScore(player->m_nScore);
-    g_nHints = player->m_nHints;
+    g_nHints = Limits::clampCount(player->m_nHints);
     if (m_pUi)
         m_pUi->setShownHintCount(g_nHints);
+    // A damaged profile may hold anything; the scene's statistics subtract
+    // and convert these, so they are brought within play's reach. The scene
+    // began at the present clock or earlier, within the clock's range.
     m_fClockAtStart = player->m_fSceneStartTime;
-    m_nHintsUsed = player->m_nSceneHintsUsed;
-    m_nHintsFound = player->m_nSceneHintsFound;
-    m_nBonusPoints = player->m_nSceneBonus;
-    m_nScoreAtStart = player->m_nSceneStartScore;
+    if (!Limits::isTimeWithin(m_fClockAtStart, static_cast<float>(Limits::MAX_CLOCK_SECONDS)) ||
+        m_fClockAtStart < g_fCaseClock)
+        m_fClockAtStart = g_fCaseClock;
+    m_nHintsUsed = Limits::clampCount(player->m_nSceneHintsUsed);
+    m_nHintsFound = Limits::clampCount(player->m_nSceneHintsFound);
+    m_nBonusPoints = Limits::clamp(player->m_nSceneBonus, -Limits::MAX_SCORE, Limits::MAX_SCORE);
+    m_nScoreAtStart = Limits::clampScore(player->m_nSceneStartScore);
 }
 
 void PlayMode::finishScene(int sceneKind, TVK::List<int> statistics)
@@ -351,7 +358,8 @@ int PlayMode::getScore() const
 
 void PlayMode::setScore(int score)
 {
-    g_nScore = score;
+    // Held within play's reach, so that the next addition cannot overflow.
+    g_nScore = Limits::clampScore(score);
     refreshScore();
 }
 

@@ -4,6 +4,7 @@
 
 #include "clockmanager.h"
 #include "dvhelpers.h"
+#include "dvlimits.h"
 #include "dvplayer.h"
 #include "tipmode.h"
 #include "uimanager.h"
@@ -109,12 +110,15 @@ void PlayMode::addFoundScore(int basePoints, int x, int y, int depth)
     // A resumed step replays its finds without scoring them again.
     if (m_bSkipEffects)
         return;
+    // A script's points beyond play's reach would overflow the sums below.
+    basePoints = Limits::clamp(basePoints, 0, Limits::MAX_POINTS);
     const int quick = quickFindBonus();
     const int speed = speedMultipliedPoints(basePoints, SPEED_ROWS, SPEED_TABLE);
     showFloatingScore(basePoints + speed, x, y - SCORE_LABEL_RAISE, depth, nullptr);
     showSpeedBonus(quick, x, y - BONUS_LABEL_RAISE, depth, getString("SpeedBonus"));
-    m_nBonusPoints += quick + speed;
-    setScore(g_nScore + basePoints + speed + quick);
+    m_nBonusPoints = Limits::clamp(Limits::addSaturated(m_nBonusPoints, quick + speed), -Limits::MAX_SCORE,
+                                   Limits::MAX_SCORE);
+    setScore(Limits::addSaturated(g_nScore, basePoints + speed + quick));
 }
 
 int PlayMode::quickFindBonus()

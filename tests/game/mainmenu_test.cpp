@@ -295,4 +295,30 @@ TEST_F(MainMenuTest, TheMenuTakesThePlayerManagerWithIt)
     EXPECT_EQ(g_pCurrentPlayer, nullptr);
 }
 
+// Only the city map wrote the profiles at exit: a case lost on time and the
+// window closed on the shelf came back in progress after a restart.
+TEST_F(MainMenuTest, EverySaveOfTheSettingsCarriesTheProfilesWhateverIsOnTop)
+{
+    {
+        PlayerManagerImpl<DravonikPlayer> store;
+        DravonikPlayer* ann = static_cast<DravonikPlayer*>(store.addPlayer("Ann"));
+        ann->m_bCaseInProgress = true;
+        ann->m_nCurrentCase = 2;
+        store.savePlayers();
+    }
+    pushMenu();
+    pushProbe("shelf");
+    // The case was lost since: the profile no longer holds it.
+    static_cast<DravonikPlayer*>(g_pPlayerManager->getPlayer("ann"))->resetCase();
+    app.quit(0);
+    app.saveSettings();
+
+    app.clearSettings();
+    app.readSettingsFile(log.settingsPath().c_str());
+    PlayerManagerImpl<DravonikPlayer> stored;
+    stored.loadPlayers();
+    ASSERT_TRUE(stored.hasPlayer("ann"));
+    EXPECT_FALSE(static_cast<DravonikPlayer*>(stored.getPlayer("ann"))->m_bCaseInProgress);
+}
+
 }  // namespace

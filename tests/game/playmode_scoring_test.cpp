@@ -8,6 +8,7 @@
 #include "uimanager.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -206,6 +207,32 @@ TEST_F(ScoringTest, AFoundHintShowsItsTipOnceAndAddsAHint)
     tip->endMode();
     EXPECT_EQ(scene->showHintTip(), 3);
     EXPECT_EQ(app.getTopMode(), scene);
+}
+
+// A damaged profile held a score at the int32 edge: the next find wrapped it
+// (signed overflow) and the case ended with nothing. Saved values are held
+// within play's reach, and so is a script's base points.
+TEST_F(ScoringTest, SavedValuesBeyondReachAreHeldAndAFindCannotOverflow)
+{
+    player.m_nScore = INT_MAX;
+    player.m_nHints = INT_MAX;
+    player.m_nSceneHintsUsed = INT_MAX;
+    player.m_nSceneHintsFound = INT_MIN;
+    player.m_nSceneBonus = INT_MIN;
+    player.m_nSceneStartScore = INT_MIN;
+    PlayScene* scene = pushScene();
+    scene->restoreState();
+    EXPECT_EQ(g_nScore, 99999999);
+    EXPECT_EQ(g_nHints, 99999);
+    EXPECT_EQ(scene->getHintsUsed(), 99999);
+    EXPECT_EQ(scene->getHintsFound(), 0);
+    EXPECT_EQ(scene->getBonusPoints(), -99999999);
+
+    // The first find: no quick bonus; the speed share of 99999 base points
+    // within the first minute is 49999.
+    scene->addFoundScore(INT_MAX, 400, 300, 162);
+    EXPECT_EQ(g_nScore, 99999999);
+    EXPECT_EQ(scene->getBonusPoints(), -99950000);
 }
 
 }  // namespace

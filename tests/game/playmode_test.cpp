@@ -25,6 +25,7 @@
 #include "tvk2/error.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,28 @@ TEST_F(PlayModeTest, ImageVariantsAreCountedToTheFirstGap)
         FAIL() << "no variant must throw";
     } catch (const TVK::AssertFailException& e) {
         EXPECT_NE(std::string(e.getMessage()).find("nTotalImgs > 0"), std::string::npos) << e.getMessage();
+    }
+}
+
+// A damaged profile's scene start time reached the summary as a time spent
+// beyond any int: a start that the clock cannot have shown is the clock now.
+TEST_F(PlayModeTest, ASavedSceneStartBeyondTheClockCountsFromTheRestore)
+{
+    for (const float saved : {1e30f, std::numeric_limits<float>::quiet_NaN(), -5.0f, 999.5f}) {
+        g_fCaseClock = 1000.0f;
+        player.m_fSceneStartTime = saved;
+        TestScene* scene = pushScene();
+        scene->restoreState();
+        g_fCaseClock = 754.9f;
+        TVK::List<int> stats;
+        stats.append(0);
+        stats.append(0);
+        scene->finishScene(SummaryMode::KIND_EVIDENCE, stats);
+        SummaryMode* summary = topAs<SummaryMode>();
+        ASSERT_TRUE(summary) << saved;
+        EXPECT_EQ(summary->getTargets().at(0), 246) << saved;  // 1000 - 754
+        summary->endMode();
+        EXPECT_EQ(app.getTopMode(), below);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,29 @@ TEST_F(LineupStateTest, AMissingItemPictureShowsAPlaceholder)
     placeholder->lock();
     EXPECT_EQ(placeholder->getPixel(1, 1), Color(255, 255, 255, 255));
     placeholder->unlock();
+}
+
+// A swap count and a score saved at the int32 edge: the next swap, and the
+// points of the solved grid, wrapped (signed overflow).
+TEST_F(LineupStateTest, ASavedSwapCountAndScoreBeyondReachAreHeld)
+{
+    SuspectsMode* scene = openLineup();
+    ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_ARRANGING));
+    leave(scene);
+    MinigameState* saved = player.getMinigameState(STEP_KEY);
+    ASSERT_EQ(saved->m_lValues.size(), 7);
+    saved->m_lValues.set(6, INT_MAX);
+    player.m_nScore = INT_MAX;
+
+    SuspectsMode* again = openLineup();
+    EXPECT_EQ(again->getSwapCount(), 99999);
+    EXPECT_EQ(g_nScore, 99999999);
+    ASSERT_TRUE(runTo(again, SuspectsMode::STATE_ARRANGING));
+    swapFirstTwo(again);
+    EXPECT_EQ(again->getSwapCount(), 99999);
+    solveGrid(again);
+    ASSERT_TRUE(runTo(again, SuspectsMode::STATE_MEMORISE));
+    EXPECT_EQ(g_nScore, 99999999);
 }
 
 }  // namespace
