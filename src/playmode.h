@@ -18,6 +18,7 @@ class CustomButton;
 class Image;
 class Label;
 class ParticleEmitter;
+class Sample;
 class Sprite;
 class SuspendableMode;
 class Timer;
@@ -340,8 +341,10 @@ protected:
     // to find, and skipped.
     void replaySavedFinds(const char* what, const std::function<bool(int32_t id, bool solved)>& replay);
 
-    // The scenes' own.
+    // The scenes' own. The sting's channel is free for other sounds once
+    // the sting ends: the wait is for the sample on it.
     int32_t m_nStingChannel;
+    TVK::SmartPtr<Sample> m_pSting;
     TVK::SmartPtr<CustomButton> m_pSolveLaterButton;
     // Seconds to the end of the scene; -1 while not running.
     float m_fEndDelay;

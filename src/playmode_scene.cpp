@@ -250,8 +250,10 @@ void PlayMode::playSubSceneSting(SuspendableMode& part)
     // Solved, it is no longer put aside: its end would wait for the player.
     part.setSolveLaterEnabled(false);
     GameApp* app = getApp();
-    if (!m_bSkipEffects)
-        m_nStingChannel = app->playSample(getSample("sfx_puzzle_solved_sting"), 0, -1);
+    if (!m_bSkipEffects) {
+        m_pSting = getSample("sfx_puzzle_solved_sting");
+        m_nStingChannel = app->playSample(m_pSting, 0, -1);
+    }
     app->stopMusic();
 }
 
@@ -277,7 +279,7 @@ PlayMode::EndDelayStep PlayMode::runEndDelay(float dt)
 bool PlayMode::waitForSting()
 {
     IAudioDriver* audio = getApp()->getAudioDriver();
-    if (isSubScene() && m_nStingChannel >= 0 && audio && audio->isChannelPlaying(m_nStingChannel)) {
+    if (isSubScene() && m_nStingChannel >= 0 && audio && audio->isSamplePlaying(m_nStingChannel, m_pSting)) {
         m_fEndDelay = STING_RETRY;
         return true;
     }

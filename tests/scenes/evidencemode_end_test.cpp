@@ -121,6 +121,34 @@ TEST_F(EvidenceEndTest, ASubSceneCompletesAfterItsSting)
     EXPECT_TRUE(player.m_bStepCompleted);
 }
 
+// Under a minute the clock's warning starts again on whatever channel is
+// free, often the one the sting has just left.
+TEST_F(EvidenceEndTest, ASubSceneWaitsForItsStingNotForItsChannel)
+{
+    app.addFile("evidence12b.txt", std::string("background room\nevidence Key\nitem 100 key\n"));
+    QueueScene* owner = push(new QueueScene("docks"));
+    int cookie = 0;
+    owner->launchPuzzle("c12_parchment", &cookie);
+    frames(1);
+    EvidenceMode* sub = topAs<EvidenceMode>();
+    ASSERT_NE(sub, nullptr);
+    frames(4);  // clicks wait a moment after the scene comes up
+
+    g_fCaseClock = 50.0f;
+    audio->holdChannel = true;
+    clickObject(sub, "key");
+    EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
+    frames(200);  // past the scene's end delay
+    EXPECT_EQ(app.getTopMode(), sub);
+    audio->playing = false;
+    const int warnings = audio->plays(&app, "sfx_time_low");
+    frames(4);
+    EXPECT_GT(audio->plays(&app, "sfx_time_low"), warnings);
+    EXPECT_EQ(app.getTopMode(), owner);
+    ASSERT_FALSE(owner->notes.empty());
+    EXPECT_EQ(owner->notes.back().first, static_cast<int>(SuspendableMode::NOTIFY_COMPLETED));
+}
+
 // The final puzzles come after the last find, one per return to the scene,
 // each with its speech first, and may not be put aside.
 TEST_F(EvidenceEndTest, FinalPuzzlesComeAfterTheLastFindThenTheSummary)
