@@ -20,6 +20,7 @@
 #include "playermanager.h"
 #include "slider.h"
 #include "spritecontroller.h"
+#include "theme.h"
 
 #include "tvk2/error.h"
 #include "tvk2/list.h"
@@ -339,6 +340,9 @@ void MainMenu::onBecomeTop()
     GameMode::onBecomeTop();
     GameApp* app = getApp();
     app->showCursor(true);
+    // The arrow, whatever a scene or puzzle left before the way back here.
+    if (app->getTheme())
+        app->setCursor(app->getTheme()->getDefaultCursor());
     app->playMusic("st_main_menu", 1);
     app->setFrameRate(MENU_FPS);
     // Not built: the Flash message is all there is.

@@ -16,6 +16,7 @@
 #include "keycodes.h"
 #include "modetransition.h"
 #include "playermanager.h"
+#include "theme.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,23 @@ TEST_F(MainMenuTest, EscapeAsksBeforeQuittingLikeTheQuitButton)
     EXPECT_FALSE(menu->onKeyUp('a', 0));
     EXPECT_TRUE(menu->onKeyUp(Key::ESCAPE, 0));
     EXPECT_TRUE(journal.contains("app:showQuitConfirmation"));
+}
+
+// The magnifier a scene or puzzle left stayed on the main menu.
+TEST_F(MainMenuTest, BackOnTopItShowsTheArrow)
+{
+    TVK::SmartPtr<Theme> theme(new Theme());
+    theme->setDefaultCursor(app.cachePicture("cursor_default", 32, 32));
+    app.setTheme(theme);
+    app.cachePicture("cursor_magnifying", 32, 32);
+    storeProfiles({"Ann"});
+    app.setSetting("CurrentPlayerName", "ann");
+    pushMenu();
+    ProbeMode* scene = pushProbe("scene");
+    app.setCursor(app.getImage("cursor_magnifying"));  // as a scene's end leaves it
+    scene->endMode();
+    ASSERT_EQ(app.getTopMode(), menu);
+    EXPECT_EQ(app.cursorName(), "cursor_default");
 }
 
 TEST_F(MainMenuTest, TheMenuTakesThePlayerManagerWithIt)

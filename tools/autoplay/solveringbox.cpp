@@ -1,14 +1,19 @@
 // The ring box: turns ring 3 to 0, then ring 1, then ring 2 (each later
 // ring leaves the earlier ones alone), clicking each ring where no other
-// ring is.
+// ring is. Where screens are taken, the skip question is asked first and
+// declined.
 #include "playpuzzles.h"
 
 #include "clockmanager.h"
+#include "dvdialogs.h"
+#include "dvhelpers.h"
+#include "dvplayer.h"
 #include "playsteps.h"
 #include "pz-ringbox.h"
 #include "uimanager.h"
 
 #include "custombutton.h"
+#include "keycodes.h"
 #include "sprite.h"
 
 namespace {
@@ -45,6 +50,14 @@ void solveRingBox(Autoplayer& player, PuzzleBox* box, Screens* screens)
     player.waitUntil([&] { return player.top() != box || box->getState() == GameMode::STATE_RUNNING; },
                      "the ring box to start");
     settleAndShoot(player, screens, "");
+    // On the tour the skip question is shown too, and declined.
+    if (screens && !screens->has("dvskippuzzle") && g_pCurrentPlayer->m_nSkips > 0) {
+        player.clickButton(PuzzleMode::MSG_SKIP);
+        player.waitForTop<DVSkipPuzzle>();
+        settleAndShoot(player, screens, "");
+        player.pressKey(Key::ESCAPE, 0);
+        player.waitUntil([&] { return player.top() == box; }, "the ring box after the skip question");
+    }
     const std::vector<int32_t> clicks = box->getRings().solution();
     for (int32_t ring : clicks) {
         if (player.top() != box || box->PuzzleMode::isSolved())
