@@ -310,8 +310,8 @@ public:
     void loadSettings();
     void writeSettings();
     // Takes the file only when all of it is sound; a damaged one is logged
-    // with its path and the reason, moved to path + ".bad", and leaves the
-    // settings as they were.
+    // with its path and the reason, moved to path + ".bad" (".bad-2", ...
+    // when taken), and leaves the settings as they were.
     void readSettingsFile(const TVK::String& path);
     // Replaces the file at once, or throws FileAccessException naming the
     // path and the system's reason and leaves the old file as it was.

@@ -15,10 +15,12 @@
 #include "tvk2/xml.h"
 #include "tvk2/zstream.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -118,15 +120,74 @@ void syncFolder(const TVK::String& path)
 
 // A settings file that cannot be read still holds the profiles: it moves to
 // path + ".bad" before the defaults are written in its place. A move needs
-// no read access, so even an unreadable file is kept.
+// no read access, so even an unreadable file is kept. An earlier bad copy is
+// never replaced: the next one is numbered (path + ".bad-2", ".bad-3", ...).
+// The hard link fails on a name that is taken; a file system without links
+// gets a rename to a name found free.
 void keepBadCopy(const TVK::String& path)
 {
     TVK_TRACE();
-    const TVK::String copy = path + ".bad";
-    if (rename(path.c_str(), copy.c_str()) == 0)
+    const int32_t MAX_BAD_COPIES = 1000;
+    TVK::String copy;
+    int error = EEXIST;
+    for (int32_t n = 1; n <= MAX_BAD_COPIES && error == EEXIST; ++n) {
+        copy = path + (n == 1 ? TVK::String(".bad") : TVK::String::format(".bad-%d", n));
+        if (link(path.c_str(), copy.c_str()) == 0) {
+            error = unlink(path.c_str()) == 0 ? 0 : errno;
+        } else if (errno == EEXIST) {
+            error = EEXIST;
+        } else if (access(copy.c_str(), F_OK) != 0 && errno == ENOENT) {
+            error = rename(path.c_str(), copy.c_str()) == 0 ? 0 : errno;
+        } else {
+            error = EEXIST;
+        }
+    }
+    if (error == 0)
         GameApp::log("G: Bad config kept as %s\n", copy.c_str());
     else
-        GameApp::log("G: ** Cannot keep bad config as %s : %s **\n", copy.c_str(), strerror(errno));
+        GameApp::log("G: ** Cannot keep bad config as %s : %s **\n", copy.c_str(), strerror(error));
+}
+
+const char* const TEMPORARY_MARK = ".tmp.";
+
+// Whether name is base + suffix + six characters that mkostemp draws (letters
+// and digits). Without a suffix (the temporaries of earlier versions) a
+// lower-case word such as "backup" is not taken for one.
+bool isTemporaryName(const char* name, const TVK::String& base, const char* suffix)
+{
+    const size_t baseLength = static_cast<size_t>(base.length());
+    const size_t suffixLength = strlen(suffix);
+    if (strlen(name) != baseLength + suffixLength + 6 || strncmp(name, base.c_str(), baseLength) != 0 ||
+        strncmp(name + baseLength, suffix, suffixLength) != 0)
+        return false;
+    bool drawn = suffixLength > 1;
+    for (const char* p = name + baseLength + suffixLength; *p; ++p) {
+        if (!isalnum(static_cast<unsigned char>(*p)))
+            return false;
+        drawn = drawn || !islower(static_cast<unsigned char>(*p));
+    }
+    return drawn;
+}
+
+// Temporary files that a killed save left beside the settings file. Called
+// with the lock held, so no save of this file is under way.
+void removeStaleTemporaries(const TVK::String& path)
+{
+    TVK_TRACE();
+    const int32_t slash = path.rfindChar('/');
+    const TVK::String folder = slash < 0 ? TVK::String(".") : (slash == 0 ? TVK::String("/") : path.left(slash));
+    const TVK::String base = slash < 0 ? path : path.mid(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const struct dirent* entry = readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, base, TEMPORARY_MARK) && !isTemporaryName(entry->d_name, base, "."))
+            continue;
+        const TVK::String stale = folder + "/" + entry->d_name;
+        if (unlink(stale.c_str()) == 0)
+            GameApp::log("G: Stale temporary settings file %s removed\n", stale.c_str());
+    }
+    closedir(dir);
 }
 
 // The message of the exception in flight, without the line end some carry.
@@ -199,7 +260,8 @@ void GameApp::writeSettings()
 // and renamed over it, so that a crash, a kill or a full disk leaves the old
 // file whole and a reader always finds one complete file. Writers take
 // turns through a lock on path + ".lock", so that two processes saving at
-// once never write the same file.
+// once never write the same file; under it, the temporary files that killed
+// saves left behind are removed.
 void GameApp::writeSettingsFile(const TVK::String& path)
 {
     TVK_TRACE();
@@ -231,7 +293,8 @@ void GameApp::writeSettingsFile(const TVK::String& path)
             throwSaveError(path, errno, "lock");
     }
 
-    const TVK::String pattern = path + ".XXXXXX";
+    removeStaleTemporaries(path);
+    const TVK::String pattern = path + TEMPORARY_MARK + "XXXXXX";
     std::vector<char> temp(pattern.c_str(), pattern.c_str() + pattern.length() + 1);
     Descriptor file(mkostemp(temp.data(), O_CLOEXEC));
     if (file.get() < 0)
@@ -258,7 +321,7 @@ void GameApp::writeSettingsFile(const TVK::String& path)
 // Reads the format written above, all of it: the zlib checksum, the end of
 // the stream and the end of the file are checked before any setting is
 // taken. A damaged file leaves the settings as they were; it is logged and
-// kept as path + ".bad".
+// kept as path + ".bad" (numbered beside earlier ones).
 void GameApp::readSettingsFile(const TVK::String& path)
 {
     TVK_TRACE();

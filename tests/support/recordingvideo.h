@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_RECORDINGVIDEO_H
 #define TESTSUPPORT_RECORDINGVIDEO_H
 
+#include "image.h"  // the pointer picture is held by value
 #include "videodriver.h"
 
 #include "tvk2/refcount.h"
