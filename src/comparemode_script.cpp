@@ -38,7 +38,9 @@
 //   suspectspeech | hiddensuspectspeech <name> <text...>
 //   randomfixlayout <n>
 // A damaged line throws FatalErrorException naming the script, the line and
-// the problem. Suspect names and puzzle ids are compared lower-cased.
+// the problem; so do a puzzle id that is no row of the launch table and a
+// script without an "object" line. Suspect names and puzzle ids are
+// compared lower-cased.
 
 namespace {
 
@@ -304,7 +306,7 @@ private:
         if (owner->pPuzzle)
             m_reader.fail(TVK::String::format("\"puzzle\": the difference already waits for \"%s\"",
                                               owner->pPuzzle->sName.c_str()));
-        PuzzleReference* reference = m_pScene->getPuzzleReference(m_reader.token(1).toLower().c_str());
+        PuzzleReference* reference = m_pScene->getPuzzleReference(m_reader.puzzleIdAt(1).toLower().c_str());
         ++reference->nUsers;
         const TVK::String speech = m_reader.getRest(2);
         if (!speech.isEmpty())
@@ -361,10 +363,10 @@ bool CompareMode::readSharedKey(const ScriptLineReader& reader, const TVK::Strin
         }
     } else if (key == "finalpuzzle") {
         reader.needTokens(2, "a puzzle id");
-        getPuzzleReference(reader.token(1).toLower().c_str());
+        getPuzzleReference(reader.puzzleIdAt(1).toLower().c_str());
     } else if (key == "puzzlespeech") {
         reader.needTokens(3, "a puzzle id and a text");
-        getPuzzleReference(reader.token(1).toLower().c_str())->sPuzzleSpeech = reader.getRest(2);
+        getPuzzleReference(reader.puzzleIdAt(1).toLower().c_str())->sPuzzleSpeech = reader.getRest(2);
     } else if (key == "endspeech") {
         m_sEndSpeech = reader.getRest(1);
     } else {

@@ -40,7 +40,9 @@
 //   endspeech <text...>
 // <name> is a whole number: 0 or more draws that stroke of the scene's
 // "<scene>_stroke.template", a negative one the brush circle. A damaged line
-// throws FatalErrorException naming the script, the line and the problem.
+// throws FatalErrorException naming the script, the line and the problem; so
+// do a puzzle id that is no row of the launch table and a script without a
+// "diff" line.
 
 namespace {
 

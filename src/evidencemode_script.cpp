@@ -42,7 +42,8 @@
 //   hidesuspects, nosummaryscreen, nospawnscore, fastending, noflyitems,
 //   noshowlabels
 // A damaged line throws FatalErrorException naming the script, the line and
-// the problem.
+// the problem; so do a puzzle id that is no row of the launch table and a
+// script without an object to find.
 
 namespace {
 
@@ -418,7 +419,8 @@ private:
     void readPuzzle()
     {
         EvidenceTag* tag = currentTag();
-        tag->sPuzzle = word(1, "a puzzle id");
+        word(1, "a puzzle id");
+        tag->sPuzzle = m_reader.puzzleIdAt(1);
         tag->sPuzzleSpeech = m_reader.getRest(2);
         m_pScene->getPuzzleReference(tag->sPuzzle.c_str());
     }
@@ -480,7 +482,8 @@ private:
 
     void readFinalPuzzle()
     {
-        PuzzleReference* pPuzzle = m_pScene->getPuzzleReference(word(1, "a puzzle id").c_str());
+        word(1, "a puzzle id");
+        PuzzleReference* pPuzzle = m_pScene->getPuzzleReference(m_reader.puzzleIdAt(1).c_str());
         const TVK::String speech = m_reader.getRest(2);
         if (!speech.isEmpty())
             pPuzzle->sPuzzleSpeech = speech;
@@ -488,7 +491,8 @@ private:
 
     void readFinalPuzzleSpeech()
     {
-        PuzzleReference* pPuzzle = m_pScene->getPuzzleReference(word(1, "a puzzle id and a picture").c_str());
+        word(1, "a puzzle id and a picture");
+        PuzzleReference* pPuzzle = m_pScene->getPuzzleReference(m_reader.puzzleIdAt(1).c_str());
         const TVK::String picture = word(2, "a puzzle id and a picture");
         if (pPuzzle->sPuzzleSpeech.isEmpty())
             m_reader.fail(

@@ -1,5 +1,7 @@
 #include "scriptlinereader.h"
 
+#include "puzzlelauncher.h"
+
 #include "helpers.h"
 
 #include "tvk2/error.h"
@@ -56,6 +58,15 @@ float ScriptLineReader::floatAt(int32_t i, const TVK::String& keyword) const
     if (end == text.c_str() || *end != '\0')
         fail(TVK::String::format("\"%s\": expected a number, found \"%s\"", keywordOr(keyword).c_str(), text.c_str()));
     return parseFloat(text);
+}
+
+TVK::String ScriptLineReader::puzzleIdAt(int32_t i) const
+{
+    const TVK::String id = token(i);
+    const PuzzleLaunch* row = findPuzzleLaunch(id.toLower().c_str());
+    if (!row || !row->make)
+        fail(TVK::String::format("\"%s\": no puzzle \"%s\" in the launch table", token(0).c_str(), id.c_str()));
+    return id;
 }
 
 TVK::String ScriptLineReader::numberToken(int32_t i, const TVK::String& keyword) const

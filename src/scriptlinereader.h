@@ -35,6 +35,9 @@ public:
     // written.
     int32_t integerAt(int32_t i, const TVK::String& keyword = TVK::String(), const char* what = nullptr) const;
     float floatAt(int32_t i, const TVK::String& keyword = TVK::String()) const;
+    // Token i, which must name a row of the puzzle launcher's table (compared
+    // lower-cased): a scene would otherwise stop at the puzzle, in play.
+    TVK::String puzzleIdAt(int32_t i) const;
 
 private:
     TVK::String numberToken(int32_t i, const TVK::String& keyword) const;

@@ -254,6 +254,10 @@ TEST_F(CompareScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"pictures pic_a pic_b\nrandomfixlayout many\n", "line 2: \"randomfixlayout\": expected a whole number"},
         {"object 100 door_%c Door\n", "no \"pictures\" line names the picture pair"},
         {"pictures pic_a pic_b\npipes pipe_%c\n", "line 2: no \"object\" line: the scene has nothing to find"},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\npuzzle c99nothing\n",
+         "line 3: \"puzzle\": no puzzle \"c99nothing\" in the launch table"},
+        {"pictures pic_a pic_b\npuzzlespeech c99nothing vek|Hi.\n",
+         "line 2: \"puzzlespeech\": no puzzle \"c99nothing\" in the launch table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

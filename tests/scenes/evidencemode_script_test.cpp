@@ -255,6 +255,9 @@ TEST_F(EvidenceScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"evidence Key\nsilhouette shape_key\npipes pipe\n",
          "line 3: no \"item\" or \"sequentialitem\" line: the scene has nothing to find"},
         {"", "line 1: no \"item\" or \"sequentialitem\" line: the scene has nothing to find"},
+        {"evidence A\nitem 10 key\npuzzle c99nothing vek|Open it.\n",
+         "line 3: \"puzzle\": no puzzle \"c99nothing\" in the launch table"},
+        {"finalpuzzle C99none\n", "line 1: \"finalpuzzle\": no puzzle \"C99none\" in the launch table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
