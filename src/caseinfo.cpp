@@ -61,7 +61,7 @@ public:
             else if (keyword == "description")
                 book(keyword)->m_sDescription = m_reader.getLine().mid(keyword.length()).trim();
             else if (keyword == "timelimitsec")
-                book(keyword)->m_nTimeLimit = bounded(keyword, 1, Limits::MAX_CLOCK_SECONDS);
+                book(keyword)->m_nTimeLimit = timeLimit(keyword);
             else if (keyword == "hints")
                 book(keyword)->m_nStartHints = bounded(keyword, 0, Limits::MAX_COUNT);
         }
@@ -76,6 +76,16 @@ private:
         if (held != value)
             GameApp::log("WARNING : %s%s %d held at %d\n", m_reader.where().c_str(), keyword.c_str(), value, held);
         return held;
+    }
+
+    // A clock that starts at 0 or below loses the case before play.
+    int32_t timeLimit(const TVK::String& keyword) const
+    {
+        const int32_t seconds = m_reader.integerAt(1, keyword);
+        if (seconds <= 0)
+            m_reader.fail(TVK::String::format("\"%s\" %d: a case needs a time limit above 0 seconds",
+                                              keyword.c_str(), seconds));
+        return bounded(keyword, 1, Limits::MAX_CLOCK_SECONDS);
     }
 
     CaseBook* book(const TVK::String& keyword) const

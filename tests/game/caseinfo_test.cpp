@@ -79,6 +79,8 @@ TEST(CaseListTest, BadLinesNameTheFileTheLineAndTheProblem)
         {book + "title true left 2 Harbour\n", "line 2: \"title\": expected a number, found \"left\""},
         {book + "\n\ntimelimitsec 20m\n", "line 4: \"timelimitsec\": expected a whole number, found \"20m\""},
         {book + "hints\n", "line 2: \"hints\" needs a number"},
+        {book + "timelimitsec 0\n", "line 2: \"timelimitsec\" 0: a case needs a time limit above 0 seconds"},
+        {book + "timelimitsec -30\n", "line 2: \"timelimitsec\" -30: a case needs a time limit above 0 seconds"},
     };
     for (const Case& c : cases) {
         Books books;
