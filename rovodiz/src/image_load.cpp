@@ -48,6 +48,19 @@ private:
     SubImageNesting& operator=(const SubImageNesting&) = delete;
 };
 
+// A field of a description: an optional sign and up to nine digits. Read
+// leniently, "abc" would place a picture at 0 without a word.
+bool isWholeNumber(const TVK::String& token)
+{
+    const char* p = token.c_str();
+    if (*p == '-' || *p == '+')
+        ++p;
+    int32_t digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        ++digits;
+    return *p == '\0' && digits > 0 && digits <= 9;
+}
+
 } // namespace
 
 void Image::loadByName(const ResourceChain& resources, const TVK::String& name, bool convert, bool companion)
@@ -81,6 +94,11 @@ void Image::loadSubImage(const TVK::String& resourceName, const TVK::String& tex
         TVK_THROWF(TVK::FatalErrorException,
                    "Image::loadSubImage : '%s' : expected 5 tokens (parent x y w h), found %d", resourceName.c_str(),
                    tokens.size());
+    const char* const fields[] = {"x", "y", "w", "h"};
+    for (int32_t i = 1; i <= 4; ++i)
+        if (!isWholeNumber(tokens.at(i)))
+            TVK_THROWF(TVK::FatalErrorException, "Image::loadSubImage : '%s' : %s \"%s\" is not a whole number",
+                       resourceName.c_str(), fields[i - 1], tokens.at(i).c_str());
     const int32_t x = parseDecimal(tokens.at(1).c_str());
     const int32_t y = parseDecimal(tokens.at(2).c_str());
     const int32_t w = parseDecimal(tokens.at(3).c_str());
@@ -109,6 +127,11 @@ void Image::loadSpec(const TVK::String& resourceName, const TVK::String& text)
         if (tokens.size() != 5)
             TVK_THROWF(TVK::FatalErrorException, "%s line %d : vcanvas takes 4 numbers, found %d",
                        resourceName.c_str(), reader.getTextLine(), tokens.size() - 1);
+        const char* const fields[] = {"canvasWidth", "canvasHeight", "pictureX", "pictureY"};
+        for (int32_t i = 1; i <= 4; ++i)
+            if (!isWholeNumber(tokens.at(i)))
+                TVK_THROWF(TVK::FatalErrorException, "%s line %d : vcanvas %s \"%s\" is not a whole number",
+                           resourceName.c_str(), reader.getTextLine(), fields[i - 1], tokens.at(i).c_str());
         const int32_t canvasW = parseDecimal(tokens.at(1).c_str());
         const int32_t canvasH = parseDecimal(tokens.at(2).c_str());
         if (canvasW < 0 || canvasH < 0)

@@ -98,6 +98,14 @@ TEST_F(ImageLoadTest, DamagedDescriptionsNameTheFileAndTheProblem)
     add("odd.spec", "\n# comment\nscale 1 2 3 4\n");
     add("shrunk.png", "blank 2 2");
     add("shrunk.spec", "vcanvas -5 10 0 0\n");
+    // Fields that are not whole numbers used to read as 0.
+    add("letters.png", "blank 2 2");
+    add("letters.spec", "vcanvas 10 10 0 0\nvcanvas abc 10 0 0\n");
+    add("half.png", "blank 2 2");
+    add("half.spec", "vcanvas 10 10 1.5 0\n");
+    add("huge.png", "blank 2 2");
+    add("huge.spec", "vcanvas 10 10 0 9999999999\n");
+    add("wordy.subimage", "RovoDiz::SystemFont 0 y 4 5");
 
     EXPECT_EQ(failure<TVK::FatalErrorException>("short"),
               "Image::loadSubImage : 'short.subimage' : expected 5 tokens (parent x y w h), found 4");
@@ -106,6 +114,14 @@ TEST_F(ImageLoadTest, DamagedDescriptionsNameTheFileAndTheProblem)
     EXPECT_EQ(failure<TVK::FatalErrorException>("plain"), "plain.spec line 1 : vcanvas takes 4 numbers, found 3");
     EXPECT_EQ(failure<TVK::FatalErrorException>("odd"), "Unknown token scale at odd.spec, line 3");
     EXPECT_EQ(failure<TVK::ResourceException>("shrunk"), "shrunk.spec line 1 : negative canvas size -5x10");
+    EXPECT_EQ(failure<TVK::FatalErrorException>("letters"),
+              "letters.spec line 2 : vcanvas canvasWidth \"abc\" is not a whole number");
+    EXPECT_EQ(failure<TVK::FatalErrorException>("half"),
+              "half.spec line 1 : vcanvas pictureX \"1.5\" is not a whole number");
+    EXPECT_EQ(failure<TVK::FatalErrorException>("huge"),
+              "huge.spec line 1 : vcanvas pictureY \"9999999999\" is not a whole number");
+    EXPECT_EQ(failure<TVK::FatalErrorException>("wordy"),
+              "Image::loadSubImage : 'wordy.subimage' : y \"y\" is not a whole number");
 }
 
 TEST_F(ImageLoadTest, ViewsAndClonesShareThePixelsAndKeepTheGeometry)
