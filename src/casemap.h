@@ -157,6 +157,9 @@ public:
     void appendSuspect(Suspect* suspect);
 
     // ---- The map screen (casemap_screen.cpp)
+    // The fixed pictures of the map (background, frame, sky, river and the
+    // place overlays), before the script adds its places.
+    void buildMapScreen();
     // A new place, hidden, with its animated sprite at (x + MAP_LEFT, y).
     Location* createLocation(const TVK::String& name, int x, int y);
     // Shows or hides the place and rebuilds every label.
@@ -166,9 +169,10 @@ public:
     // Centred on x when asked; kept between LABEL_LEFT and LABEL_RIGHT, the
     // left edge winning.
     void placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y, bool centred);
-    // When the label under its place leaves the map or covers an earlier
-    // label or an offered place, the first clear spot around the place:
-    // above, right, left, further down.
+    // When the label under its place leaves the map, covers an earlier
+    // label or an offered place, or hides a place's picture on the map, the
+    // first spot around the place clear of all these: above, right, left,
+    // further down; else the first clear of all but the pictures.
     void moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* location);
     // The first offered place whose sprite holds the point.
     Location* locationAt(int x, int y) const;
@@ -197,9 +201,6 @@ private:
     CaseMap(const CaseMap&) = delete;
     CaseMap& operator=(const CaseMap&) = delete;
 
-    // The fixed pictures of the map (background, frame, sky, river and the
-    // place overlays).
-    void buildMapScreen();
     // One pass of the machine after the resume checks: case end or the next
     // step. Answers true when the next step should be taken at once.
     bool takeNextStep();
@@ -225,6 +226,7 @@ private:
     bool m_bEndWhenTop;
     TVK::List<TVK::SmartPtr<Label>> m_lLabels;
     TVK::SmartPtr<Sprite> m_pSky[2];
+    TVK::List<TVK::SmartPtr<Sprite>> m_lOverlays;  // the places' pictures on the map
     float m_fSkyX;
 };
 

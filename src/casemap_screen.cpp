@@ -65,8 +65,13 @@ void CaseMap::buildMapScreen()
     TVK::SmartPtr<AnimSprite> river(new AnimSprite(app->getAnimation("map_river.anim"), MAP_LEFT, 0, RIVER_DEPTH));
     river->addController(new SCPlayAnimation(false));
     addSprite(TVK::SmartPtr<Sprite>(river.get()));
-    for (int32_t i = 1; i <= OVERLAY_COUNT; ++i)
-        addSprite(new Sprite(TVK::String::format("map_location%da", i).c_str(), MAP_LEFT, 0, OVERLAY_DEPTH));
+    m_lOverlays.clear();
+    for (int32_t i = 1; i <= OVERLAY_COUNT; ++i) {
+        TVK::SmartPtr<Sprite> overlay(
+            new Sprite(TVK::String::format("map_location%da", i).c_str(), MAP_LEFT, 0, OVERLAY_DEPTH));
+        addSprite(overlay);
+        m_lOverlays.append(overlay);
+    }
 }
 
 Location* CaseMap::createLocation(const TVK::String& name, int x, int y)
@@ -157,8 +162,9 @@ void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* 
     // A label must stay on the parchment and not hide another label or a
     // place to click, its own included: with several places offered, long
     // step texts run into their neighbours, and places near the frame's
-    // lower edge would put theirs below the screen.
-    auto clear = [&]() {
+    // lower edge would put theirs below the screen. Best, it hides no
+    // place's picture on the map either.
+    auto clear = [&](bool sparePictures) {
         const Rect bounds = label->getBounds();
         if (bounds.top < LABEL_TOP || bounds.bottom > LABEL_BOTTOM)
             return false;
@@ -168,9 +174,13 @@ void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* 
         for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
             if (n->value->m_bEnabled && n->value->m_pSprite && overlaps(bounds, n->value->m_pSprite->getBounds()))
                 return false;
+        if (sparePictures)
+            for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = m_lOverlays.getHead(); n; n = n->next)
+                if (overlaps(bounds, n->value->getBounds()))
+                    return false;
         return true;
     };
-    if (clear() || !location->m_pSprite)
+    if (clear(true) || !location->m_pSprite)
         return;
     const Point first = label->getPosition();
     const Rect place = location->m_pSprite->getBounds();
@@ -183,15 +193,18 @@ void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* 
         int x, y;
         bool centred;
     };
-    std::vector<Spot> spots = {{centreX, place.top - gap - height, true},
+    std::vector<Spot> spots = {{static_cast<int>(first.x), static_cast<int>(first.y), false},
+                               {centreX, place.top - gap - height, true},
                                {place.right + gap, centreY, false},
                                {place.left - gap - width, centreY, false}};
     for (int row = 1; row <= LABEL_EXTRA_ROWS; ++row)
         spots.push_back({centreX, place.bottom + gap + row * (height + 2 * LABEL_BORDER + 2), true});
-    for (const Spot& spot : spots) {
-        placeLocationLabel(label, spot.x, spot.y, spot.centred);
-        if (clear())
-            return;
+    for (bool sparePictures : {true, false}) {
+        for (const Spot& spot : spots) {
+            placeLocationLabel(label, spot.x, spot.y, spot.centred);
+            if (clear(sparePictures))
+                return;
+        }
     }
     // Nowhere clear: the first spot.
     label->setPosition(first.x, first.y);

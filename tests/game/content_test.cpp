@@ -926,6 +926,9 @@ TEST_F(GeneratedContent, EveryMapStepShowsOneClearLabelPerOfferedPlace)
     loadCaseList(books);
     for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
         CaseMap map(books.at(caseId - 1));
+        // The map's pictures first, as on screen: labels keep clear of them
+        // where they can.
+        map.buildMapScreen();
         map.loadCaseScript(caseId);
         int32_t stepNumber = 0;
         for (const TVK::ListNode<CaseStep*>* s = map.getSteps().getHead(); s; s = s->next) {
