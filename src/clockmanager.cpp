@@ -77,18 +77,14 @@ void ClockManager::update(float dt)
 
     if (g_fCaseClock < 0.0f) {
         // The next update clamps the clock to 0.
-        for (int i = 0; i < 4; ++i)
-            m_pDigits[i]->setImageByName("digit1_0");
-        m_pMinutesHand->setRotation(0.0f);
-        m_pSecondsHand->setRotation(0.0f);
+        showZero();
         return;
     }
 
     const int t = static_cast<int>(g_fCaseClock);
     const int minutes = t / 60;
     const int seconds = t % 60;
-    m_pMinutesHand->setRotation(static_cast<float>(-(minutes + 1) * 6));
-    m_pSecondsHand->setRotation(static_cast<float>(-seconds * 6));
+    setHands(minutes, seconds);
 
     for (int i = 0; i < 2; ++i) {
         if (dt > 0.0f) {
@@ -105,21 +101,31 @@ void ClockManager::redraw()
 {
     TVK_TRACE();
     if (g_fCaseClock < 0.0f) {
-        for (int i = 0; i < 4; ++i)
-            m_pDigits[i]->setImageByName("digit1_0");
-        m_pMinutesHand->setRotation(0.0f);
-        m_pSecondsHand->setRotation(0.0f);
+        showZero();
         return;
     }
     const int t = static_cast<int>(g_fCaseClock);
     const int minutes = t / 60;
     const int seconds = t % 60;
-    m_pMinutesHand->setRotation(static_cast<float>(-(minutes + 1) * 6));
-    m_pSecondsHand->setRotation(static_cast<float>(-seconds * 6));
+    setHands(minutes, seconds);
     for (int i = 0; i < 2; ++i) {
         setDigit(i, minutes, minutes, 0.0f);
         setDigit(i + 2, seconds, seconds, 0.0f);
     }
+}
+
+void ClockManager::showZero()
+{
+    for (int i = 0; i < 4; ++i)
+        m_pDigits[i]->setImageByName("digit1_0");
+    m_pMinutesHand->setRotation(0.0f);
+    m_pSecondsHand->setRotation(0.0f);
+}
+
+void ClockManager::setHands(int minutes, int seconds)
+{
+    m_pMinutesHand->setRotation(static_cast<float>(-(minutes + 1) * 6));
+    m_pSecondsHand->setRotation(static_cast<float>(-seconds * 6));
 }
 
 void ClockManager::setDigit(int index, int newValue, int oldValue, float dt)

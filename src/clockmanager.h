@@ -33,6 +33,10 @@ public:
     void setDigit(int index, int newValue, int oldValue, float dt);
 
 private:
+    // The face of a clock that has run out: 00:00, both hands at twelve.
+    void showZero();
+    void setHands(int minutes, int seconds);
+
     TVK::SmartPtr<Sprite> m_pSecondsHand;
     TVK::SmartPtr<Sprite> m_pMinutesHand;
     TVK::SmartPtr<Sprite> m_pDigits[4];
