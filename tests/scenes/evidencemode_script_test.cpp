@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,20 @@ TEST_F(EvidenceScriptTest, EachKeyBuildsWhatTheSceneHolds)
         std::unique_ptr<EvidenceMode> scene(readScene(c.script));
         c.check(scene.get());
     }
+}
+
+// Over many seeds a fixed layout of 3 takes each of the vase's three
+// variants, the last one too.
+TEST_F(EvidenceScriptTest, AFixedLayoutReachesEveryVariant)
+{
+    std::set<std::string> seen;
+    for (int seed = 1; seed <= 60; ++seed) {
+        player.getMinigameState("test")->m_nSeed = seed;
+        g_bHatPlaced = false;
+        std::unique_ptr<EvidenceMode> scene(readScene("randomfixlayout 3\nevidence A\nitem 10 vase\n"));
+        seen.insert(objectNamed(scene.get(), "vase")->sImage.c_str());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"vase_1", "vase_2", "vase_3"}));
 }
 
 TEST_F(EvidenceScriptTest, ObjectsAreHitWhereTheirPictureIsDrawn)

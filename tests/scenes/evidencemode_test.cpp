@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST_F(EvidenceModeTest, AClickFindsWhatTheLensCovers)
         {true, 266, true},    // 19 pixels right of the key's middle, inside the lens
         {false, 266, false},  // the same click with the small lens misses
         {false, 256, true},   // the small lens on the key's edge
+        {false, 262, false},  // the small lens 5 pixels right of the key's edge
         {true, 300, false},   // nothing under the large lens
     };
     for (const auto& c : cases) {
@@ -100,6 +102,43 @@ TEST_F(EvidenceModeTest, FindsScoreTheirPointsWithTheSpeedShareAndTheQuickBonus)
     EXPECT_EQ(g_nScore, 1600 + 150 + 100);
     EXPECT_EQ(scene->getBonusPoints(), 50 + 350 + 150);
     EXPECT_EQ(audio->plays(&app, "sfx_speed_bonus"), 2);
+}
+
+// The points rise from the middle of the found picture as drawn, at
+// (247, 77), whether the object flies or stays.
+TEST_F(EvidenceModeTest, ThePointsRiseAboveTheMiddleOfTheFoundPicture)
+{
+    for (const char* flag : {"", "noflyitems\n"}) {
+        SCOPED_TRACE(flag);
+        player.clearMinigameStates();
+        EvidenceMode* scene = openScene(std::string(flag) + THREE_OBJECTS);
+        frames(1);
+        clickObject(scene, "key");
+        std::vector<Point> labels;
+        for (const TVK::ListNode<TVK::SmartPtr<Particle>>* n = scene->getParticles().getHead(); n; n = n->next)
+            if (n->value->getSprite() && n->value->getSprite()->getDepth() == 162)
+                labels.push_back(n->value->getPosition());
+        // The points label stands 45 pixels above that, and its text 25 more.
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_FLOAT_EQ(labels[0].x, 247.0f);
+        EXPECT_FLOAT_EQ(labels[0].y, 77.0f - 45.0f - 25.0f);
+        scene->endMode();
+    }
+}
+
+TEST_F(EvidenceModeTest, TheHatFliesToTheHatOnTheShelf)
+{
+    player.m_lTipShown.set(7, true);
+    addObject("hat", 300, 400);
+    EvidenceMode* scene = openScene(std::string(THREE_OBJECTS) + "deerstalkerhat hat\n");
+    Evidence* hat = objectNamed(scene, "hat");
+    ASSERT_NE(hat, nullptr);
+    const TVK::SmartPtr<Sprite> flying = hat->pSprite;
+    clickObject(scene, "hat");
+    ASSERT_TRUE(hat->bFound);
+    frames(200);
+    EXPECT_FLOAT_EQ(flying->getPosition().x, 128.0f);
+    EXPECT_FLOAT_EQ(flying->getPosition().y, 451.0f);
 }
 
 TEST_F(EvidenceModeTest, FourQuickMissesCostThreeMinutesUnlessTheSceneDoesNotScore)

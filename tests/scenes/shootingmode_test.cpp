@@ -97,6 +97,34 @@ protected:
     }
 };
 
+// The house front's openings as drawn: centre, base line, walking path and
+// its shift, and the two jambs, in the picture's pixels and in list order.
+TEST_F(ShootingTest, TheWindowsAreTheHouseFrontsOpenings)
+{
+    const int expected[][6] = {
+        {90, 200, 150, 0, 63, 115},      {417, 200, 150, 0, 387, 442},    {765, 200, 150, 0, 730, 784},
+        {1068, 200, 150, 0, 1029, 1083}, {126, 485, 120, 0, 97, 146},     {414, 485, 120, 0, 402, 451},
+        {759, 485, 120, 0, 722, 771},    {1019, 485, 120, 0, 1002, 1050}, {33, 670, 80, 0, 10, 55},
+        {104, 670, 80, 10, 99, 144},     {228, 670, 80, 0, 202, 247},     {350, 670, 115, 10, 336, 396},
+        {515, 670, 120, 0, 474, 532},    {653, 670, 110, 0, 631, 690},    {786, 670, 100, 10, 766, 826},
+        {950, 670, 100, 0, 918, 962},    {1050, 670, 90, 0, 1019, 1064},  {1120, 670, 90, 15, 1107, 1150},
+        {62, 810, 90, -10, 37, 77},      {167, 810, 80, -10, 137, 178},   {245, 810, 90, -10, 217, 259},
+        {400, 810, 90, -10, 366, 419},   {507, 810, 90, -10, 472, 524},   {656, 810, 90, 10, 641, 693},
+        {783, 810, 90, -10, 747, 797},   {940, 810, 90, -20, 908, 947},   {1000, 810, 80, 10, 988, 1026},
+        {1117, 810, 70, -4, 1087, 1126}, {1180, 810, 70, 8, 1170, 1200},  {385, 940, 90, 10, 375, 421},
+        {495, 940, 90, 10, 486, 532},    {645, 940, 90, 10, 634, 680},    {779, 940, 90, -10, 747, 793},
+        {910, 940, 80, 0, 883, 921},     {997, 940, 80, 0, 971, 1006},    {1079, 940, 80, 0, 1054, 1087},
+        {1145, 940, 80, 16, 1138, 1174},
+    };
+    ShootingMode* scene = open();
+    ASSERT_EQ(scene->getWindows().size(), 37);
+    for (int i = 0; i < 37; ++i) {
+        const ShootingMode::Window* w = scene->getWindows().at(i);
+        const int got[6] = {w->nX, w->nY, w->nWidth, w->nSideOffset, w->nLeft, w->nRight};
+        EXPECT_EQ(std::vector<int>(got, got + 6), std::vector<int>(expected[i], expected[i] + 6)) << "window " << i;
+    }
+}
+
 // Every placement and every timing a figure gets, over many appearances,
 // is one the window table and the phase timings allow; a mirrored figure
 // mirrors its own copy, never the picture other figures share.
