@@ -39,6 +39,12 @@ void RingBox::setAngle(int32_t ring, int32_t angle)
     m_angles[ring] = angle;
 }
 
+void RingBox::deal(TVK::Random& random)
+{
+    for (int32_t ring = 0; ring < RINGS; ++ring)
+        setAngle(ring, random.nextInt(1, 7) * STEP);
+}
+
 int32_t RingBox::pattern(int32_t clicked, int32_t ring)
 {
     TVK_ASSERT(clicked >= 0 && clicked < RINGS && ring >= 0 && ring < RINGS);
@@ -101,8 +107,8 @@ void PuzzleBox::onBeginMode()
     m_pBackground = addSprite(new Sprite(background, CENTRE_X, centreY, BACKGROUND_DEPTH));
 
     m_lRings.clear();
+    m_rings.deal(m_boxRandom);
     for (int32_t ring = 0; ring < RingBox::RINGS; ++ring) {
-        m_rings.setAngle(ring, m_boxRandom.nextInt(1, 7) * RingBox::STEP);
         TVK::SmartPtr<Image> picture = loadImage(ringPicture(ring, m_rings.getAngle(ring)));
         picture->alignHotspot(MIDDLE);
         m_lRings.append(addSprite(new Sprite(picture, CENTRE_X, centreY, RING_DEPTH)));

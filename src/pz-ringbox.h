@@ -22,6 +22,8 @@ public:
 
     RingBox() : m_angles{0, 0, 0} {}
 
+    // The start: every ring at a random 45 to 315, never at 0.
+    void deal(TVK::Random& random);
     void setAngle(int32_t ring, int32_t angle);
     int32_t getAngle(int32_t ring) const { return m_angles[ring]; }
     // Adds the clicked ring's row of the pattern, each angle wrapping to 0

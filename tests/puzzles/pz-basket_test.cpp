@@ -88,6 +88,32 @@ TEST_F(PuzzleBasketTest, TheBasketIsCentredOnThePlayAreaWithTheRopesBelowItsCorn
     }
 }
 
+// Small ropes leave room enough: each start place is clear of the ropes
+// placed before it.
+TEST_F(PuzzleBasketTest, TheRopesStartClearOfEachOtherWhereThereIsRoom)
+{
+    for (int rope = 0; rope < PuzzleBasket::ROPE_COUNT; ++rope)
+        app.cachePicture(TVK::String::format("c02_puzzle_rope%d", rope + 1).c_str(), 20, 20,
+                         Color(150, 110, 60, 255), true);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        bool done = false;
+        PuzzleBasket* basket = new PuzzleBasket(&done, "c02_basket");
+        basket->getRandom().seed(seed);
+        basket->init(scene, "c02_basket", nullptr);
+        push(basket);
+        for (int i = 0; i < PuzzleBasket::ROPE_COUNT; ++i)
+            for (int j = i + 1; j < PuzzleBasket::ROPE_COUNT; ++j) {
+                const Rect a = basket->getPieces().at(i)->getBounds();
+                const Rect b = basket->getPieces().at(j)->getBounds();
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << i << " and " << j;
+            }
+        basket->endMode();
+        frames(1);
+    }
+}
+
 TEST_F(PuzzleBasketTest, TheBasketIsSolvedWhenTheLastRopeIsDroppedIn)
 {
     PuzzleBasket* basket = open();

@@ -110,6 +110,29 @@ TEST_F(PuzzleBilliardsTest, TheCardsSpellTheWordIntoTheSlotsAndBothCsAreUsed)
 }
 
 // Which slot a drop is judged against: the first free one it overlaps.
+// Nine letters to a row, the second copy 7 pixels left and 6 lower; the
+// origin is (187, 30).
+TEST_F(PuzzleBilliardsTest, TheCardsLieInTheirGridWithTheSecondCopyAboveTheFirst)
+{
+    PuzzleBilliardCypher* puzzle = open();
+    ASSERT_NE(puzzle, nullptr);
+    const struct {
+        int letter, copy;
+        Point centre;
+        int depth;
+    } cases[] = {
+        {0, 0, Point(247.0f, 276.0f), 1},  {1, 0, Point(308.0f, 276.0f), 1},  {8, 0, Point(735.0f, 276.0f), 1},
+        {9, 0, Point(247.0f, 370.0f), 1},  {26, 0, Point(735.0f, 464.0f), 1}, {0, 1, Point(240.0f, 282.0f), 2},
+        {13, 1, Point(484.0f, 376.0f), 2}, {26, 1, Point(728.0f, 470.0f), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.letter << "/" << c.copy);
+        const TVK::SmartPtr<Sprite> card = puzzle->getCards().at(c.copy * PuzzleBilliardCypher::LETTER_COUNT + c.letter);
+        EXPECT_EQ(card->getPosition(), c.centre);
+        EXPECT_EQ(card->getDepth(), c.depth);
+    }
+}
+
 TEST_F(PuzzleBilliardsTest, ADropIsJudgedByTheFirstFreeSlotItOverlaps)
 {
     PuzzleBilliardCypher* puzzle = open();

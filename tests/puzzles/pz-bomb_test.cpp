@@ -115,6 +115,46 @@ TEST_F(PuzzleBombTest, TheFirstColourShowsAfterTheLongLeadInLaterLevelsAfterTheS
     EXPECT_TRUE(lit(bomb, 0));
 }
 
+TEST_F(PuzzleBombTest, TheTenLightsStandInTwoRowsOfFive)
+{
+    PuzzleBomb* bomb = open();
+    ASSERT_NE(bomb, nullptr);
+    const Point cells[BombSequence::CELLS] = {
+        Point(481.0f, 309.0f), Point(501.0f, 293.0f), Point(520.0f, 279.0f), Point(539.0f, 264.0f),
+        Point(558.0f, 249.0f), Point(498.0f, 331.0f), Point(518.0f, 316.0f), Point(537.0f, 301.0f),
+        Point(557.0f, 286.0f), Point(576.0f, 271.0f),
+    };
+    for (int cell = 0; cell < BombSequence::CELLS; ++cell) {
+        ASSERT_TRUE(bomb->getLightSprite(cell)) << cell;
+        EXPECT_EQ(bomb->getLightSprite(cell)->getPosition(), cells[cell]) << cell;
+    }
+}
+
+// A puzzle that may not be put aside has the row to its restart button.
+TEST_F(PuzzleBombTest, WithoutSolveLaterTheRestartButtonStandsAlone)
+{
+    bool done = false;
+    PuzzleBomb* bomb = new PuzzleBomb(&done, "c09_bomb");
+    bomb->setSolveLaterEnabled(false);
+    bomb->init(scene, "c09_bomb", nullptr);
+    push(bomb);
+    EXPECT_EQ(bomb->getRestartButton()->getPosition(), Point(374.0f, 540.0f));
+    EXPECT_FALSE(bomb->getSolveLaterButton());
+}
+
+// One colour of level 2 entered, the queue takes the nine it still wants.
+TEST_F(PuzzleBombTest, TheQueueTakesNoMoreThanTheLevelStillWants)
+{
+    PuzzleBomb* bomb = open();
+    enterLevel(bomb, 1);
+    enterLevel(bomb, 1);
+    ASSERT_EQ(bomb->getSequence().getLevel(), 2);
+    ASSERT_EQ(bomb->getSequence().getCorrectInLevel(), 1);
+    for (int i = 0; i < 10; ++i)
+        press(bomb->getSequence().getColour(1));
+    EXPECT_EQ(bomb->getSequence().getPendingCount(), 9);
+}
+
 TEST_F(PuzzleBombTest, TenRightColoursInTheTenthLevelSolveTheBomb)
 {
     PuzzleBomb* bomb = open();

@@ -71,6 +71,32 @@ TEST_F(PuzzleBookBoxTest, TheBooksStartInARowAndAreSolvedWhenTheLastGroupIsIn)
     ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
 }
 
+// Narrow books leave room enough in the start row: each start place is
+// clear of the books placed before it.
+TEST_F(PuzzleBookBoxTest, TheBooksStartClearOfEachOtherWhereThereIsRoom)
+{
+    for (int group = 0; group < PuzzleBookBox::BOOK_COUNT; ++group)
+        app.cachePicture(TVK::String::format("c14_bookbox_books%d", group + 1).c_str(), 10, 30,
+                         Color(150, 110, 60, 255), true);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        bool done = false;
+        PuzzleBookBox* box = new PuzzleBookBox(&done, "c14_bookbox");
+        box->getRandom().seed(seed);
+        box->init(scene, "c14_bookbox", nullptr);
+        push(box);
+        for (int i = 0; i < PuzzleBookBox::BOOK_COUNT; ++i)
+            for (int j = i + 1; j < PuzzleBookBox::BOOK_COUNT; ++j) {
+                const Rect a = box->getPieces().at(i)->getBounds();
+                const Rect b = box->getPieces().at(j)->getBounds();
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << i << " and " << j;
+            }
+        box->endMode();
+        frames(1);
+    }
+}
+
 TEST_F(PuzzleBookBoxTest, AMoveThatWouldPushTheBooksOffTheScreenIsRefused)
 {
     PuzzleBookBox* box = open();

@@ -16,6 +16,13 @@ namespace {
 const char* const GEM_SUFFIXES[] = {"1a", "1b", "2a", "2b", "2c", "3a", "3b",
                                     "4a", "4b", "5a", "5b", "5c", "6a", "6b"};
 
+// The twins scattered by a generator of the test's choosing.
+template <class T>
+class Seeded : public T {
+public:
+    Seeded(bool* doneFlag, const char* id, uint32_t seed) : T(doneFlag, id) { this->m_scatterRandom.seed(seed); }
+};
+
 class DragHomeTest : public PuzzleTest {
 protected:
     DragHomeTest()
@@ -109,6 +116,33 @@ TEST_F(DragHomeTest, BothAreCentredAndScatterBelowTheirHomes)
         EXPECT_TRUE(piece->getY() - 20 >= 100 && piece->getY() - 20 <= 170) << i;
         EXPECT_EQ(piece->getColor(), Color(192, 192, 192, 255));
         EXPECT_EQ(piece->getDepth(), 1);
+    }
+}
+
+// The small pieces leave room enough: each is scattered clear of the
+// pieces before it.
+TEST_F(DragHomeTest, ThePiecesScatterClearOfEachOtherWhereThereIsRoom)
+{
+    for (bool collar : {true, false}) {
+        const char* id = collar ? "c01collar" : "c10_ashtray";
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(seed));
+            bool done = false;
+            DragHomePuzzle* puzzle = collar ? static_cast<DragHomePuzzle*>(new Seeded<PuzzleCollar>(&done, id, seed))
+                                            : new Seeded<PuzzleAshtray>(&done, id, seed);
+            puzzle->init(scene, id, nullptr);
+            push(puzzle);
+            const int count = puzzle->getPieces().size();
+            for (int i = 0; i < count; ++i)
+                for (int j = i + 1; j < count; ++j) {
+                    const Rect a = puzzle->getPieces().at(i)->getBounds();
+                    const Rect b = puzzle->getPieces().at(j)->getBounds();
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                        << i << " and " << j;
+                }
+            puzzle->endMode();
+            frames(1);
+        }
     }
 }
 

@@ -99,6 +99,34 @@ TEST_F(EightPuzzleTest, TheDealtLidIsTurnedUprightWithLeftAndRightClicks)
     }
 }
 
+TEST_F(EightPuzzleTest, TheTilesStandInTheirGrid)
+{
+    EightPuzzle* box = open();
+    ASSERT_NE(box, nullptr);
+    const Point centres[TileLid::TILES] = {
+        Point(410.0f, 225.0f), Point(485.0f, 225.0f), Point(560.0f, 225.0f),
+        Point(410.0f, 300.0f), Point(485.0f, 300.0f), Point(560.0f, 300.0f),
+        Point(410.0f, 375.0f), Point(485.0f, 375.0f), Point(560.0f, 375.0f),
+    };
+    for (int t = 0; t < TileLid::TILES; ++t)
+        EXPECT_EQ(box->getTiles().at(t)->getPosition(), centres[t]) << t;
+}
+
+// Passes are drawn again while more than three tiles came out upright.
+TEST(TileLid, NoDealStartsWithMoreThanThreeTilesUpright)
+{
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        TVK::Random random;
+        random.seed(seed);
+        TileLid lid;
+        lid.scramble(random);
+        int upright = 0;
+        for (int t = 0; t < TileLid::TILES; ++t)
+            upright += TileLid::isUpright(lid.quarters(t));
+        EXPECT_LE(upright, 3) << seed;
+    }
+}
+
 TEST_F(EightPuzzleTest, AClickTurnsTheTileAndTheOneAboveOnly)
 {
     EightPuzzle* box = open();

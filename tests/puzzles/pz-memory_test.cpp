@@ -10,6 +10,7 @@
 #include "puzzlefixture.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ const int DOOR_W = 110, DOOR_H = 110;
 // 1.0 s of judging and 0.5 s of a door, in frames.
 const int JUDGE_FRAMES = 32;
 const int DOOR_FRAMES = 16;
+
+// The bottles dealt from a generator of the test's choosing.
+class SeededBottles : public PuzzleBottles {
+public:
+    SeededBottles(bool* doneFlag, uint32_t seed) : PuzzleBottles(doneFlag, "c13_bottles") { m_shuffleRandom.seed(seed); }
+};
 
 class PuzzleMemoryTest : public PuzzleTest {
 protected:
@@ -121,6 +128,49 @@ TEST_F(PuzzleMemoryTest, BothTablesAreClearedPairByPairThroughClicks)
         EXPECT_EQ(locks() - locksBefore, c.pictures);
         expectCompletedToScene();
     }
+}
+
+// Backgrounds 610 x 490 and 604 x 510 put the corners at (182, 55) and
+// (185, 45); the faces lie with no offset from the backs.
+TEST_F(PuzzleMemoryTest, TheCardsAreLaidOnEachTablesGrid)
+{
+    const struct {
+        const char* id;
+        int position;
+        Point at;
+    } cases[] = {
+        {"c13_bottles", 0, Point(207.0f, 80.0f)},   {"c13_bottles", 1, Point(277.0f, 80.0f)},
+        {"c13_bottles", 9, Point(277.0f, 230.0f)},  {"c13_bottles", 23, Point(697.0f, 380.0f)},
+        {"c10_goblets", 0, Point(257.0f, 170.0f)},  {"c10_goblets", 1, Point(372.0f, 170.0f)},
+        {"c10_goblets", 6, Point(372.0f, 290.0f)},  {"c10_goblets", 19, Point(717.0f, 530.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.position));
+        PuzzleMemory* puzzle = launch<PuzzleMemory>(c.id);
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->getCards().at(c.position)->face->getPosition(), c.at);
+        puzzle->endMode();
+        frames(1);
+    }
+}
+
+// Unshuffled, every position would hold the same face in every deal.
+TEST_F(PuzzleMemoryTest, TheDealIsShuffled)
+{
+    std::vector<std::set<std::string>> faces(24);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        bool done = false;
+        SeededBottles* bottles = new SeededBottles(&done, seed);
+        bottles->init(scene, "c13_bottles", nullptr);
+        push(bottles);
+        ASSERT_EQ(app.getTopMode(), bottles);
+        for (int position = 0; position < 24; ++position)
+            faces[position].insert(bottles->getCards().at(position)->name.c_str());
+        bottles->endMode();
+        frames(1);
+    }
+    for (int position = 0; position < 24; ++position)
+        EXPECT_GE(faces[position].size(), 4u) << position;
 }
 
 // Bottles: the covers come off at once; a miss puts both back after 1.0 s

@@ -9,6 +9,8 @@
 
 #include "slider.h"  // the menus hold sliders
 
+#include "tvk2/random.h"
+
 #include <vector>
 
 namespace {
@@ -139,6 +141,29 @@ TEST_F(PuzzleBoxTest, RingThreeThenOneThenTwoOpensTheBoxFromAnyStart)
     }
 }
 
+// Once the wipes have run their second, nothing of the lid or of the
+// ground over it is left above the opened box.
+TEST_F(PuzzleBoxTest, TheOpenedBoxIsUncoveredOnceTheWipesEnd)
+{
+    PuzzleBox* box = open(90, 90, 90);
+    ASSERT_NE(box, nullptr);
+    audio->holdChannel = true;
+    box->onCustomMessage(PuzzleMode::MSG_COMPLETE);
+    ASSERT_TRUE(box->getOpenedBox());
+    frames(40);
+    ASSERT_EQ(app.getTopMode(), box);
+    const Rect opened = box->getOpenedBox()->getBounds();
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = box->getSprites();
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next) {
+        Sprite* s = n->value.get();
+        const Rect b = s->getBounds();
+        const bool over = b.left < opened.right && opened.left < b.right && b.top < opened.bottom &&
+                          opened.top < b.bottom;
+        EXPECT_FALSE(s->isVisible() && over && s->getDepth() > 1 && s->getDepth() < 1000)
+            << "depth " << s->getDepth();
+    }
+}
+
 TEST_F(PuzzleBoxTest, ARightClickOrAClickBetweenTheRingsTurnsNothing)
 {
     PuzzleBox* box = open(90, 90, 90);
@@ -164,6 +189,25 @@ TEST_F(PuzzleBoxTest, ASkipOpensTheBoxOnce)
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_combination_right"), 1);
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
     ASSERT_NO_FATAL_FAILURE(expectCompletedToScene());
+}
+
+// The lid, and the ground laid over the opened box under it, shrink
+// towards their top edge over a second.
+TEST_F(PuzzleBoxTest, TheLidAndTheGroundWipeUpFromTheBottom)
+{
+    PuzzleBox* box = open(90, 90, 90);
+    ASSERT_NE(box, nullptr);
+    box->onCustomMessage(PuzzleMode::MSG_COMPLETE);
+    ASSERT_TRUE(box->isSolved());
+    const TVK::List<TVK::SmartPtr<Sprite>> sprites = box->getSprites();
+    std::vector<TVK::SmartPtr<Sprite>> ground;
+    for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = sprites.getHead(); n; n = n->next)
+        if (n->value->getDepth() == 2 && n->value->getWidth() == 600)
+            ground.push_back(n->value);
+    ASSERT_EQ(ground.size(), 1u);
+    frames(16);
+    EXPECT_EQ(box->getBox()->getBounds(), Rect(187, 15, 787, 15 + 285));
+    EXPECT_EQ(ground[0]->getBounds(), Rect(187, 15, 787, 15 + 285));
 }
 
 // With less time left than the skip costs, the box spent the skip, opened
@@ -206,6 +250,20 @@ TEST_F(PuzzleBoxTest, EscapeParksTheBoxOnlyWhereSolvingLaterIsAllowed)
     frames(1);
     EXPECT_NE(topAs<DVInGameMenu>(), nullptr);
     EXPECT_EQ(scene->findSuspended("c01box"), nullptr);
+}
+
+TEST(RingBox, NoRingIsDealtAtZero)
+{
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        TVK::Random random;
+        random.seed(seed);
+        RingBox rings;
+        rings.deal(random);
+        for (int ring = 0; ring < RingBox::RINGS; ++ring) {
+            const int angle = rings.getAngle(ring);
+            EXPECT_TRUE(angle >= 45 && angle <= 315 && angle % 45 == 0) << seed << ": " << angle;
+        }
+    }
 }
 
 TEST(RingBox, TheSolutionTurnsRingThreeThenOneThenTwo)

@@ -96,6 +96,11 @@ TEST_F(PuzzleModeTest, TheFirstTimeTipShowsOncePerProfile)
 TEST_F(PuzzleModeTest, EscapeParksThePuzzleWhereAllowedElseOpensTheMenu)
 {
     TestPuzzle* puzzle = open();
+    // A key the puzzle has no use for is still the puzzle's.
+    journal.clear();
+    input.pressKey('a');
+    EXPECT_EQ(app.getTopMode(), puzzle);
+    EXPECT_TRUE(journal.with("app:onUnhandledKeyUp").empty());
     puzzle->setSolveLaterEnabled(false);
     EXPECT_FALSE(puzzle->getSolveLaterButton()->isVisible());
     input.pressKey(Key::ESCAPE);
@@ -125,13 +130,29 @@ TEST_F(PuzzleModeTest, TheSolveLaterButtonParksThePuzzleAndTheSceneBringsItBack)
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_open"), opened + 1);
 }
 
+// A scene replaying saved progress parks its puzzle again unseen and
+// unheard.
+TEST_F(PuzzleModeTest, AReplayingPuzzleParksItselfWithoutTheOpeningSound)
+{
+    scene->setSkipEffects(true);
+    scene->launchPuzzle("c01collar", &cookie);
+    frames(1);
+    EXPECT_EQ(app.getTopMode(), scene);
+    ASSERT_NE(TestPuzzle::last, nullptr);
+    EXPECT_EQ(scene->findSuspended("c01collar"), TestPuzzle::last);
+    EXPECT_EQ(audio->plays(&app, "sfx_puzzle_open"), 0);
+}
+
 TEST_F(PuzzleModeTest, ASolvedPuzzleCompletesOnceItsStingHasStopped)
 {
     audio->holdChannel = true;
     TestPuzzle* puzzle = open();
     const int progress = player.m_nSkipProgress;
+    app.playMusic("st_case", true);
+    ASSERT_EQ(app.getMusicName(), "st_case");
     puzzle->onSolved();
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
+    EXPECT_EQ(app.getMusicName(), "");
     EXPECT_FALSE(puzzle->getSolveLaterButton()->isVisible());
     EXPECT_FALSE(puzzle->getSkipButton()->isVisible());
     EXPECT_FALSE(puzzle->isSolveLaterEnabled());
