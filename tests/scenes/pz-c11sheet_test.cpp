@@ -8,6 +8,7 @@
 #include "comparefixture.h"
 
 #include "pz-letterswap.h"
+#include "tipmode.h"
 #include "talkmodes.h"
 
 #include "tvk2/error.h"
@@ -109,16 +110,34 @@ TEST_F(SheetTest, TheTenthFindOpensTheLetterSwapWithTheLettersFound)
     for (const char* desc : order)
         clickItem(sheet, desc);
     EXPECT_EQ(joined(sheet->getLetters()), "edcadaedad");
+    // The case clock stands from the last find until the letters open.
+    const float stopped = g_fCaseClock;
     frames(8);
     closeTopSpeech("The letters spell it.");
     ASSERT_EQ(app.getTopMode(), sheet);
     frames(static_cast<int>(CompareMode::END_DELAY / SUBMODE_FRAME) - 16);
     EXPECT_EQ(app.getTopMode(), sheet);
+    EXPECT_EQ(g_fCaseClock, stopped);
     frames(40);
     PuzzleLetterSwap* letters = topAs<PuzzleLetterSwap>();
     ASSERT_NE(letters, nullptr);
     EXPECT_EQ(joined(letters->getLetters()), "edcadaedad");
     EXPECT_FALSE(letters->isSolveLaterEnabled());
+    EXPECT_LT(g_fCaseClock, stopped);
+
+    // The letter swap reports to the sheet: a hint spent in it counts as
+    // the sheet's when it completes.
+    app.cachePicture("ui_hint_bg", 300, 200);
+    app.cachePicture("ui_hint_magnifyglass", 60, 60);
+    g_nHints = 1;
+    letters->onCustomMessage(PuzzleMode::MSG_HINT);
+    ASSERT_NE(topAs<PuzzleHint>(), nullptr);
+    app.getTopMode()->endMode();
+    frames(1);
+    ASSERT_EQ(app.getTopMode(), letters);
+    const int used = sheet->getHintsUsed();
+    letters->onCustomMessage(PuzzleMode::MSG_COMPLETE);
+    EXPECT_EQ(sheet->getHintsUsed(), used + 1);
 }
 
 // Leaving and coming back: the letters are not saved but rebuilt by the
