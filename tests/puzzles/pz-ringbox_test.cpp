@@ -197,6 +197,7 @@ TEST_F(PuzzleBoxTest, TheLidAndTheGroundWipeUpFromTheBottom)
 {
     PuzzleBox* box = open(90, 90, 90);
     ASSERT_NE(box, nullptr);
+    audio->holdChannel = true;
     box->onCustomMessage(PuzzleMode::MSG_COMPLETE);
     ASSERT_TRUE(box->isSolved());
     const TVK::List<TVK::SmartPtr<Sprite>> sprites = box->getSprites();
