@@ -146,6 +146,12 @@ TEST_F(PuzzleMorseTest, TheFirstPlaybackStartsAfterTheDelayAndHandsTheKeysOver)
     ASSERT_EQ(morse->getGame().getPhase(), MorseGame::PHASE_RISING);
     EXPECT_TRUE(morse->getGame().isDemo());
     EXPECT_EQ(audio->plays(&app, "sfx_c16_morse_dash"), 1);
+    // The tile rises under the mask, which stands over the slot.
+    const std::vector<Sprite*> mask = spritesShowing(morse, app.getImage("c16_morse_mask"));
+    ASSERT_EQ(mask.size(), 1u);
+    EXPECT_EQ(mask[0]->getPosition(), Point(214.0f, 82.0f));
+    EXPECT_EQ(mask[0]->getDepth(), 2);
+    EXPECT_EQ(morse->getTiles().last()->getDepth(), 1);
 
     // Letter 1, dash dot: two plain tiles rise one after the other.
     while (morse->getTiles().size() < 2)

@@ -195,6 +195,13 @@ TEST_F(PuzzlePianoTest, ASkipOpensTheBoxWithTheRewardOnce)
     // A second completion would play the reward again over the first.
     piano->onCustomMessage(PuzzleMode::MSG_COMPLETE);
     EXPECT_EQ(audio->plays(&app, "sfx_1812_reward_sting"), 1);
+    // The closed lid over the open box wipes away from its left edge: half
+    // a second on, its right half stands where it stood.
+    const TVK::SmartPtr<Sprite> lid = piano->getOpeningLid();
+    EXPECT_EQ(lid->getDepth(), 6);
+    EXPECT_EQ(lid->getBounds(), Rect(198, 63, 198 + 578, 63 + 474));
+    frames(16);
+    EXPECT_EQ(lid->getBounds(), Rect(198 + 289, 63, 198 + 578, 63 + 474));
     // The tune stopped: no more notes.
     const size_t played = audio->played.size();
     frames(64);

@@ -103,6 +103,29 @@ TEST_F(PuzzleQuillsTest, EveryPlaceInkedWithItsLetterSolvesTheProverb)
     expectCompletedToScene();
 }
 
+// The inked letter's centre on the place's centre, halves rounded down, on a
+// page whose corner is (187, 40).
+TEST_F(PuzzleQuillsTest, TheInkedLetterStandsCentredOnItsPlace)
+{
+    const struct {
+        int place;
+        char letter;
+        Rect inked;
+    } rows[] = {
+        {0, 'w', Rect(262 - 10, 311 - 15, 262 + 10, 311 + 15)},   // 249..275 x 290..332
+        {1, 'h', Rect(289 - 10, 311 - 15, 289 + 10, 311 + 15)},   // 278..301: odd width
+        {15, 'l', Rect(695 - 10, 311 - 15, 695 + 10, 311 + 15)},  // 690..701
+        {17, 't', Rect(331 - 10, 409 - 15, 331 + 10, 409 + 15)},  // 320..342 x 391..427
+    };
+    PuzzleQuills* quills = open();
+    ASSERT_NE(quills, nullptr);
+    for (const auto& row : rows) {
+        dropOnPlace(quills, row.letter, row.place);
+        ASSERT_TRUE(quills->getText().isFilled(row.place)) << row.place;
+        EXPECT_EQ(quills->getInked().last()->getBounds(), row.inked) << row.place;
+    }
+}
+
 TEST_F(PuzzleQuillsTest, AWrongOrMissedLetterFliesHomeAndVanishesCostingNothing)
 {
     PuzzleQuills* quills = open();

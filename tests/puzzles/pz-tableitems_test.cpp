@@ -234,6 +234,23 @@ TEST_F(PuzzleTableItemsTest, AnOccupantIsPushedOutAndARightBoxIsPassedOver)
     EXPECT_FALSE(table->getBoxes().isOccupied(5));
 }
 
+// An item sent home glides from where the pointer let go: an occupant
+// pushed out of its box, and an item taken off-centre and dropped on the
+// table.
+TEST_F(PuzzleTableItemsTest, AnItemGoesHomeFromThePointer)
+{
+    PuzzleTableItems* table = open();
+    ASSERT_NE(table, nullptr);
+    dropIn(table, 0, 2);          // apple in z: wrong
+    dropAt(table, 7, 523, 227);   // the zipper, 10 right and 8 below z's centre
+    frames(8);                    // halfway from (523, 227) to (341, 159)
+    EXPECT_EQ(table->getItems().at(0)->getPosition(), Point(432.0f, 193.0f));
+
+    input.drag(410 + 10, 333, 380, 500);  // the mug, taken 10 right of its centre
+    frames(8);                            // halfway from (380, 500) to (410, 333)
+    EXPECT_EQ(table->getItems().at(5)->getPosition(), Point(395.0f, 416.5f));
+}
+
 // Caught on its way home, an item follows the pointer, not the glide.
 TEST_F(PuzzleTableItemsTest, AnItemGlidingHomeCanBeTakenFromTheGlide)
 {

@@ -102,7 +102,12 @@ TEST_F(PuzzleTarotTest, EightCardsMendedOneByOneGrowTheDeathCard)
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->getImage().get(), app.getImage((std::string("c06_") + step.card + "_full").c_str()).get());
         EXPECT_EQ(card->getPosition(), Point(523.0f, 267.0f));
-        frames(16);
+        if (done < PuzzleTarot::CARD_COUNT) {
+            frames(16);
+        } else {
+            for (int i = 0; i < 16 && !puzzle->getDeathCard(); ++i)
+                frames(1);
+        }
         EXPECT_EQ(card->getPosition(), screen(step.cell)) << step.card;
         EXPECT_FLOAT_EQ(card->getOpacity(), 1.0f);
         EXPECT_FLOAT_EQ(strip(puzzle, step.card, 1)->pSprite->getOpacity(), 0.0f);
@@ -111,13 +116,24 @@ TEST_F(PuzzleTarotTest, EightCardsMendedOneByOneGrowTheDeathCard)
             EXPECT_EQ(puzzle->getCardState(), PuzzleTarot::READY) << step.card;
         }
     }
-    // The Death strip grew into the big card in the board's middle.
-    frames(12);
-    EXPECT_EQ(puzzle->getCardState(), PuzzleTarot::FINISHED);
+    // The Death strip grows into the big card in the board's middle: from
+    // half size where the strip lay to full size in 0.3 s.
     TarotPart* death = strip(puzzle, "death", 1);
     EXPECT_EQ(puzzle->lastStrip(), death);
     EXPECT_FALSE(death->pSprite->isVisible());
     ASSERT_NE(puzzle->getDeathCard(), nullptr);
+    // Seen at the end of the frame that made it, it has grown one frame;
+    // three more make four.
+    const Point from = death->pSprite->getPosition();
+    for (int grown : {1, 4}) {
+        const float part = grown * SUBMODE_FRAME / 0.3f;
+        EXPECT_NEAR(puzzle->getDeathCard()->getScaleX(), 0.5f + 0.5f * part, 1e-4f) << grown;
+        EXPECT_NEAR(puzzle->getDeathCard()->getPosition().x, from.x + (487.0f - from.x) * part, 1e-3f) << grown;
+        EXPECT_NEAR(puzzle->getDeathCard()->getPosition().y, from.y + (300.0f - from.y) * part, 1e-3f) << grown;
+        frames(3);
+    }
+    frames(6);
+    EXPECT_EQ(puzzle->getCardState(), PuzzleTarot::FINISHED);
     EXPECT_FLOAT_EQ(puzzle->getDeathCard()->getScaleX(), 1.0f);
     EXPECT_EQ(puzzle->getDeathCard()->getPosition(), Point(487.0f, 300.0f));
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);

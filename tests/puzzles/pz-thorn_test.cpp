@@ -170,9 +170,14 @@ TEST_F(ThornTest, ClearingTheFifteenPairsSolvesWithTheDaggerLeft)
     EXPECT_TRUE(puzzle->getBoard().isInPlay(ThornBoard::pieceOf(ThornBoard::DAGGER, 0)));
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_lock"), ThornBoard::THORN_KINDS);
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_pickup"), ThornBoard::THORN_KINDS);
-    // The found pairs fade out over a second.
-    frames(40);
+    // The found pairs fade out over a second: the last pair is half gone
+    // half a second on.
+    frames(16);
+    for (int32_t copy = 0; copy < 2; ++copy)
+        EXPECT_FLOAT_EQ(puzzle->getPieces().at(ThornBoard::pieceOf(14, copy))->getOpacity(), 0.5f) << copy;
+    frames(24);
     EXPECT_EQ(puzzle->getPieces().at(0)->getOpacity(), 0.0f);
+    EXPECT_EQ(puzzle->getPieces().at(ThornBoard::pieceOf(14, 1))->getOpacity(), 0.0f);
     // Solved: the dagger is not picked any more.
     clickPiece(puzzle, ThornBoard::pieceOf(ThornBoard::DAGGER, 0));
     EXPECT_EQ(puzzle->getSelectedKind(), -1);
