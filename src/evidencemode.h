@@ -219,6 +219,7 @@ public:
     int32_t getNormalLeft() const { return m_nNormalLeft; }
     int32_t getFixedLayout() const { return m_nScriptValue; }
     bool isSilhouetteMode() const { return m_bSilhouetteMode; }
+    int32_t getEndOfMapCount() const { return m_nEndOfMapCount; }
     bool showsSummary() const { return m_bShowSummary; }
     bool showsLabels() const { return m_bShowLabels; }
     bool spawnsScore() const { return m_bSpawnScore; }

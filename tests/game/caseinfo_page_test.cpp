@@ -90,7 +90,38 @@ TEST_F(CaseInfoTest, ASolvedCaseShowsItsSignatureAndBestResultsAtOnce)
 TEST_F(CaseInfoTest, TheHatStampShowsTheHatOfThisCase)
 {
     player->m_lHatFound.set(4, true);
-    EXPECT_NE(openPage(record(5))->getHatStamp(), nullptr);
+    TVK::SmartPtr<Sprite> stamp = openPage(record(5))->getHatStamp();
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->getX(), 131);
+    EXPECT_EQ(stamp->getY(), 84);
+}
+
+// The description's font is fitted to its box from 20 points down: a short
+// text gets 20, a long one less.
+TEST_F(CaseInfoTest, TheDescriptionIsSetAtMostTwentyPoints)
+{
+    std::string longText = "A";
+    for (int i = 0; i < 150; ++i)
+        longText += " long walk";
+    const struct {
+        std::string text;
+        bool full;
+    } cases[] = {{"A walk by the water.", true}, {longText, false}};
+    for (const auto& c : cases) {
+        CaseBook* book = record(3);
+        book->m_sDescription = c.text.c_str();
+        CaseInfo* info = openPage(book);
+        Label* description = nullptr;
+        for (Label* label : spritesOf<Label>(info))
+            if (label->getText() == c.text.c_str())
+                description = label;
+        ASSERT_NE(description, nullptr);
+        if (c.full)
+            EXPECT_EQ(pointSize(description->getFont()), 20);
+        else
+            EXPECT_LT(pointSize(description->getFont()), 20);
+        info->endMode();
+    }
 }
 
 // Translations are used as formats: one with other conversions than the
@@ -224,6 +255,8 @@ TEST_F(CaseInfoTest, ASolvedCaseIsSignedTheNextOneOpenedAndTheProfilesStored)
         EXPECT_FALSE(book->m_bCompleted);
         EXPECT_FALSE(book->m_bHatFound);
         ASSERT_NE(info->getHatStamp(), nullptr);
+        EXPECT_EQ(info->getHatStamp()->getX(), 131);
+        EXPECT_EQ(info->getHatStamp()->getY(), 84);
         frames(100);
         EXPECT_EQ(countStarting(info, "Best score"), 1);
         EXPECT_EQ(info->getBestScoreLabel()->getOpacity(), 1.0f);

@@ -5,10 +5,15 @@
 
 #include "casefixture.h"
 
+#include "comparemode.h"
 #include "cutscenemode.h"
 #include "dvdialogs.h"
+#include "evidencemode.h"
 #include "flashsprite.h"
 #include "justpuzzlemode.h"
+#include "lineupmode.h"
+#include "pz-c11sheet.h"
+#include "shootingmode.h"
 
 #include "dialogmode.h"
 #include "label.h"
@@ -475,6 +480,95 @@ TEST_F(CaseMapTest, ClosingTheWindowDuringACaseKeepsItsProgress)
     EXPECT_EQ(ann->m_fCaseTimeLeft, 800.0f);
     EXPECT_EQ(ann->m_nScore, 700);
     EXPECT_EQ(ann->m_nHints, 2);
+}
+
+// Which scene each type of place opens and with what: the open places (for
+// the scene's last-place speech), the silhouette variant, the suspects row,
+// and one hat chance used up by each counted scene, so that the last one
+// always hides the hat.
+TEST_F(CaseMapTest, EachTypeOfPlaceOpensItsSceneWithItsArguments)
+{
+    const struct {
+        const char* enable;  // the activation of the harbour
+        const char* mode;
+        const char* scene;
+        bool silhouette;
+        int32_t openPlaces;  // evidence scenes only
+        bool suspectsRow;
+        int32_t countedBefore, countedAfter;
+    } cases[] = {
+        {"evidence s1", "evidence", "s1", false, 3, true, 1, 0},
+        {"compare s1", "compare", "s1", false, 0, true, 1, 0},
+        {"suspects s1", "suspects", "s1", false, 0, true, 0, 0},
+        {"puzzle c01collar", "puzzle c01collar", "", false, 0, false, 0, 0},
+        {"c11_sheet s1", "sheet", "s1", false, 0, true, 0, 0},
+        {"evidence_silhouette s1", "evidence", "s1", true, 3, false, 1, 0},
+        {"shooting s1", "shooting", "Henchmen", false, 0, true, 0, 0},
+    };
+    for (const char* script : {"evidences1.txt", "compares1.txt", "suspectss1.txt", "s1.txt"})
+        app.addFile(script, std::string("# a scene\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enable);
+        CaseMap* map = startCase(std::string(THREE_PLACES) + "suspects butler maid\nbegincasestep\nenable harbour " +
+                                 c.enable + "\nenable bakery cutscene c01_bakery\nenable townhall cutscene c01_th\n");
+        ASSERT_EQ(enabledNames(map).size(), 3u);
+        EXPECT_EQ(g_nCountedScenes, c.countedBefore);
+        // The scenes' own files are not here: a scene may stop in its start,
+        // after the map has made and pushed it.
+        try {
+            map->launchLocation(map->findLocation("harbour"), false);
+        } catch (...) {
+        }
+        EXPECT_EQ(g_nCountedScenes, c.countedAfter);
+        PlayMode* scene = nullptr;
+        for (int i = 0; i < app.getModeCount() && !scene; ++i)
+            if (app.getModeAt(i) != map)
+                scene = dynamic_cast<PlayMode*>(app.getModeAt(i));
+        ASSERT_NE(scene, nullptr);
+        std::string mode = "?";
+        if (dynamic_cast<ShootingMode*>(scene))
+            mode = "shooting";
+        else if (EvidenceMode* evidence = dynamic_cast<EvidenceMode*>(scene)) {
+            mode = "evidence";
+            EXPECT_EQ(evidence->isSilhouetteMode(), c.silhouette);
+            EXPECT_EQ(evidence->getEndOfMapCount(), c.openPlaces);
+        } else if (dynamic_cast<PuzzleDifferenceCase11*>(scene))
+            mode = "sheet";
+        else if (dynamic_cast<CompareMode*>(scene))
+            mode = "compare";
+        else if (dynamic_cast<SuspectsMode*>(scene))
+            mode = "suspects";
+        else if (JustPuzzleMode* puzzle = dynamic_cast<JustPuzzleMode*>(scene))
+            mode = std::string("puzzle ") + puzzle->getPuzzleId().c_str();
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(scene->getSceneName(), c.scene);
+        const bool row = !scene->getSuspects().isEmpty() &&
+                         scene->getSuspects().first() == map->getCaseSuspects().first();
+        EXPECT_EQ(row, c.suspectsRow);
+        player->m_sLocName = "";  // not resumed when the map is top again
+        while (app.getTopMode() != page)
+            app.getTopMode()->endMode();
+        g_nCountedScenes = 0;
+    }
+}
+
+// A case whose hat was found before hides it again until the hat's tip has
+// been seen.
+TEST_F(CaseMapTest, AHatFoundBeforeIsHiddenAgainOnlyUntilItsTipWasSeen)
+{
+    const struct {
+        bool foundBefore;
+        bool tipSeen;
+        bool placed;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        player->m_lHatFound.set(0, c.foundBefore);
+        player->m_lTipShown.set(CaseMap::TIP_HAT, c.tipSeen);
+        g_bHatPlaced = !c.placed;
+        CaseMap* map = startCase(ONE_STEP);
+        EXPECT_EQ(g_bHatPlaced, c.placed) << c.foundBefore << c.tipSeen;
+        map->endMode();
+    }
 }
 
 TEST_F(CaseMapTest, ASceneTypeWithoutItsModeIsAnError)

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,38 @@ TEST_F(StartUpTest, MountsThePacksInOrderAndStacksTheLogosOverTheVideoOverTheMen
     EXPECT_NE(dynamic_cast<MainMenu*>(app.getModeAt(2)), nullptr);
     EXPECT_NE(g_pPlayerManager, nullptr);
     EXPECT_EQ(g_pCurrentPlayer, nullptr);
+
+    // Both logos, each half a second in, three held and half a second out:
+    // eight seconds in all before the video.
+    EXPECT_TRUE(app.hasImage("vantel"));
+    EXPECT_TRUE(app.hasImage("3p_splash"));
+    GameMode* logos = app.getModeAt(0);
+    const float frame = 1.0f / 32.0f;
+    for (int i = 0; i < 248; ++i)  // 7.75 s
+        logos->update(frame);
+    EXPECT_EQ(app.getTopMode(), logos);
+    for (int i = 0; i < 24 && app.getTopMode() == logos; ++i)  // to 8.5 s
+        logos->update(frame);
+    EXPECT_NE(dynamic_cast<SplashMode*>(app.getTopMode()), nullptr);
+}
+
+// The texts of "messages.txt" are read after those of "nontranslated.txt":
+// a key in both has the former's text. The packs hold no such key, so a
+// folder mounted before the language pack brings its own "messages.txt".
+TEST_F(StartUpTest, TheMessagesTableIsReadAfterTheUntranslatedOne)
+{
+    TempFolder game;
+    for (const auto& entry : std::filesystem::directory_iterator(DRAVONIK_CONTENT_DIR))
+        if (entry.path().extension() == ".dat")
+            std::filesystem::create_symlink(entry.path(), game.file(entry.path().filename().string()));
+    std::filesystem::create_directory(game.file("cutscenes"));
+    writeFileBytes(game.file("cutscenes/messages.txt"), "Caption Another caption\n");
+    ASSERT_EQ(chdir(game.path().c_str()), 0);
+
+    DravonikApp app;
+    app.init();
+    EXPECT_STREQ(app.getString("Caption"), "Another caption");
+    EXPECT_STREQ(app.getString("ThousandSep"), ",");
 }
 
 }  // namespace

@@ -17,18 +17,18 @@
 
 namespace {
 
+int outOfTimeDialogs(GameApp& app)
+{
+    int count = 0;
+    for (int i = 0; i < app.getModeCount(); ++i)
+        if (dynamic_cast<DVDlgOutOfTime*>(app.getModeAt(i)))
+            ++count;
+    return count;
+}
+
 class JustPuzzleModeTest : public SubModeTest {
 protected:
     JustPuzzleMode* pushStep(const char* id = "c01collar") { return push(new JustPuzzleMode(id)); }
-
-    int outOfTimeDialogs() const
-    {
-        int count = 0;
-        for (int i = 0; i < app.getModeCount(); ++i)
-            if (dynamic_cast<DVDlgOutOfTime*>(app.getModeAt(i)))
-                ++count;
-        return count;
-    }
 };
 
 TEST_F(JustPuzzleModeTest, ThePuzzleComesAtOnceAndCannotBePutAside)
@@ -88,28 +88,6 @@ TEST_F(JustPuzzleModeTest, TheStepEndsWhenItsPuzzleEnds)
     }
 }
 
-TEST_F(JustPuzzleModeTest, RunningOutOfTimeShowsTheDialogOnce)
-{
-    g_fCaseClock = 0.0f;
-    JustPuzzleMode* step = pushStep();
-    frames(1);
-    ASSERT_NE(topAs<DVDlgOutOfTime>(), nullptr);
-    EXPECT_EQ(app.getModeAt(1), TestPuzzle::last);
-    // The dialog freezes what lies below: no second dialog, no sound again.
-    const int played = samplesPlayed();
-    frames(20);
-    EXPECT_EQ(outOfTimeDialogs(), 1);
-    EXPECT_EQ(samplesPlayed(), played);
-
-    // Its reply leaves the step waiting for the puzzle.
-    topAs<DVDlgOutOfTime>()->onCustomMessage(1);
-    EXPECT_EQ(app.getTopMode(), TestPuzzle::last);
-    TestPuzzle::last->giveUp();
-    EXPECT_EQ(app.getTopMode(), below);
-    EXPECT_EQ(step->getState(), GameMode::STATE_ENDED);
-    EXPECT_EQ(outOfTimeDialogs(), 0);
-}
-
 // The samples by name and the keys of a player.
 class JustPuzzleTimeOutTest : public SubModeTest {
 protected:
@@ -122,6 +100,29 @@ protected:
     SampleLog* audio = nullptr;  // owned by the platform
     SdlInput input;
 };
+
+TEST_F(JustPuzzleTimeOutTest, RunningOutOfTimeShowsTheDialogAndPlaysItsSoundOnce)
+{
+    g_fCaseClock = 0.0f;
+    JustPuzzleMode* step = push(new JustPuzzleMode("c01collar"));
+    frames(1);
+    ASSERT_NE(topAs<DVDlgOutOfTime>(), nullptr);
+    EXPECT_EQ(app.getModeAt(1), TestPuzzle::last);
+    EXPECT_EQ(audio->plays(&app, "sfx_out_of_time"), 1);
+    // The dialog freezes what lies below: no second dialog, no sound again.
+    const size_t played = audio->played.size();
+    frames(20);
+    EXPECT_EQ(outOfTimeDialogs(app), 1);
+    EXPECT_EQ(audio->played.size(), played);
+
+    // Its reply leaves the step waiting for the puzzle.
+    topAs<DVDlgOutOfTime>()->onCustomMessage(1);
+    EXPECT_EQ(app.getTopMode(), TestPuzzle::last);
+    TestPuzzle::last->giveUp();
+    EXPECT_EQ(app.getTopMode(), below);
+    EXPECT_EQ(step->getState(), GameMode::STATE_ENDED);
+    EXPECT_EQ(outOfTimeDialogs(app), 0);
+}
 
 // Hunts the clock running out inside the step's puzzle: the puzzle gave up
 // and the step ended with it, so the player landed on the map untold.

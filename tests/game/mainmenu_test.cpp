@@ -10,6 +10,7 @@
 #include "highscores.h"
 #include "selectcase.h"
 
+#include "animsprite.h"
 #include "button.h"
 #include "editbox.h"
 #include "image.h"
@@ -237,6 +238,64 @@ TEST_F(MainMenuTest, TheWalkersSetOffOnceLoadedAndWaitAgainAfterTheirWay)
     EXPECT_EQ(menu->getCouple(), nullptr);
     EXPECT_GE(menu->getCoupleTimer()->getPeriod(), 5.0f);
     EXPECT_LE(menu->getCoupleTimer()->getPeriod(), 10.0f);
+}
+
+// The couple walks seven legs, shrinking as it goes: halfway through each
+// leg it stands halfway along it at the mean of the leg's two scales, and at
+// its end where the next leg starts.
+TEST_F(MainMenuTest, TheCoupleWalksAwayAndShrinksLegByLeg)
+{
+    storeProfiles({"Ann"});
+    pushMenu();
+    playLogo();
+    for (int i = 0; i < 200 && !menu->getCouple(); ++i)
+        frames(1);
+    TVK::SmartPtr<AnimSprite> couple = menu->getCouple();
+    ASSERT_NE(couple, nullptr);
+    const struct {
+        float halfSeconds;
+        float midX, midY, midScale;
+        float endX, endY, endScale;
+    } legs[] = {
+        {1.0f, 10, 603.5f, 0.945f, 80, 598, 0.9f},      {1.2f, 150, 592.5f, 0.855f, 220, 587, 0.81f},
+        {1.45f, 290, 581.5f, 0.765f, 360, 576, 0.72f},  {1.7f, 430, 570.5f, 0.675f, 500, 565, 0.63f},
+        {2.05f, 575, 559.5f, 0.585f, 650, 554, 0.54f},  {2.45f, 715, 548.5f, 0.495f, 780, 543, 0.45f},
+        {2.95f, 850, 537.5f, 0.405f, 920, 532, 0.36f},
+    };
+    for (const auto& leg : legs) {
+        SCOPED_TRACE(leg.endX);
+        couple->updateControllers(leg.halfSeconds);
+        EXPECT_NEAR(couple->getX(), leg.midX, 1.0f);
+        EXPECT_NEAR(couple->getY(), leg.midY, 1.0f);
+        EXPECT_NEAR(couple->getScaleX(), leg.midScale, 0.002f);
+        couple->updateControllers(leg.halfSeconds);
+        EXPECT_NEAR(couple->getX(), leg.endX, 1.0f);
+        EXPECT_NEAR(couple->getY(), leg.endY, 1.0f);
+        EXPECT_NEAR(couple->getScaleX(), leg.endScale, 0.002f);
+    }
+}
+
+// The signpost's two glows pulse between their least and full opacity: the
+// first from nought over ten seconds, the second from 0.75 over a hundred.
+TEST_F(MainMenuTest, TheSignpostGlowsPulseBetweenTheirLeastAndFullOpacity)
+{
+    storeProfiles({"Ann"});
+    pushMenu();
+    const struct {
+        const char* picture;
+        float crestSeconds;  // a quarter period
+        float least;
+    } glows[] = {{"y-post_glow_effect_01", 2.5f, 0.0f}, {"y-post_glow_effect_02", 25.0f, 0.75f}};
+    for (const auto& glow : glows) {
+        SCOPED_TRACE(glow.picture);
+        const std::vector<Sprite*> found = spritesShowing(menu, app.getImage(glow.picture));
+        ASSERT_EQ(found.size(), 1u);
+        Sprite* sprite = found[0];
+        sprite->updateControllers(glow.crestSeconds);
+        EXPECT_NEAR(sprite->getOpacity(), 1.0f, 0.002f);
+        sprite->updateControllers(2 * glow.crestSeconds);
+        EXPECT_NEAR(sprite->getOpacity(), glow.least, 0.002f);
+    }
 }
 
 TEST_F(MainMenuTest, EveryCommandStartsFromAScoreOfNought)
