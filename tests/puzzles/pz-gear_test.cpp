@@ -272,10 +272,16 @@ TEST_F(PuzzleGearTest, ARefusedDropLeavesTheGearLooseWhereItFell)
         Point drop;
     } cases[] = {
         {"a big gear whose footprint reaches column -1", 0, GearBoard::pegPosition(0, 1)},
+        // Pegs of the top row and the last column: the footprint leaves the
+        // board although the centre has a peg.
+        {"a big gear whose footprint reaches row -1", 0, GearBoard::pegPosition(4, 0)},
+        {"a big gear on the other top-row peg", 1, GearBoard::pegPosition(8, 0)},
+        {"a big gear whose footprint reaches column 10", 1, GearBoard::pegPosition(9, 4)},
         {"a centre where no peg stands", 2, GearBoard::pegPosition(0, 0)},
         {"a footprint over the motor's corner", 0, GearBoard::pegPosition(3, 5)},
         {"a small gear on the target", 3, GearBoard::pegPosition(9, 1)},
-        {"a footprint below the last row", 0, GearBoard::pegPosition(4, 7) + Point(0.0f, 47.0f)},
+        // The last row has no pegs, so a footprint can never pass below it.
+        {"a big gear centred on the last row", 0, GearBoard::pegPosition(4, 8)},
         {"beside the board", 4, Point(740.0f, 200.0f)},
     };
     PuzzleGear* puzzle = open();

@@ -1,6 +1,7 @@
 // The handkerchief: pieces put together away from home, the 20-pixel fit,
-// quarter turns that wrap to 0 and do not solve by themselves, presses
-// during a turn, and start layouts that come out solved.
+// quarter turns that wrap to 0 and do not solve by themselves, the corner
+// zones where a left press turns, presses during a turn, and start layouts
+// that come out solved.
 #include "pz-hanky.h"
 
 #include "puzzlefixture.h"
@@ -202,6 +203,38 @@ TEST_F(PuzzleHandkyTest, AQuarterTurnWrapsToNoughtAndATurnThatCompletesTheClothW
     input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_place"), 1);
     EXPECT_TRUE(hanky->PuzzleMode::isSolved());
+}
+
+// Only a press beyond 50 pixels from the piece's position on both axes
+// turns it; beyond on one axis only it is taken for a drag.
+TEST_F(PuzzleHandkyTest, ALeftPressTurnsOnlyInACornerZone)
+{
+    // Offsets from the position of piece 1, which lies unturned and alone;
+    // its cloth reaches from (-66, -45) to (68, 94) around it.
+    const struct {
+        int dx, dy;
+        bool turns;
+    } rows[] = {
+        {55, 0, false}, {-60, 20, false}, {0, 80, false}, {10, -44, false},
+        {50, 50, false}, {-50, 90, false}, {51, 51, true}, {-51, 51, true}, {60, 90, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.dx << "," << row.dy);
+        ScriptedHandky::next = 0;
+        PuzzleHandky* hanky = open();
+        ASSERT_NE(hanky, nullptr);
+        const Point p = at(hanky, 1);
+        const int x = static_cast<int>(p.x) + row.dx, y = static_cast<int>(p.y) + row.dy;
+        ASSERT_EQ(hanky->pickSprite(Point(static_cast<float>(x), static_cast<float>(y)), hanky->getPieces(), true, 0),
+                  hanky->getPieces().at(1));
+        input.moveTo(x, y);
+        input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+        EXPECT_EQ(hanky->isTurning(), row.turns);
+        EXPECT_EQ(hanky->isDragging(), !row.turns);
+        input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+        hanky->endMode();
+        frames(1);
+    }
 }
 
 TEST_F(PuzzleHandkyTest, TheHeldPieceStaysWhileThePointerIsOutsideTheDragArea)

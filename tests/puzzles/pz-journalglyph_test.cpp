@@ -1,7 +1,7 @@
 // The journal page: the deal, which gap judges a drop (the first it
 // overlaps, even when a later one would take the fragment), slides back to
 // the pick-up place, words shown with their last fragment in any order, and
-// a fragment that cannot be taken again while it slides home.
+// a fragment that cannot be taken again while it slides home or once placed.
 #include "pz-journalglyph.h"
 
 #include "puzzlefixture.h"
@@ -67,6 +67,16 @@ protected:
             count += sprite->getImage() == image && sprite->isVisible();
         return count;
     }
+    // Where the mode shows the visible picture of the name.
+    Point pictureAt(PuzzleJournalGlyph* journal, const std::string& name)
+    {
+        TVK::SmartPtr<Image> image = app.getImage(name.c_str());
+        for (Sprite* sprite : spritesOf<Sprite>(journal))
+            if (sprite->getImage() == image && sprite->isVisible())
+                return sprite->getPosition();
+        ADD_FAILURE() << name << " is not shown";
+        return Point();
+    }
 };
 
 TEST_F(PuzzleJournalGlyphTest, EveryDealIsAPermutationLaidOutInTheGrid)
@@ -126,11 +136,23 @@ TEST_F(PuzzleJournalGlyphTest, TheFirstGapADropOverlapsJudgesItAndRefusedFragmen
         } else {
             EXPECT_FALSE(fragment->isVisible());
             EXPECT_EQ(journal->getGaps().remaining(row.takenBy), before - 1);
-            EXPECT_EQ(shown(journal, std::string(GlyphGaps::picture(row.glyph)) + "_c"), 1);
+            const std::string done = std::string(GlyphGaps::picture(row.glyph)) + "_c";
+            EXPECT_EQ(shown(journal, done), 1);
+            EXPECT_EQ(pictureAt(journal, done), Point(187.0f + 9, 50.0f + 10));
         }
     }
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_lock"), 3);
     EXPECT_FALSE(journal->PuzzleMode::isSolved());
+
+    // A placed fragment, hidden where it was dropped, cannot be taken again
+    // to fill its gap a second time.
+    const Point placed = fragmentAt(journal, 16);
+    input.moveTo(static_cast<int>(placed.x), static_cast<int>(placed.y));
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    EXPECT_FALSE(journal->isDragging());
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    EXPECT_EQ(journal->getGaps().remaining(0), 1);
+    EXPECT_EQ(audio->plays(&app, "sfx_puzzle_piece_pickup"), 7);
 }
 
 TEST_F(PuzzleJournalGlyphTest, EveryWordInAnyOrderShowsItsTextWithItsLastFragmentAndSolves)
