@@ -293,6 +293,51 @@ TEST_F(PuzzleKazmerelBombTest, ATimedOutHubPushesNoSpeech)
     EXPECT_EQ(savedCount(), 3);
 }
 
+// The buzz runs on without pause: it starts again in the frame after it
+// ended, and neither bomb sound starts again while it still plays. (The
+// log plays every sample on one channel, so the buzz taking it over keeps
+// the time-low sound counted as playing.)
+TEST_F(PuzzleKazmerelBombTest, TheBombSoundsStartAgainOnlyOnceTheyHaveEnded)
+{
+    audio->holdChannel = true;
+    PuzzleKazmerelBomb* hub = open();
+    ASSERT_NE(hub, nullptr);
+    closeSpeech();
+    ASSERT_EQ(app.getTopMode(), hub);
+    frames(1);
+    const int buzz = audio->plays(&app, "sfx_buzz"), low = audio->plays(&app, "sfx_time_low");
+    frames(5);
+    EXPECT_EQ(audio->plays(&app, "sfx_buzz"), buzz);
+    EXPECT_EQ(audio->plays(&app, "sfx_time_low"), low);
+    audio->playing = false;  // the samples ran out
+    frames(1);
+    EXPECT_EQ(audio->plays(&app, "sfx_buzz"), buzz + 1);
+    frames(5);
+    EXPECT_EQ(audio->plays(&app, "sfx_buzz"), buzz + 1);
+    EXPECT_EQ(audio->plays(&app, "sfx_time_low"), low);
+}
+
+// Every tenth of a second the next stage's voltmeter is drawn anew: red
+// nine times in ten, else in the middle; the others keep their look.
+TEST_F(PuzzleKazmerelBombTest, TheNextVoltmeterFlickersRedNineTimesInTen)
+{
+    PuzzleKazmerelBomb* hub = open();
+    ASSERT_NE(hub, nullptr);
+    closeSpeech();
+    hub->getRandom().seed(20261213);
+    const int draws = 1000;
+    int red = 0, middle = 0;
+    for (int i = 0; i < draws; ++i) {
+        app.updateModes(0.1f);
+        const std::string look = pictureOf(hub->getVoltmeters().at(0));
+        red += look == "bomb_voltmeter1_needle_red";
+        middle += look == "bomb_voltmeter1_needle_middle";
+    }
+    EXPECT_EQ(red + middle, draws);
+    EXPECT_NEAR(red, 900, 40);
+    EXPECT_EQ(voltmeters(hub).substr(1), "gg");
+}
+
 TEST_F(PuzzleKazmerelBombTest, TheSecondsNeedleShowsTheSecondsRoundedDownToFive)
 {
     const std::pair<float, const char*> rows[] = {

@@ -218,6 +218,24 @@ TEST_F(PuzzleMahjongTest, SolvingWithoutSolveLaterShowsContinue)
     EXPECT_FALSE(done);
 }
 
+// Solve later before the pattern is full parks the puzzle with its scene;
+// only after the solution does the same command complete it.
+TEST_F(PuzzleMahjongTest, SolveLaterWhilePlayingParksThePuzzle)
+{
+    PuzzleMahjong* puzzle = launch<PuzzleMahjong>("c12_mahjong");
+    ASSERT_NE(puzzle, nullptr);
+    dropOn(0, 0);
+    ASSERT_TRUE(puzzle->isPlaced(0));
+    const Point centre = puzzle->getSolveLaterButton()->getBounds().getCenter();
+    input.click(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    frames(1);
+    EXPECT_EQ(app.getTopMode(), scene);
+    ASSERT_FALSE(scene->notes.empty());
+    EXPECT_EQ(scene->notes.back().first, static_cast<int>(SuspendableMode::NOTIFY_PUT_ASIDE));
+    EXPECT_EQ(scene->findSuspended("c12_mahjong"), puzzle);
+    EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 0);
+}
+
 // Right-button presses and drags move nothing.
 TEST_F(PuzzleMahjongTest, OnlyTheLeftButtonPicksUp)
 {

@@ -95,26 +95,28 @@ TEST_F(PuzzleSliderTest, TheStartLayoutIsLegalAndASearchFindsTheWayOut)
 TEST_F(PuzzleSliderTest, TheKnownSlidesTakeTheCopperBlockOutAndAnEarlyReleaseDoesNotCount)
 {
     PuzzleSlider* slider = open();
-    const int copperReach = 472;
     for (const auto& slide : SOLUTION) {
-        const bool last = &slide == &SOLUTION[9];
-        // First short of the exit: released there, nothing happens and the
-        // block can be taken again.
-        if (last) {
-            dragTo(slider, 0, PuzzleSlider::EXIT_X - 1, 182);
-            EXPECT_EQ(at(slider, 0), Point(468.0f, 182.0f));
-            EXPECT_FALSE(slider->isSolved());
-            EXPECT_FALSE(slider->isDragging());
-            // Far past the tray it stops 95 pixels beyond the right edge.
-            drag(slider, 0, 300, 0, false);
-        } else {
-            dragTo(slider, slide.block, slide.x, slide.y);
-        }
+        if (&slide == &SOLUTION[9])
+            break;
+        dragTo(slider, slide.block, slide.x, slide.y);
         EXPECT_EQ(at(slider, slide.block), Point(static_cast<float>(slide.x), static_cast<float>(slide.y)))
             << slide.block;
         EXPECT_EQ(slider->isSolved(), false);
     }
-    EXPECT_EQ(at(slider, 0).x, static_cast<float>(copperReach));
+    // A pixel short of the exit (469): released there, nothing happens and
+    // the block can be taken again.
+    dragTo(slider, 0, 468, 182);
+    EXPECT_EQ(at(slider, 0), Point(468.0f, 182.0f));
+    EXPECT_FALSE(slider->isSolved());
+    EXPECT_FALSE(slider->isDragging());
+    // Far past the tray it stops 95 pixels beyond the right edge.
+    const Point grab = grabPoint(slider, 0);
+    drag(slider, 0, 300, 0, false);
+    EXPECT_EQ(at(slider, 0), Point(472.0f, 182.0f));
+    EXPECT_FALSE(slider->isSolved());
+    // Back to the exit itself and let go there.
+    input.moveTo(static_cast<int>(grab.x) + 1, static_cast<int>(grab.y));
+    EXPECT_EQ(at(slider, 0), Point(469.0f, 182.0f));
     input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
     EXPECT_TRUE(slider->isSolved());
     EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
@@ -146,6 +148,9 @@ TEST_F(PuzzleSliderTest, BlocksKeepToTheirAxisAndStopAgainstTheirNeighbour)
         {3, 400, 0, Point(252.0f, 400.0f)},
         // The copper block against block 2.
         {0, 500, 0, Point(63.0f, 182.0f)},
+        // A side block stops at the tray's right edge: only the copper
+        // block may go past it.
+        {9, 300, 0, Point(377.0f, 325.0f)},
     };
     for (const auto& row : rows) {
         drag(slider, row.block, row.dx, row.dy);
@@ -159,6 +164,8 @@ TEST_F(PuzzleSliderTest, BlocksKeepToTheirAxisAndStopAgainstTheirNeighbour)
     EXPECT_EQ(board.collision(1).bottom, board.collision(0).top);
     EXPECT_EQ(board.collision(0).right, board.collision(2).left);
     EXPECT_EQ(board.collision(3).right, board.collision(10).left);
+    // A pixel further, block 9 would leave the tray.
+    EXPECT_FALSE(board.canStand(9, board.block(9).x + 1, board.block(9).y));
 }
 
 TEST_F(PuzzleSliderTest, APressTakesTheEarliestBlockUnderItAndOnlyTheLeftButtonCounts)

@@ -171,6 +171,46 @@ TEST_F(PuzzleLetterTest, AFittingDropSnapsAndANonFittingOneStays)
     EXPECT_EQ(letter->countJoined(), 2);
 }
 
+// A fitting scrap snaps when its position ends less than 40 pixels, in a
+// straight line, from its partner's; at 40 it stays where it was let go.
+TEST_F(PuzzleLetterTest, AFittingScrapSnapsOnlyWithinFortyPixels)
+{
+    PuzzleLetter_15* letter = open();
+    const struct {
+        int d, k;  // fitting pairs, each apart from the others
+        int dx, dy;
+        bool snaps;
+    } rows[] = {
+        {10, 0, 39, 0, true},  {1, 7, 40, 0, false}, {3, 4, 0, -39, true},
+        {8, 5, 24, 32, false},  // 40 in a straight line, 32 on either axis
+        {9, 2, 23, 31, true},   // 38.6
+    };
+    for (const auto& row : rows) {
+        dropNear(letter, row.d, row.k, row.dx, row.dy);
+        const Point k = letter->getScraps().at(row.k)->getPosition();
+        const Point expected = row.snaps ? k : Point(k.x + row.dx, k.y + row.dy);
+        EXPECT_EQ(letter->getScraps().at(row.d)->getPosition(), expected) << row.d << " onto " << row.k;
+        EXPECT_EQ(letter->getGroups().sameGroup(row.d, row.k), row.snaps) << row.d << " onto " << row.k;
+    }
+}
+
+// Where two scraps' pictures overlap, a press takes the lower index, even
+// when the other lies above it.
+TEST_F(PuzzleLetterTest, APressOnOverlappingScrapsTakesTheFirstInIndexOrder)
+{
+    PuzzleLetter_15* letter = open();
+    // Scrap 1's square at (230, 100)-(260, 130); scrap 3's moved to
+    // (240, 100)-(270, 130) and raised above it.
+    letter->getScraps().at(1)->setPosition(100, 0);
+    letter->getScraps().at(3)->setPosition(50, 0);
+    letter->getScraps().at(3)->setDepth(2);
+    ASSERT_EQ(letter->getScraps().at(3)->getBounds(), Rect(240, 100, 270, 130));
+    input.moveTo(250, 115);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    EXPECT_EQ(letter->getDragged(), 1);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+}
+
 // Dragging 0 carries 10 along; dropped beside 11 (which fits only through
 // 0) the whole group snaps; re-dropping a joined pair joins nothing new.
 TEST_F(PuzzleLetterTest, AGroupMovesAndSnapsAsOne)

@@ -13,6 +13,17 @@ const int TAG_W = 54, TAG_H = 22;
 // The 600 x 400 sheet centred on (487, 300).
 const int BX = 187, BY = 100;
 
+// Each plate's rectangle on the sheet and the tag whose name belongs on it.
+struct PlateRow {
+    int left, top, right, bottom;
+    int tag;
+};
+const PlateRow PLATES[] = {
+    {196, 77, 261, 98, 5},   {299, 79, 362, 97, 1},   {51, 189, 121, 207, 2},  {157, 192, 222, 209, 6},
+    {289, 193, 355, 212, 3}, {377, 190, 444, 211, 8}, {481, 189, 549, 208, 4}, {40, 308, 107, 327, 12},
+    {128, 310, 193, 328, 0}, {207, 314, 275, 330, 10}, {308, 312, 377, 330, 11}, {403, 304, 470, 324, 9},
+    {500, 304, 570, 327, 7}};
+
 class PuzzleTreeTest : public PuzzleTest {
 protected:
     PuzzleTreeTest()
@@ -54,15 +65,18 @@ TEST_F(PuzzleTreeTest, EveryNameOnItsPlateSolvesOnTheLastRelease)
     const int order[] = {12, 0, 7, 3, 9, 1, 11, 5, 2, 8, 6, 10, 4};
     int placed = 0;
     for (int plate : order) {
-        const int tag = PuzzleTree::tagOfPlate(plate);
+        const PlateRow& row = PLATES[plate];
+        const int tag = row.tag;
+        const Rect r(BX + row.left, BY + row.top, BX + row.right, BY + row.bottom);
+        EXPECT_EQ(puzzle->getPlates().plate(plate), r) << plate;
         EXPECT_FALSE(puzzle->isSolved());
-        dropOnPlate(puzzle, tag, plate);
+        dropAt(puzzle, tag, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         ++placed;
-        const Rect r = puzzle->getPlates().plate(plate);
         EXPECT_EQ(puzzle->getPlates().nameOn(plate), TVK::String(PuzzleTree::tagName(tag))) << plate;
         // Snapped to the centre, a pixel low on plates of odd height.
         EXPECT_EQ(tagSprite(puzzle, tag)->getPosition(),
-                  Point(static_cast<float>(r.left + r.getWidth() / 2), static_cast<float>(r.bottom - r.getHeight() / 2)))
+                  Point(static_cast<float>(r.left + (r.right - r.left) / 2),
+                        static_cast<float>(r.bottom + (r.top - r.bottom) / 2)))
             << plate;
         EXPECT_EQ(tagSprite(puzzle, tag)->getDepth(), PuzzleTree::PLATE_DEPTH) << plate;
         EXPECT_EQ(puzzle->isSolved(), placed == PuzzleTree::MEMBER_COUNT) << plate;
