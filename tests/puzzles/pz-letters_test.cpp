@@ -273,6 +273,24 @@ TEST_F(LetterPuzzleTest, KeyLocksSwappedTilesOnTheirPlacesAndAllAtTheEnd)
     EXPECT_TRUE(key->getTiles().at(2).isLocked());
     EXPECT_FALSE(key->getTiles().at(7).isLocked());
     EXPECT_FALSE(key->getTiles().at(8).isLocked());
+
+    // The rest of the word, never touching 8 (e, right from the start): it
+    // stays free until the last swap makes the word, then every tile locks.
+    const std::pair<int, int> rest[] = {{1, 6}, {3, 4}, {4, 9}, {5, 7}, {9, 10}, {10, 11}};
+    for (const auto& s : rest) {
+        EXPECT_FALSE(key->getTiles().at(8).isLocked());
+        EXPECT_FALSE(key->isSolved());
+        clickAt(keyTile(s.first));
+        clickAt(keyTile(s.second));
+        frames(SWAP_FRAMES);
+    }
+    std::string word;
+    for (int i = 0; i < 12; ++i) {
+        word += key->getTiles().at(i).cLetter;
+        EXPECT_TRUE(key->getTiles().at(i).isLocked()) << i;
+    }
+    EXPECT_EQ(word, "toarnambeaks");
+    EXPECT_EQ(audio->plays(&app, "sfx_puzzle_solved_sting"), 1);
 }
 
 TEST_F(LetterPuzzleTest, LetterSwapLocksRightPlacesGreyAndTakesAnyButtonsRelease)
