@@ -206,6 +206,24 @@ TEST_F(LetterCasesTest, EachPuzzleIsWonBySwapsIntoItsWord)
     }
 }
 
+// The solved name locks every tile, the a that started right and was never
+// swapped among them.
+TEST_F(LetterCasesTest, TheSolvedNameLocksAllItsTiles)
+{
+    const LetterCase c = cases()[2];
+    ASSERT_STREQ(c.id, "c13_belmarin");
+    PuzzleBelmarin* bel = dynamic_cast<PuzzleBelmarin*>(c.open());
+    ASSERT_NE(bel, nullptr);
+    swapAlong(c, bel, true);
+    ASSERT_TRUE(bel->PuzzleMode::isSolved());
+    for (int i = 0; i < 8; ++i) {
+        const PzBelLetter& tile = bel->getLetters().at(i);
+        EXPECT_TRUE(tile.pLocked->isVisible()) << i;
+        EXPECT_FALSE(tile.pNormal->isVisible()) << i;
+        EXPECT_FALSE(tile.pHighlighted->isVisible()) << i;
+    }
+}
+
 // The clock running out in the frame that ends the last swap ends the
 // puzzle as timed out; it is not solved after its end as well.
 TEST_F(LetterCasesTest, TheLastSwapEndingAsTimeRunsOutDoesNotSolve)
@@ -423,7 +441,12 @@ TEST_F(LetterPuzzleTest, WineLabelsKeepTheEighthFreeUntilASwapTouchesIt)
     EXPECT_TRUE(wine->getLetters().at(7).isLocked());
     // The locked picture stands 2 pixels right and down.
     EXPECT_EQ(wine->getLetters().at(7).pLocked->getPosition(), PuzzleWineLabels::tilePosition(7) + Point(2, 2));
-    EXPECT_EQ(wine->getLetters().at(7).pNormal->getColor().red, 229);
+    // Resting and locked labels are aged; a picked one is white.
+    for (int i : {0, 7, 11}) {
+        EXPECT_EQ(wine->getLetters().at(i).pNormal->getColor(), Color(229, 229, 229, 255)) << i;
+        EXPECT_EQ(wine->getLetters().at(i).pLocked->getColor(), Color(229, 229, 229, 255)) << i;
+        EXPECT_EQ(wine->getLetters().at(i).pHighlighted->getColor(), Color(255, 255, 255, 255)) << i;
+    }
 }
 
 }  // namespace
