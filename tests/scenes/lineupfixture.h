@@ -52,13 +52,24 @@ protected:
 
     static std::string id(int i) { return "c01_s0" + std::to_string(i); }
 
+    // A picture made in memory has no name; the item tooltips look pictures
+    // up by the name a loaded one carries.
+    struct NamedPicture : Image {
+        static void set(Image* image, const std::string& name) { (image->*&NamedPicture::setName)(name.c_str()); }
+    };
+    static void nameAsLoaded(const TVK::SmartPtr<Image>& image, const std::string& name)
+    {
+        NamedPicture::set(image.get(), name);
+    }
+
     void addPortrait(const std::string& name)
     {
         app.cachePicture(name, PORTRAIT_WIDTH, PORTRAIT_HEIGHT, Color(60, 60, 160, 255), true);
         app.cachePicture(name + "_ds", PORTRAIT_WIDTH, PORTRAIT_HEIGHT, Color(90, 90, 90, 255), true);
         // Item "_d" (the most alike) is left out: it shows as a placeholder.
         for (const char* variant : {"_a", "_b", "_c"})
-            app.cachePicture(name + variant, ITEM_SIZE, ITEM_SIZE, Color(20, 160, 40, 255), true);
+            nameAsLoaded(app.cachePicture(name + variant, ITEM_SIZE, ITEM_SIZE, Color(20, 160, 40, 255), true),
+                         name + variant);
     }
 
     // Six suspects on columns hat, cane, glasses and rows tall, short.

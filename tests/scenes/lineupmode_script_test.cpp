@@ -59,6 +59,10 @@ TEST_F(LineupScriptTest, KeysFillTheRecords)
     EXPECT_TRUE(first->hasAttribute("extra"));
     EXPECT_EQ(first->sText, "Mister Smith");
     EXPECT_EQ(first->pNameLabel->getText(), "Mister Smith");
+    // The name hangs 72 pixels below the portrait's anchor, centred on it.
+    const TVK::SmartPtr<Image> nameImage = first->pNameLabel->getImage();
+    EXPECT_EQ(nameImage->getHotspotX(), nameImage->getWidth() / 2);
+    EXPECT_EQ(nameImage->getHotspotY(), nameImage->getHeight() / 2 - 72);
     EXPECT_EQ(first->sDisplayName, "John Smith");
     EXPECT_EQ(first->sDescription, "The gardener.\\nEarly.");
     // The clue keeps its inner spacing.
@@ -79,6 +83,28 @@ TEST_F(LineupScriptTest, KeysFillTheRecords)
     EXPECT_EQ(culprit->id, "c01_s06");
     for (const TVK::String& picture : culprit->sItemPictures)
         EXPECT_EQ(picture, "knife");
+}
+
+// Without fields the description starts at y 41, just below the title's box.
+TEST_F(LineupScriptTest, ACardWithoutFieldsStartsItsDescriptionAt41)
+{
+    std::string script = LineupTest::standardScript();
+    script.insert(script.find("text Name 1\n"), "desc WHW\n");
+    SuspectsMode* scene = openLineup(script);
+    const TVK::SmartPtr<Image> card = scene->findSuspect("c01_s01")->pCard;
+    ASSERT_TRUE(card);
+    int firstInked = -1;
+    card->lock();
+    for (int y = 0; y < card->getHeight() && firstInked < 0; ++y)
+        for (int x = 0; x < card->getWidth(); ++x)
+            if (card->getPixel(x, y).alpha > 0) {
+                firstInked = y;
+                break;
+            }
+    card->unlock();
+    // The letters' tops sit a few pixels under the box's top.
+    EXPECT_GE(firstInked, 41);
+    EXPECT_LE(firstInked, 47);
 }
 
 TEST_F(LineupScriptTest, DamagedScriptsNameTheScriptTheLineAndTheProblem)

@@ -8,8 +8,12 @@
 #include "dvplayer.h"
 #include "helptipmode.h"
 
+#include "tvk2/random.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -158,6 +162,81 @@ TEST_F(LineupStateTest, TheStartIsTheSameOnEveryVisitOfTheProfile)
     EXPECT_EQ(order(again), first);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(again->getCategories(SuspectsMode::AXIS_COLUMNS).at(i), columns.at(i));
+}
+
+// The headers' order comes from the profile's seed for the scene: five
+// exchanges of two drawn places for the columns, then five for the rows.
+TEST_F(LineupStateTest, TheHeaderOrderFollowsTheProfilesSeed)
+{
+    player.getMinigameState("01")->m_nSeed = 4242;
+    std::vector<std::string> columns = {"hat", "cane", "glasses"};
+    std::vector<std::string> rows = {"tall", "short"};
+    TVK::Random random;
+    random.seed(4242);
+    for (std::vector<std::string>* axis : {&columns, &rows})
+        for (int i = 0; i < 5; ++i) {
+            const int a = random.nextInt(0, static_cast<int>(axis->size()) - 1);
+            const int b = random.nextInt(0, static_cast<int>(axis->size()) - 1);
+            std::swap((*axis)[a], (*axis)[b]);
+        }
+    SuspectsMode* scene = openLineup();
+    for (int axis = 0; axis < 2; ++axis) {
+        const std::vector<std::string>& expected = axis == SuspectsMode::AXIS_COLUMNS ? columns : rows;
+        std::string got, names, wanted, wantedNames;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            got += std::string(scene->getCategories(axis).at(static_cast<int>(i)).c_str()) + " ";
+            names += std::string(scene->getCategoryNames(axis).at(static_cast<int>(i)).c_str()) + " ";
+            wanted += expected[i] + " ";
+            // The names travel with their categories: "hat" is shown "Hat".
+            wantedNames += char(toupper(expected[i][0])) + expected[i].substr(1) + " ";
+        }
+        EXPECT_EQ(got, wanted) << "axis " << axis;
+        EXPECT_EQ(names, wantedNames) << "axis " << axis;
+    }
+}
+
+// For the ruling-out the suspects of a 3 x 2 grid stand at x 310, 480 and
+// 650 and y 180 and 400, their items 110 pixels higher; an item's text shows
+// 25 pixels right of and 15 below the pointer, never past x 795.
+TEST_F(LineupStateTest, ItemsStandInTheirLayoutAndShowTheirTexts)
+{
+    std::string texts;
+    for (int i = 1; i <= 6; ++i)
+        texts += id(i) + "_a The long-lost belonging of suspect " + id(i) + "\n";
+    app.addFile("evidence-items.txt", texts);
+    SuspectsMode* scene = openLineup();
+    ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_ARRANGING));
+    solveGrid(scene);
+    ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_MEMORISE));
+    closePopups(scene);
+    frames(40);
+    const int xs[] = {310, 480, 650};
+    const int ys[] = {180, 400};
+    for (int k = 0; k < 6; ++k) {
+        const SMSuspect* s = scene->getGridSuspects().at(k);
+        SCOPED_TRACE(s->id.c_str());
+        EXPECT_EQ(s->pPortrait->getPosition(), Point(xs[k % 3], ys[k / 3]));
+        EXPECT_EQ(s->pMagnifier->getPosition(), Point(xs[k % 3], ys[k / 3] - 110));
+        EXPECT_EQ(s->pItem->getBounds().left, xs[k % 3]);
+        EXPECT_EQ(s->pItem->getBounds().top, ys[k / 3] - 110);
+    }
+    for (int k : {0, 2}) {
+        const SMSuspect* s = scene->getGridSuspects().at(k);
+        SCOPED_TRACE(s->id.c_str());
+        const int x = xs[k] + 10;
+        const int y = 180 - 110 + 10;
+        input.moveTo(x, y);
+        const TVK::SmartPtr<Label> tip = scene->getItemTooltip();
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->getText(), "The long-lost belonging of suspect " + s->id);
+        EXPECT_EQ(static_cast<int>(tip->getPosition().y), y + 15);
+        if (k == 0)
+            EXPECT_EQ(static_cast<int>(tip->getPosition().x), x + 25);
+        else
+            EXPECT_EQ(static_cast<int>(tip->getPosition().x) + tip->getWidth(), 795);
+    }
+    input.moveTo(480, 560);
+    EXPECT_FALSE(scene->getItemTooltip());
 }
 
 // Hunts a hot spot computed from the picture rectangle, which moves with the

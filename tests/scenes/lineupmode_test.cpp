@@ -127,6 +127,17 @@ TEST_F(SuspectsModeTest, ASwapThatPlacesMoreSoundsRight)
 {
     SuspectsMode* scene = openLineup();
     ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_ARRANGING));
+    // First a swap after which neither suspect fits: no sound.
+    int other = 1;
+    while (belongsAt(scene, 0) == scene->getGridSuspects().at(other) ||
+           belongsAt(scene, other) == scene->getGridSuspects().at(0))
+        ++other;
+    clickSuspect(scene->getGridSuspects().at(0));
+    clickSuspect(scene->getGridSuspects().at(other));
+    frames(12);
+    ASSERT_EQ(scene->getPartner(), nullptr);
+    EXPECT_EQ(scene->countPlacedSuspects(), 0);
+    EXPECT_EQ(audio->plays(&app, "sfx_suspect_right"), 0);
     // Bring the suspect that belongs at cell 0 there.
     SMSuspect* wanted = belongsAt(scene, 0);
     clickSuspect(scene->getGridSuspects().at(0));
@@ -173,13 +184,22 @@ TEST_F(SuspectsModeTest, PlayingThroughReachesTheCulpritAndTheSummary)
     for (const TVK::ListNode<SMSuspect*>* n = scene->getGridSuspects().getHead(); n && !other; n = n->next)
         if (n->value != changed)
             other = n->value;
-    clickSuspect(other);
+    // Wrong picks while the wrong-pick voice still speaks count once.
+    audio->holdChannel = true;
+    audio->playing = false;
+    for (int i = 0; i < 3; ++i)
+        clickSuspect(other);
     EXPECT_EQ(scene->getWrongPicks(), 1);
     EXPECT_EQ(other->pPortrait->getColor(), Color(128, 128, 128, 255));
+    audio->playing = false;
+    clickSuspect(other);
+    EXPECT_EQ(scene->getWrongPicks(), 2);
+    audio->holdChannel = false;
     const int beforePick = g_nScore;
     clickSuspect(changed);
     EXPECT_TRUE(changed->bRuledOut);
-    EXPECT_EQ(g_nScore - beforePick, SuspectsMode::pickPoints(4, 1));
+    // Four innocents left, two wrong picks: (4 - 2 + 1) x 50 + 100.
+    EXPECT_EQ(g_nScore - beforePick, 250);
 
     ruleOutAll(scene);
     ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_END));
@@ -190,8 +210,10 @@ TEST_F(SuspectsModeTest, PlayingThroughReachesTheCulpritAndTheSummary)
     const float clock = g_fCaseClock;
     frames(20);
     EXPECT_EQ(g_fCaseClock, clock);
+    // Three seconds after the reveal's turn the summary follows.
+    frames(75);
     EXPECT_EQ(topAs<SummaryMode>(), nullptr);
-    frames(90);
+    frames(2);
     EXPECT_NE(topAs<SummaryMode>(), nullptr);
 }
 
