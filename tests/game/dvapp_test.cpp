@@ -102,7 +102,7 @@ TEST_F(StartUpTest, MountsThePacksInOrderAndStacksTheLogosOverTheVideoOverTheMen
     EXPECT_TRUE(app.hasImage("3p_splash"));
     GameMode* logos = app.getModeAt(0);
     const float frame = 1.0f / 32.0f;
-    for (int i = 0; i < 248; ++i)  // 7.75 s
+    for (int i = 0; i < 248 && app.getTopMode() == logos; ++i)  // 7.75 s
         logos->update(frame);
     EXPECT_EQ(app.getTopMode(), logos);
     for (int i = 0; i < 24 && app.getTopMode() == logos; ++i)  // to 8.5 s
