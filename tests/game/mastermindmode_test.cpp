@@ -104,6 +104,27 @@ TEST(MasterMindScoring, MarksFollowTheTableWithTheDowngradeOfRepeatedColours)
             << testing::PrintToString(c.code) << " / " << testing::PrintToString(c.guess);
 }
 
+// Each tube tints the beaker with its own colour.
+TEST_F(MasterMindTest, EachTubeTintsTheBeakerWithItsColour)
+{
+    const int rgba[6][4] = {{135, 66, 150, 255}, {68, 93, 33, 255},  {254, 191, 19, 255},
+                            {3, 39, 249, 255},   {176, 37, 106, 255}, {234, 103, 28, 255}};
+    MasterMindMode* game = open();
+    for (int colour = 0; colour < 6; ++colour) {
+        ASSERT_EQ(game->getGameState(), MasterMindMode::STATE_WAITING);
+        const Point p = tubeCentre(game, colour);
+        app.clickAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+        const Color c = game->getBeakerContent()->getColor();
+        EXPECT_EQ(std::vector<int>({c.red, c.green, c.blue, c.alpha}),
+                  std::vector<int>(rgba[colour], rgba[colour] + 4))
+            << "tube " << colour;
+        for (int i = 0; i < 200 && game->getGameState() != MasterMindMode::STATE_WAITING; ++i)
+            frames(1);
+        // One colour four times is never the code: the try fails.
+        playTry(game, {colour, colour, colour});
+    }
+}
+
 TEST_F(MasterMindTest, ACodeOfOneColourIsDrawnAgain)
 {
     // A seed whose first four draws are one colour.
