@@ -120,6 +120,10 @@ int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
         const CaseResult result = playCase(player, id, screens);
         printf("case %d solved: score %d, time %d s, steps %d\n", id, result.score, result.seconds, result.steps);
         fflush(stdout);
+        // The last scene that can hide the hat always does, so a case
+        // played alone finds its hat too.
+        if (!g_pCurrentPlayer->m_lHatFound.at(id - 1))
+            throw AutoplayFailure("the hat of case " + std::to_string(id) + " was not found");
     }
     if (first == 1 && last == DravonikPlayer::CASE_COUNT)
         finishGame(player, screens);
