@@ -53,6 +53,9 @@ const int32_t CIRCLE_DEPTH = 7;
 const int32_t HUD_BUTTON_DEPTH = 153;
 const int32_t MARKER_HOTSPOT_X = 21;
 const int32_t MARKER_HOTSPOT_Y = 20;
+// The count before the first find is set smaller than after it.
+const int32_t FIRST_LEFT_LABEL_WIDTH = 110;
+const int32_t FIRST_LEFT_LABEL_FONT_SIZE = 15;
 // A circle made while effects are skipped is shown as it ends.
 const float SKIP_TO_END = 1000.0f;
 
@@ -197,8 +200,7 @@ void ComparePicture::onBeginMode()
         m_pUi->createMagnifierButtons(true, CMD_LENS, HUD_BUTTON_DEPTH);
     createLenses();
     setUpScene();
-    // One size from the start: the label does not jump at the first find.
-    makeLeftLabel(m_lItems.size(), LEFT_LABEL_WIDTH, LEFT_LABEL_FONT_SIZE);
+    makeLeftLabel(m_lItems.size(), FIRST_LEFT_LABEL_WIDTH, FIRST_LEFT_LABEL_FONT_SIZE);
 
     if (currentPlayer()->hasMinigameState(m_sStepKey))
         restoreState();

@@ -205,8 +205,10 @@ TEST_F(ComparePictureTest, AClickOnEitherPictureCirclesTheDifferenceInBoth)
     EXPECT_EQ(scene->getGameType(), "GT_COMPAREPICTURE");
     EXPECT_EQ(scene->getStepKey(), "GT_COMPARE::pp");
     const int score = g_nScore;
-    // The count keeps its size from the start on.
+    // Before the first find the count is fitted to 110 pixels at 15 points
+    // at most; from then on to 145 pixels at 18 points, so it grows.
     const int countSize = pointSize(scene->getLeftLabel()->getFont());
+    EXPECT_LE(countSize, 15);
     clickItem(itemDescribed(scene, "Cylinder C"), true);
     EXPECT_EQ(scene->getItems().size(), 2);
     EXPECT_EQ(strokePositions(scene), (std::vector<Point>{Point(244.0f, 39.0f), Point(244.0f, 302.0f)}));
@@ -215,7 +217,8 @@ TEST_F(ComparePictureTest, AClickOnEitherPictureCirclesTheDifferenceInBoth)
     EXPECT_EQ(g_nScore, score);
     EXPECT_EQ(lines(scene), (std::vector<std::string>{"Cylinder C"}));
     EXPECT_EQ(scene->getLeftLabel()->getText(), "2 differences left");
-    EXPECT_EQ(pointSize(scene->getLeftLabel()->getFont()), countSize);
+    EXPECT_GT(pointSize(scene->getLeftLabel()->getFont()), countSize);
+    EXPECT_LE(pointSize(scene->getLeftLabel()->getFont()), 18);
 
     // The hammer's twin is where its own corners put it, not 263 pixels off.
     DifferenceItem* hammer = itemDescribed(scene, "Hammer H");
