@@ -33,8 +33,8 @@
 namespace {
 
 const float SETTLE_SECONDS = 1.0f;
-// The credits rise slowly: let a few lines in.
-const float CREDITS_SECONDS = 3.0f;
+// The credits rise slowly: let a few sections in.
+const float CREDITS_SECONDS = 14.0f;
 // The commands of the screens that keep theirs private.
 const int32_t CREDITS_OK = 1;
 const int32_t HIGH_SCORES_OK = 1;
