@@ -75,6 +75,18 @@ void ClockManager::update(float dt)
     if (m_bRunning)
         g_fCaseClock -= dt;
 
+    showTime(oldMinutes, oldSeconds, dt);
+}
+
+void ClockManager::redraw()
+{
+    TVK_TRACE();
+    const int t = static_cast<int>(g_fCaseClock);
+    showTime(t / 60, t % 60, 0.0f);
+}
+
+void ClockManager::showTime(int oldMinutes, int oldSeconds, float dt)
+{
     if (g_fCaseClock < 0.0f) {
         // The next update clamps the clock to 0.
         showZero();
@@ -94,23 +106,6 @@ void ClockManager::update(float dt)
         }
         setDigit(i, minutes, oldMinutes, dt);
         setDigit(i + 2, seconds, oldSeconds, dt);
-    }
-}
-
-void ClockManager::redraw()
-{
-    TVK_TRACE();
-    if (g_fCaseClock < 0.0f) {
-        showZero();
-        return;
-    }
-    const int t = static_cast<int>(g_fCaseClock);
-    const int minutes = t / 60;
-    const int seconds = t % 60;
-    setHands(minutes, seconds);
-    for (int i = 0; i < 2; ++i) {
-        setDigit(i, minutes, minutes, 0.0f);
-        setDigit(i + 2, seconds, seconds, 0.0f);
     }
 }
 

@@ -36,6 +36,9 @@ private:
     // The face of a clock that has run out: 00:00, both hands at twelve.
     void showZero();
     void setHands(int minutes, int seconds);
+    // Shows the case clock's time; digits that changed from the old minutes
+    // or seconds flip when time passed (dt > 0).
+    void showTime(int oldMinutes, int oldSeconds, float dt);
 
     TVK::SmartPtr<Sprite> m_pSecondsHand;
     TVK::SmartPtr<Sprite> m_pMinutesHand;
