@@ -39,12 +39,11 @@ void JustPuzzleMode::onBeginMode()
     if (m_lPendingModes.isEmpty()) {
         GameApp::log("Puzzle '%s' cannot be played: its step is passed over\n", m_sPuzzleId.c_str());
         currentPlayer()->m_bStepCompleted = true;
+        return;
     }
     // Nothing holds a parked puzzle once the step has ended.
-    if (!m_lPendingModes.isEmpty()) {
-        if (SuspendableMode* puzzle = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))
-            puzzle->setSolveLaterEnabled(false);
-    }
+    if (SuspendableMode* puzzle = dynamic_cast<SuspendableMode*>(m_lPendingModes.last()))
+        puzzle->setSolveLaterEnabled(false);
 }
 
 void JustPuzzleMode::onBecomeTop()
