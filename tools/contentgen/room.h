@@ -36,6 +36,23 @@ extern const RoomLayout HIDDEN_ROOM;
 // behind a long table.
 extern const RoomLayout WIDE_ROOM;
 
+// A room's preset: the architecture that paints it and its colours.
+struct RoomPreset {
+    const char* name;
+    // The painter (ARCHITECTURES in roomart.cpp); each has a surfaces file
+    // room_<architecture>.h with the tops things stand on.
+    const char* arch;
+    int wall, wallPattern, wainscot, floor, shelf, sky;
+    // 0 damask paper, 1 planks, 2 tiles.
+    int wallStyle;
+    // 0 planks, 1 stone flags.
+    int floorStyle;
+    bool books;
+};
+
+// The study: window, wall shelf, bookcase and table at the constants above.
+Canvas paintStudyRoom(const RoomPreset& preset, uint64_t seed, const RoomLayout& layout);
+
 // The empty room of a preset ("study", "harbour", "bakery", "office",
 // "cabinet"); throws on an unknown preset.
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout = HIDDEN_ROOM);
