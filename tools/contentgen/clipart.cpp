@@ -66,9 +66,17 @@ void Catalogue::load(const std::string& path)
             e.fail("clip art " + svg + " holds text or an embedded picture");
         if (m_art.count(e.name))
             e.fail("clip art \"" + e.name + "\" is listed twice");
+        const std::string period = e.str("period");
+        if (period != "victorian" && period != "modern" && period != "holiday" && period != "cartoon")
+            e.fail("period \"" + period + "\" is none of victorian, modern, holiday, cartoon");
         m_art[e.name] = e;
         m_files[e.name] = file;
     }
+}
+
+bool Catalogue::inPeriod(const std::string& name) const
+{
+    return entry(name).str("period") == "victorian";
 }
 
 const std::string& Catalogue::fileOf(const std::string& name) const

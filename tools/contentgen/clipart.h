@@ -1,7 +1,10 @@
 // The curated clip-art catalogue (content/clipart.txt) and its rendering
 // from Debian's openclipart-svg:
 //
-//   art NAME svg=PATH-UNDER-/usr/share/openclipart/svg size=CLASS tags=A,B
+//   art NAME svg=PATH-UNDER-/usr/share/openclipart/svg size=CLASS tags=A,B period=P
+//
+// P is "victorian" for a drawing that fits the game's city, else what puts it
+// out of place there ("modern", "holiday", "cartoon").
 //
 // Only public-domain openclipart drawings without text, logos or flags are
 // listed; the catalogue is the one place that names them.
@@ -22,6 +25,8 @@ public:
     // folder (own=FILE).
     void load(const std::string& path);
     bool has(const std::string& name) const { return m_art.count(name) != 0; }
+    // The drawing fits the game's Victorian city; unknown names throw.
+    bool inPeriod(const std::string& name) const;
     // The drawing fitted inside maxW x maxH (aspect kept), on a canvas of
     // exactly the fitted size. Unknown names throw ManifestError.
     Canvas render(const std::string& name, double maxW, double maxH) const;
