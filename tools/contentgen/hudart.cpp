@@ -115,12 +115,9 @@ void paintHudMask(Job& job, const Entry& e)
     job.out->writePicture(e.name, out);
 }
 
-// outerframe NAME side=top|right|bottom: the bars around the play area.
-void paintOuterFrame(Job& job, const Entry& e)
+// The bar of one side ("top", "right", "bottom") around the play area.
+void drawOuterBar(cairo_t* cr, const std::string& side)
 {
-    Canvas out(800, 600);
-    cairo_t* cr = out.cr();
-    const std::string side = e.str("side");
     double x = 175, y = 0, w = 625, h = 10;
     if (side == "right") {
         x = 790;
@@ -128,8 +125,6 @@ void paintOuterFrame(Job& job, const Entry& e)
         h = 600;
     } else if (side == "bottom") {
         y = 590;
-    } else if (side != "top") {
-        e.fail("side= is top, right or bottom");
     }
     cairo_rectangle(cr, x, y, w, h);
     const bool vertical = side == "right";
@@ -141,6 +136,16 @@ void paintOuterFrame(Job& job, const Entry& e)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+}
+
+// outerframe NAME side=top|right|bottom: the bars around the play area.
+void paintOuterFrame(Job& job, const Entry& e)
+{
+    Canvas out(800, 600);
+    const std::string side = e.str("side");
+    if (side != "top" && side != "right" && side != "bottom")
+        e.fail("side= is top, right or bottom");
+    drawOuterBar(out.cr(), side);
     job.out->writeTrimmed(e.name, out);
 }
 
@@ -538,6 +543,14 @@ void paintBurst(Job& job, const Entry& e)
 }
 
 }  // namespace
+
+Canvas drawPlayFrame()
+{
+    Canvas out = drawLevelBack("levelback");
+    for (const char* side : {"top", "right", "bottom"})
+        drawOuterBar(out.cr(), side);
+    return out;
+}
 
 void addHudPainters(PainterTable& table)
 {

@@ -16,6 +16,7 @@
 // behind its jambs, so every opening is cut where the table puts it.
 #include "output.h"
 #include "paint.h"
+#include "widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,11 +331,22 @@ Canvas paintRooms(uint64_t seed)
 
 // The play area's edges fall into shade: an 800 x 600 layer over the
 // scene, clear in the middle.
-Canvas paintEdgeShade()
+// The mask over the street: a soft shade on the play area's edges, and the
+// panel and frame themselves beside the street where a figure leaning out of
+// an edge window (or walking past one) would stand on them.
+Canvas paintStreetMask()
 {
     Canvas c(800, 600);
     cairo_t* cr = c.cr();
     const double x0 = 187, y0 = 20, x1 = 793, y1 = 594, band = 26;
+    const Canvas frame = drawPlayFrame();
+    // Left of the street only the panel's rim, clear of its list and sockets
+    // (the HUD lies under the mask); right of it the outer bar.
+    const double rimL = 158, rimTop = 190, rimBottom = 450;
+    cairo_rectangle(cr, rimL, rimTop, x0 - rimL, rimBottom - rimTop);
+    cairo_rectangle(cr, x1, 0, 800 - x1, 600);
+    cairo_set_source_surface(cr, frame.surface(), 0, 0);
+    cairo_fill(cr);
     const struct {
         double x, y, w, h, gx0, gy0, gx1, gy1;
     } edges[] = {{x0, y0, x1 - x0, band, 0, y0, 0, y0 + band},
@@ -362,7 +374,7 @@ void paintStreetEntry(Job& job, const Entry& e)
     job.out->writePicture(e.name + "_bg", paintRooms(seed + 1), jpeg);
     PictureFormat trimmed;
     trimmed.trim = true;
-    job.out->writePicture("c16_shooting_bg_mask", paintEdgeShade(), trimmed);
+    job.out->writePicture("c16_shooting_bg_mask", paintStreetMask(), trimmed);
 }
 
 // ---- People

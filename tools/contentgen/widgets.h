@@ -33,6 +33,9 @@ void drawTitle(const Canvas& canvas, const std::string& text, double cx, double 
 void drawRule(const Canvas& canvas, double cx, double y, double w);
 // A brass rivet.
 void drawRivet(cairo_t* cr, double x, double y, double r);
+// The play screens' left panel "levelback" under the bars of the outer frame,
+// as the screen shows them (800 x 600, hudart.cpp).
+Canvas drawPlayFrame();
 
 TextStyle inkStyle(double size);          // dark brown serif on parchment
 TextStyle goldStyle(double size);         // gold serif on dark grounds
