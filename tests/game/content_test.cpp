@@ -47,11 +47,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -512,6 +515,10 @@ protected:
         delete s_log;
     }
 
+public:
+    static ContentApp* app() { return s_app; }
+
+protected:
     static TempLog* s_log;
     static Journal* s_journal;
     static ContentApp* s_app;
@@ -649,6 +656,70 @@ TEST_F(GeneratedContent, SamplesAndMusicDecode)
         ASSERT_TRUE(s_app->hasMusic(name)) << name;
         EXPECT_TRUE(s_app->getMusic(name)) << name;
     }
+}
+
+// A sound decoded by the mixer as mono levels in [-1, 1].
+std::vector<double> decodedLevels(const char* name)
+{
+    TVK::SmartPtr<TVK::Resource> resource = GeneratedContent::app()->getResource(TVK::String(name) + ".ogg");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(resource->getData(), resource->getSize()), 1);
+    std::vector<double> levels;
+    if (!chunk)
+        return levels;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_S16SYS) {
+        const Sint16* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        for (size_t i = 0; i + channels <= chunk->alen / 2; i += channels)
+            levels.push_back(samples[i] / 32768.0);
+    }
+    Mix_FreeChunk(chunk);
+    return levels;
+}
+
+double peakOf(const std::vector<double>& levels)
+{
+    double peak = 0;
+    for (double v : levels)
+        peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+double rmsOf(const std::vector<double>& levels, size_t from, size_t count)
+{
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i)
+        sum += levels[i] * levels[i];
+    return std::sqrt(sum / count);
+}
+
+// At full volume a music loop and two effects at their loudest sum to at most
+// full scale, and a loop's last second is as loud as its first (within
+// 1.5 dB), so the join has no step.
+TEST_F(GeneratedContent, TheMixLeavesHeadroomAndEveryLoopJoinsAtOneLevel)
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    double loudestEffect = 0, loudestMusic = 0;
+    for (const char* name : SAMPLES) {
+        const std::vector<double> levels = decodedLevels(name);
+        ASSERT_FALSE(levels.empty()) << name;
+        loudestEffect = std::max(loudestEffect, peakOf(levels));
+    }
+    for (const char* name : MUSIC) {
+        const std::vector<double> levels = decodedLevels(name);
+        const size_t second = static_cast<size_t>(rate);
+        ASSERT_GT(levels.size(), 4 * second) << name;
+        loudestMusic = std::max(loudestMusic, peakOf(levels));
+        const double head = rmsOf(levels, 0, second), tail = rmsOf(levels, levels.size() - second, second);
+        EXPECT_LT(std::fabs(20 * std::log10(tail / head)), 1.5) << name << ": first second " << head << ", last "
+                                                               << tail;
+    }
+    EXPECT_LE(loudestMusic + 2 * loudestEffect, 1.0) << "music peak " << loudestMusic << ", effect peak "
+                                                    << loudestEffect;
 }
 
 TEST_F(GeneratedContent, TheThemeLoadsWithEveryStyleTheGameUses)

@@ -45,6 +45,33 @@ void normalise(Buffer& b, double peak)
             s = static_cast<float>(s / m * peak);
 }
 
+// Peaks in full scale that leave the mixer headroom: a music loop and two
+// effects at their loudest still sum to under full scale at full volume,
+// with a margin for the encoder's overshoot (up to a fifth on clicks).
+const double MUSIC_PEAK = 0.27, EFFECT_PEAK = 0.28;
+
+// A slow gain ramp over the loop so that its last second is as loud as its
+// first: the loop joins without a step in level.
+void evenLoopEnds(Buffer& b)
+{
+    const size_t window = std::min(b.size() / 4, static_cast<size_t>(SAMPLE_RATE));
+    if (window == 0)
+        return;
+    const auto rms = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + window; ++i)
+            sum += static_cast<double>(b[i]) * b[i];
+        return std::sqrt(sum / window);
+    };
+    const double head = rms(0), tail = rms(b.size() - window);
+    if (head <= 0 || tail <= 0)
+        return;
+    // The ramp reaches its end value at the tail window's middle.
+    const double end = head / tail, span = static_cast<double>(b.size() - window / 2);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<float>(b[i] * (1.0 + (end - 1.0) * std::min(1.0, i / span)));
+}
+
 // Short fades at both ends keep the sound free of clicks.
 void edges(Buffer& b, double in = 0.003, double out = 0.01)
 {
@@ -385,7 +412,8 @@ Buffer paintRecipe(const Entry& e)
         e.fail("unknown recipe \"" + recipe + "\"");
     }
     edges(b);
-    normalise(b, e.num("gain", 0.8));
+    // gain= is the effect's loudness against the loudest effects' 0.8.
+    normalise(b, EFFECT_PEAK * e.num("gain", 0.8) / 0.8);
     return b;
 }
 
@@ -454,7 +482,8 @@ void paintMusic(Job& job, const Entry& e)
     for (size_t i = n; i < mix.size(); ++i)
         mix[i - n] += mix[i];
     mix.resize(n);
-    normalise(mix, 0.7);
+    evenLoopEnds(mix);
+    normalise(mix, MUSIC_PEAK);
     job.out->writeFile(e.name + ".ogg", encodeOgg(mix, 1, 0.3f));
 }
 
