@@ -2,6 +2,7 @@
 // and floor of a preset, drawn at twice the screen size. The scene composer
 // (scenecompose.cpp) heaps clip art on the surfaces named here.
 #include "room.h"
+#include "room_salon.h"
 #include "room_cellar.h"
 #include "room_gallery.h"
 #include "room_tavern.h"
@@ -27,18 +28,18 @@ const Preset PRESETS[] = {
     {"museumhall", "gallery", 0x6a5a48, 0x8a7456, 0x4a3a2a, 0x8a8478, 0x5a4632, 0x9ab0c8, 2, 1, false},
     {"pawnshop", "study", 0x4a3a22, 0x6a5a34, 0x2a1a0e, 0x4a3624, 0x3a2614, 0x3a3a2a, 1, 0, false},
     {"lecturehall", "study", 0x2a3450, 0x3e4c74, 0x4a2a18, 0x5a3a22, 0x4a2a16, 0x141c34, 0, 0, true},
-    {"manorparlour", "study", 0x6a2a3a, 0x8a4a58, 0x3a1c14, 0x5a2e1c, 0x4a2418, 0x7a8aa0, 0, 0, true},
+    {"manorparlour", "salon", 0x6a2a3a, 0x8a4a58, 0x3a1c14, 0x5a2e1c, 0x4a2418, 0x7a8aa0, 0, 0, true},
     {"dressingroom", "study", 0x7a5a6a, 0xa07a8a, 0x2a1a20, 0x3a2a2a, 0x2a1a1a, 0x2a2030, 0, 0, false},
     {"tavernroom", "tavern", 0x5a4632, 0x6e5a40, 0x2e2014, 0x42301e, 0x36240f, 0x2e3848, 0, 1, false},
     {"bankvault", "cellar", 0x3e4a44, 0x6a7a70, 0x2a2a24, 0x6a6a64, 0x3a3a30, 0x5a6a7a, 2, 1, true},
     // Cases 4 and 5.
     {"galleryhall", "gallery", 0x1e3a4a, 0x2e5a6e, 0x2a1a10, 0x6a6458, 0x2a1a0e, 0x3a5070, 0, 1, false},
-    {"drawingroom", "study", 0x8a5a60, 0xa87078, 0xcfc2a6, 0x5a3418, 0x4a2a16, 0x6a80a0, 0, 0, true},
+    {"drawingroom", "salon", 0x8a5a60, 0xa87078, 0xcfc2a6, 0x5a3418, 0x4a2a16, 0x6a80a0, 0, 0, true},
     {"paintersattic", "study", 0x8a6a3a, 0x9a7a4a, 0x4a3420, 0x6a5038, 0x5a4028, 0xa0b8d0, 1, 0, false},
     {"pawnroom", "study", 0x6a6030, 0x8a7a40, 0x3a2a18, 0x4a3a2a, 0x3a2614, 0x506070, 0, 0, true},
-    {"smokingroom", "study", 0x3a2418, 0x7a5a2a, 0x24140a, 0x3a1e10, 0x2a160a, 0x1a2438, 0, 0, true},
+    {"smokingroom", "salon", 0x3a2418, 0x7a5a2a, 0x24140a, 0x3a1e10, 0x2a160a, 0x1a2438, 0, 0, true},
     {"dispensary", "study", 0x9ab8a0, 0x3a6a5a, 0x3a4a3a, 0x8a8478, 0x4a3020, 0x90a8c0, 2, 1, false},
-    {"hotelsuite", "study", 0x6a5a7a, 0x8a7a9a, 0xe0d4c0, 0x5a2a20, 0x5a3a20, 0x7a90b8, 0, 0, false},
+    {"hotelsuite", "salon", 0x6a5a7a, 0x8a7a9a, 0xe0d4c0, 0x5a2a20, 0x5a3a20, 0x7a90b8, 0, 0, false},
     {"specimenroom", "study", 0x50585a, 0x68747a, 0x2a2420, 0x706860, 0x3a2a1a, 0x8098a8, 1, 1, true},
     // Cases 6 and 7.
     {"tent", "study", 0x3a1a3a, 0x9a7030, 0x2a1410, 0x5a2a22, 0x3a2012, 0x141a30, 0, 0, false},
@@ -61,10 +62,10 @@ const Preset PRESETS[] = {
     {"clockworkshop", "study", 0x8a6a3a, 0xa08850, 0x3a3a3a, 0x5a5048, 0x4a4038, 0x7a8aa0, 2, 1, false},
     {"pledgecounter", "study", 0x4a2a4a, 0x643a60, 0x2a1a10, 0x4a3420, 0x3a2410, 0x3a4a6a, 0, 0, true},
     // Cases 10 and 11.
-    {"grandsalon", "study", 0x7a6028, 0xa88a48, 0x2a1a10, 0x6a3a22, 0x4a2a14, 0x1a2440, 0, 0, false},
+    {"grandsalon", "salon", 0x7a6028, 0xa88a48, 0x2a1a10, 0x6a3a22, 0x4a2a14, 0x1a2440, 0, 0, false},
     {"chemistshop", "study", 0xd8d0c0, 0x8a2a2a, 0x2a3a2a, 0x6a6a64, 0x3a2a1a, 0xa0b8c8, 2, 1, false},
-    {"cardroom", "study", 0x6a3024, 0x8a4a30, 0x2a180c, 0x5a3a24, 0x2e1a0e, 0x141c30, 1, 0, true},
-    {"glasspantry", "study", 0x5a7088, 0x7a90a8, 0x3a2a1a, 0x7a6a58, 0x4a3424, 0x8aa0b8, 0, 1, false},
+    {"cardroom", "salon", 0x6a3024, 0x8a4a30, 0x2a180c, 0x5a3a24, 0x2e1a0e, 0x141c30, 1, 0, true},
+    {"glasspantry", "salon", 0x5a7088, 0x7a90a8, 0x3a2a1a, 0x7a6a58, 0x4a3424, 0x8aa0b8, 0, 1, false},
     {"greenroom", "study", 0x7a1a22, 0x9a3a3a, 0x2a1418, 0x4a2a1e, 0x3a1a14, 0x1a1a30, 0, 0, false},
     {"composerstudy", "study", 0x5a6a3a, 0x7a8a4a, 0x3a2414, 0x5a3a22, 0x3a2010, 0x6a8ab0, 0, 1, true},
     {"pledgeroom", "study", 0x4a4a5a, 0x5a5a6a, 0x2a2018, 0x4a3a2a, 0x3a2a1a, 0x3a4a5a, 1, 1, false},
@@ -72,7 +73,7 @@ const Preset PRESETS[] = {
     // Cases 12 and 13.
     {"eastgallery", "gallery", 0x6a1e1a, 0x8a5a20, 0x1e1410, 0x5a3a22, 0x2a1410, 0x2a3450, 0, 0, false},
     {"junkshop", "study", 0x5e5a30, 0x74703e, 0x3a2a1a, 0x4a3a2a, 0x4a3018, 0x5a6a7a, 1, 0, true},
-    {"teahouse", "study", 0x2e5a4c, 0x4a7a64, 0x5a2a18, 0x6a5a48, 0x5a2818, 0x1a2030, 2, 1, false},
+    {"teahouse", "salon", 0x2e5a4c, 0x4a7a64, 0x5a2a18, 0x6a5a48, 0x5a2818, 0x1a2030, 2, 1, false},
     {"scrollroom", "study", 0xa88a58, 0x8a6a3a, 0x4a2a18, 0x3a2a1a, 0x3a2012, 0x6a7a8a, 0, 0, true},
     {"teastall", "study", 0x7a5a2a, 0x9a7a3a, 0x3a1e10, 0x5a4a38, 0x4a2a16, 0x8aa0b0, 1, 1, false},
     {"winecellar", "cellar", 0x4a3a30, 0x5a4838, 0x2a2018, 0x4a4440, 0x3a2616, 0x141c28, 2, 1, false},
@@ -82,7 +83,7 @@ const Preset PRESETS[] = {
     // Cases 14 and 15.
     {"manorlibrary", "study", 0x1e2a48, 0x3a4c78, 0x3a2414, 0x5a3418, 0x3a2010, 0x2a3050, 0, 0, true},
     {"lanternpawn", "study", 0x2e4a4a, 0x4a6a66, 0x3a2a18, 0x5a554c, 0x4a3418, 0x9aa0a8, 0, 1, false},
-    {"curioroom", "study", 0x4a2a4a, 0x74507a, 0x2a1a12, 0x6a4a2a, 0x4a2a14, 0x6a5a8a, 0, 0, false},
+    {"curioroom", "salon", 0x4a2a4a, 0x74507a, 0x2a1a12, 0x6a4a2a, 0x4a2a14, 0x6a5a8a, 0, 0, false},
     {"museumroom", "gallery", 0x3e5a50, 0x6a8a78, 0x4a3a2a, 0x6a665c, 0x5a4028, 0x7a9ab8, 0, 1, true},
     {"cryptvestry", "study", 0x5e5e5a, 0x3a3e5a, 0x2e2a26, 0x4e4a44, 0x3a2e22, 0x2a2a3a, 2, 1, true},
     {"blueanchor", "tavern", 0x3a5a7a, 0x1e2e4a, 0x2a1a0e, 0x5a3a22, 0x3a2210, 0x3a4a6a, 0, 0, false},
@@ -90,7 +91,7 @@ const Preset PRESETS[] = {
     {"marketwall", "study", 0xa88a5a, 0x8a3a2a, 0x4a3020, 0x5a5650, 0x5a3a1e, 0x8ab0d0, 2, 1, false},
     // Case 16.
     {"henchmenden", "cellar", 0x3a3430, 0x2a2622, 0x4a1a14, 0x3e3a36, 0x2a2018, 0x3a2a30, 1, 1, false},
-    {"mastermindsuite", "study", 0x1c1e2a, 0x8a7232, 0x2a1a12, 0x4a1e1e, 0x3a2418, 0x2a1e3a, 0, 0, true},
+    {"mastermindsuite", "salon", 0x1c1e2a, 0x8a7232, 0x2a1a12, 0x4a1e1e, 0x3a2418, 0x2a1e3a, 0, 0, true},
     {"gearroom", "study", 0x6a4a26, 0x4a3218, 0x2a2a2e, 0x4a4a4e, 0x3a3a3e, 0xc08a50, 2, 1, false},
     {"tinkerbench", "study", 0x4a5a6a, 0x6a7a8a, 0x3a2218, 0x5a4630, 0x4a3018, 0x9ab4cc, 1, 0, true},
 };
@@ -404,6 +405,7 @@ const struct {
     ArchitecturePainter paint;
 } ARCHITECTURES[] = {
     {"study", paintStudyRoom},
+    {"salon", paintSalonRoom},
     {"cellar", paintCellarRoom},
     {"tavern", paintTavernRoom},
     {"gallery", paintGalleryRoom},
