@@ -17,10 +17,11 @@ const int32_t SKIP_DEPTH = 5;
 } // namespace
 
 FlashCutsceneMode::FlashCutsceneMode(const char* movieFile, int32_t x, int32_t y, float scale)
-    : GameMode(GameApp::MODE_ACTIVE | GameApp::MODE_SEE_THROUGH), m_nNextStep(1), m_nLastFrame(-1), m_nSavedMusicVolume(0)
+    : GameMode(GameApp::MODE_ACTIVE | GameApp::MODE_SEE_THROUGH), m_sMovieFile(movieFile ? movieFile : ""),
+      m_nNextStep(1), m_nLastFrame(-1), m_nSavedMusicVolume(0)
 {
     TVK_TRACE();
-    const TVK::String name(movieFile ? movieFile : "");
+    const TVK::String& name = m_sMovieFile;
     try {
         m_pMovie = TVK::SmartPtr<FlashSprite>(new FlashSprite(name, x, y, 0, false));
         addSprite(TVK::SmartPtr<Sprite>(m_pMovie));

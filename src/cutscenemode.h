@@ -39,6 +39,8 @@ public:
     void onCustomMessage(int id) override;
 
     TVK::SmartPtr<FlashSprite> getMovie() const { return m_pMovie; }
+    // The movie's name as given.
+    const TVK::String& getMovieFile() const { return m_sMovieFile; }
     const TVK::List<int32_t>& getStepFrames() const { return m_lStepFrames; }
     int32_t getNextStep() const { return m_nNextStep; }
 
@@ -47,6 +49,7 @@ private:
     // itself); otherwise it waits for its next chance.
     void finish();
 
+    TVK::String m_sMovieFile;
     TVK::SmartPtr<FlashSprite> m_pMovie;
     int32_t m_nNextStep;
     TVK::List<int32_t> m_lStepFrames;

@@ -244,8 +244,11 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
             throw AutoplayFailure("case " + std::to_string(caseId) + " ended unsolved");
         if (dismissPopup(player, screens)) {
             still = 0;
-        } else if (dynamic_cast<FlashCutsceneMode*>(top)) {
-            settleAndShoot(player, screens);
+        } else if (FlashCutsceneMode* cutscene = dynamic_cast<FlashCutsceneMode*>(top)) {
+            // Each movie once, by its name.
+            std::string movie = cutscene->getMovieFile().c_str();
+            movie = movie.substr(movie.find_last_of('/') + 1);
+            settleAndShoot(player, screens, movie.substr(0, movie.find('.')));
             if (player.top() == top)
                 player.clickButton(1);
             still = 0;

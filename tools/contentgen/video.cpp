@@ -5,11 +5,13 @@
 //
 //   video NAME.avi w=W h=H fps=N seconds=S title=T
 //   logocard NAME title=T [subtitle=S]
-//   movie NAME panels=SCENE|ART+ART|CAPTION;...  (one step per panel)
+//   movie NAME panels=SCENE|ART+ART|CAPTION;...  (one step per panel; an
+//                                                 ART of @ROLE is a person)
 #include "moviewriter.h"
 #include "output.h"
 #include "paint.h"
 #include "sound.h"
+#include "figureart.h"
 #include "widgets.h"
 
 #include "tvk2/memstream.h"
@@ -464,29 +466,53 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    // Props in the foreground, graded to the scene.
+    // People and props in the foreground, graded to the scene, spread over
+    // the picture's middle so that the push-in never cuts them.
+    std::vector<Canvas> items;
     for (size_t i = 0; i < art.size(); ++i) {
-        if (!job.art->has(art[i]))
+        const bool person = !art[i].empty() && art[i][0] == '@';
+        if (!person && !job.art->has(art[i]))
             throw ManifestError("storyboard clip art \"" + art[i] + "\" is not in the catalogue");
-        Canvas prop = job.art->render(art[i], 230, 230);
-        colourGrade(prop, 0.55, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.45, night ? 0.75 : 0.95);
-        const double px = art.size() == 1 ? 400 - prop.width() / 2.0 : 120 + i * (560.0 / (art.size() - 1)) - prop.width() / 2.0;
-        out.draw(withShadow(prop, 8, 0.55, 6, 6, 10), px, groundY + 14 - prop.height());
+        if (!person && !job.art->inPeriod(art[i]))
+            throw ManifestError("storyboard clip art \"" + art[i] + "\" does not fit the game's period");
+        Canvas item = person ? paintFigure(art[i].substr(1), 300, seed + 31 * (i + 1)) : job.art->render(art[i], 200, 200);
+        colourGrade(item, 0.55, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.45, night ? 0.75 : 0.95);
+        items.push_back(withShadow(item, 8, 0.55, 6, 6, 10));
+    }
+    const double left = 70, right = w - 70;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const double slot = (right - left) / items.size();
+        const double centre = left + slot * (i + 0.5);
+        out.draw(items[i], centre - items[i].width() / 2.0, groundY + 24 - items[i].height());
     }
     vignette(out, 0.75, 0.35);
     addGrain(out, seed ^ 3, 0.03);
     return out;
 }
 
+// The caption's strip stands under the Skip button (702, 464 to 500).
+const int STRIP_X = 40, STRIP_Y = 504, STRIP_W = 720, STRIP_H = 88;
+
 Canvas captionStrip(const std::string& text)
 {
-    Canvas strip(720, 96);
-    drawPanel(strip, 0, 0, 720, 96, Rng::seedOf(text));
+    Canvas strip(STRIP_W, STRIP_H);
+    drawPanel(strip, 0, 0, STRIP_W, STRIP_H, Rng::seedOf(text));
     TextStyle style = inkStyle(22);
     style.face = "serif";
-    style.size = fitSize(strip.cr(), style, text, 640, 64);
-    drawTextBlock(strip, style, text, 360, 48, Align::Centre, 640);
+    style.size = fitSize(strip.cr(), style, text, STRIP_W - 80, STRIP_H - 28);
+    drawTextBlock(strip, style, text, STRIP_W / 2.0, STRIP_H / 2.0, Align::Centre, STRIP_W - 80);
     return strip;
+}
+
+// A caption stays long enough to be read: 1.5 s and 0.3 s a word, and the
+// picture's fade in and out besides.
+double readingSeconds(const std::string& caption)
+{
+    std::istringstream in(caption);
+    int words = 0;
+    for (std::string word; in >> word;)
+        ++words;
+    return 1.5 + 0.3 * words + 0.6;
 }
 
 std::vector<std::string> split(const std::string& text, char sep)
@@ -513,7 +539,7 @@ void paintMovie(Job& job, const Entry& e)
             part.erase(part.find_last_not_of(' ') + 1);
         }
         if (parts.size() != 3)
-            e.fail("each panel is SCENE|ART+ART|CAPTION, found \"" + panel + "\"");
+            e.fail("each panel is SCENE|ART+ART|CAPTION (@ROLE for a person), found \"" + panel + "\"");
         const std::vector<std::string> art = split(parts[1], '+');
         const Canvas picture = storyboard(job, parts[0], art, Rng::seedOf(e.name + panel));
         const std::vector<uint8_t> pixels = picture.rgba();
@@ -523,7 +549,7 @@ void paintMovie(Job& job, const Entry& e)
         const std::vector<uint8_t> stripPixels = strip.rgba();
         const int stripBitmap = movie.addBitmap(strip.width(), strip.height(), stripPixels.data());
         const int stripShape = movie.addBitmapShape(stripBitmap, strip.width(), strip.height());
-        const int frames = static_cast<int>(seconds * rate);
+        const int frames = static_cast<int>(std::ceil(std::max(seconds, readingSeconds(parts[2])) * rate));
         char label[16];
         snprintf(label, sizeof label, "step_%02d", ++step);
         for (int f = 0; f < frames; ++f) {
@@ -534,15 +560,17 @@ void paintMovie(Job& job, const Entry& e)
             m.tx = -(m.a - 1.0f) * 400 * 20;
             m.ty = -(m.d - 1.0f) * 300 * 20;
             MovieColorTransform fade;
-            const int level = static_cast<int>(256 * std::min(1.0f, std::min(t * 6.0f, (1 - t) * 8.0f + 0.2f)));
+            // Fade in over 0.4 s and most of the way out over the last 0.3 s.
+            const float in = f / (0.4f * rate), out = (frames - f) / (0.3f * rate) + 0.2f;
+            const int level = static_cast<int>(256 * std::min(1.0f, std::min(in, out)));
             for (int c = 0; c < 3; ++c)
                 fade.mul[c] = std::clamp(level, 0, 256);
             if (f == 0) {
                 movie.label(label);
                 movie.place(1, shape, &m, &fade);
                 MovieMatrix at;
-                at.tx = 40 * 20;
-                at.ty = 490 * 20;
+                at.tx = STRIP_X * 20;
+                at.ty = STRIP_Y * 20;
                 movie.place(2, stripShape, &at, nullptr);
             } else {
                 movie.move(1, &m, &fade);
