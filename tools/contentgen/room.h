@@ -50,9 +50,6 @@ struct RoomPreset {
     bool books;
 };
 
-// The study: window, wall shelf, bookcase and table at the constants above.
-Canvas paintStudyRoom(const RoomPreset& preset, uint64_t seed, const RoomLayout& layout);
-
 // The empty room of a preset ("study", "harbour", "bakery", "office",
 // "cabinet"); throws on an unknown preset.
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout = HIDDEN_ROOM);

@@ -1,0 +1,46 @@
+#include "room_timber.h"
+
+#include "paint.h"
+
+#include <cmath>
+
+void fillTimber(cairo_t* cr, const Timber& timber)
+{
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    const int w = int(std::ceil(x1 - x0)) + 2, h = int(std::ceil(y1 - y0)) + 2;
+    if (w <= 2 || h <= 2)
+        return;
+    // Seeded by its place, so two parts of one wood show different grain.
+    const double ox = std::floor(x0), oy = std::floor(y0);
+    const Canvas grain = woodTexture(w, h, timber.seed + uint64_t(int64_t(ox) * 7919 + int64_t(oy)), timber.colour, timber.vertical);
+    fillWithTexture(cr, grain, ox, oy);
+}
+
+void fillTimberRect(cairo_t* cr, double x, double y, double w, double h, const Timber& timber)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    fillTimber(cr, timber);
+    cairo_new_path(cr);
+}
+
+void shadeUnder(cairo_t* cr, double l, double r, double y, double depth, double alpha)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + depth);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+    cairo_rectangle(cr, l, y, r - l, depth);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void plankBoard(Canvas& c, double l, double r, double top, double thick, uint64_t seed, const Rgba& colour)
+{
+    cairo_t* cr = c.cr();
+    fillTimberRect(cr, l, top, r - l, thick, Timber{seed, colour, false});
+    cairo_rectangle(cr, l, top, r - l, 4);
+    c.setSource(shade(colour, 1.45));
+    cairo_fill(cr);
+    shadeUnder(cr, l, r, top + thick, 14, 0.45);
+}
