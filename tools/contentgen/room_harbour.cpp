@@ -332,6 +332,47 @@ void paintDoor(Canvas& c, const RoomPreset& p, uint64_t seed, const Shed& s, con
     cairo_fill(cr);
 }
 
+// A ship's lamp hung on a chain from the beam, lit: its brass cap and
+// foot, the glass with the flame's glow, and the light around it.
+void hangingLamp(cairo_t* cr, double x, double top, double bottom, double scale)
+{
+    const double h = 90 * scale + 10, w = 50 * scale + 6, y = bottom - h;
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x, y);
+    cairo_set_line_width(cr, 3);
+    cairo_set_dash(cr, (const double[]){5, 3}, 2, 0);
+    cairo_set_source_rgb(cr, 0.12, 0.1, 0.08);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_pattern_t* halo = cairo_pattern_create_radial(x, y + h * 0.55, 4, x, y + h * 0.55, h * 1.4);
+    cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.85, 0.5, 0.45);
+    cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.85, 0.5, 0);
+    cairo_arc(cr, x, y + h * 0.55, h * 1.4, 0, 2 * M_PI);
+    cairo_set_source(cr, halo);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    roundedRect(cr, x - w * 0.4, y + h * 0.25, w * 0.8, h * 0.55, 6 * scale);
+    cairo_set_source_rgba(cr, 1, 0.88, 0.55, 0.95);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - w * 0.15, y + h * 0.25);
+    cairo_line_to(cr, x + w * 0.15, y + h * 0.25);
+    cairo_line_to(cr, x + w * 0.5, y + h * 0.12);
+    cairo_line_to(cr, x + w * 0.2, y);
+    cairo_line_to(cr, x - w * 0.2, y);
+    cairo_line_to(cr, x - w * 0.5, y + h * 0.12);
+    cairo_close_path(cr);
+    cairo_rectangle(cr, x - w * 0.5, y + h * 0.8, w, h * 0.14);
+    fillBrass(cr, y, y + h, 0.8);
+    cairo_new_path(cr);
+    for (double dx : {-0.4, 0.0, 0.4}) {
+        cairo_move_to(cr, x + w * dx, y + h * 0.25);
+        cairo_line_to(cr, x + w * dx, y + h * 0.8);
+    }
+    cairo_set_line_width(cr, 2.5 * scale + 1);
+    cairo_set_source_rgb(cr, 0.3, 0.2, 0.08);
+    cairo_stroke(cr);
+}
+
 // The great beam under the roof with a pulley block, its rope and hook.
 void paintBeamAndHoist(Canvas& c, const RoomPreset& p, uint64_t seed, const Shed& s, const Fixtures& f)
 {
@@ -365,6 +406,9 @@ void paintBeamAndHoist(Canvas& c, const RoomPreset& p, uint64_t seed, const Shed
     // Trunks come in by the porter's barrow, not the hoist.
     if (f.platform)
         return;
+    if (!f.roof)
+        hangingLamp(cr, s.doorL + (s.doorR - s.doorL) * rng.range(0.35, 0.65), beamH, s.doorTop + 40 * s.scale,
+                    s.scale);
     // The block hangs beside the door, clear of the shelf's clutter.
     const double bx = s.doorR + 60 * s.scale + 16 + rng.range(0, 12) * s.scale;
     const double blockY = beamH + 40 * s.scale, hookY = s.benchY - 60 * s.scale;
