@@ -544,10 +544,10 @@ void fireplace(Room& r)
     const double mw = (rt - l) * 0.6, mt = g.mirrorTop, mb = g.mantelY - 24 * r.s;
     if (r.fit.portraitGone) {
         cairo_rectangle(cr, cx - mw / 2, mt, mw, mb - mt);
-        fillSolid(r, rgb(0xffffff, 0.16));
+        fillSolid(r, rgb(0xf0e0c8, 0.35));
         cairo_rectangle(cr, cx - mw / 2, mt, mw, mb - mt);
-        cairo_set_line_width(cr, 4 * r.s);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_set_line_width(cr, 6 * r.s);
+        cairo_set_source_rgba(cr, 0.15, 0.08, 0.05, 0.45);
         cairo_stroke(cr);
         cairo_move_to(cr, cx, mt - 8 * r.s);
         cairo_line_to(cr, cx - 60 * r.s, g.cornice + 10 * r.s);
