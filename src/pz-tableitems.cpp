@@ -24,8 +24,8 @@ const int LEFT_BUTTON = 1;
 
 // By item, in alphabetical order of the names; the initials are the word's
 // letters sorted.
-const char* const ITEM_NAMES[TableBoxes::COUNT] = {"apple", "envelope", "eraser", "keyring",
-                                                   "lamp",  "mug",      "rose",   "zipper"};
+const char* const ITEM_NAMES[TableBoxes::COUNT] = {"apple", "egg",  "envelope", "keyring",
+                                                   "lamp",  "mug",  "rose",     "zither"};
 const char KEY_LETTERS[] = "aeeklmrz";
 // By box, top to bottom.
 const char TARGET_LETTERS[] = "kazmerel";

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Items: 0 apple, 1 envelope, 2 eraser, 3 keyring, 4 lamp, 5 mug, 6 rose,
-// 7 zipper; boxes spell k a z m e r e l.
+// Items: 0 apple, 1 egg, 2 envelope, 3 keyring, 4 lamp, 5 mug, 6 rose,
+// 7 zither; boxes spell k a z m e r e l.
 TEST(TableBoxesTest, InitialsFitTheirLettersAndTheWordIsTheSortedKeys)
 {
     std::string word, keys;
@@ -47,7 +47,7 @@ TEST(TableBoxesTest, ARightBoxIsFinalAndAWrongOneGivesWay)
     EXPECT_EQ(boxes.put(0, 2), -1);  // apple in z: wrong
     EXPECT_TRUE(boxes.isOccupied(2));
     EXPECT_FALSE(boxes.isRight(2));
-    EXPECT_EQ(boxes.put(7, 2), 0);  // zipper pushes the apple out
+    EXPECT_EQ(boxes.put(7, 2), 0);  // zither pushes the apple out
     EXPECT_TRUE(boxes.isRight(2));
     EXPECT_EQ(boxes.boxOf(0), -1);
     boxes.takeOut(2);
@@ -211,7 +211,7 @@ TEST_F(PuzzleTableItemsTest, AnOccupantIsPushedOutAndARightBoxIsPassedOver)
 {
     PuzzleTableItems* table = open();
     dropIn(table, 0, 2);  // apple in z: wrong
-    dropIn(table, 7, 2);  // the zipper takes its place
+    dropIn(table, 7, 2);  // the zither takes its place
     EXPECT_EQ(table->getBoxes().itemIn(2), 7);
     EXPECT_TRUE(table->getBoxes().isRight(2));
     frames(20);
@@ -242,7 +242,7 @@ TEST_F(PuzzleTableItemsTest, AnItemGoesHomeFromThePointer)
     PuzzleTableItems* table = open();
     ASSERT_NE(table, nullptr);
     dropIn(table, 0, 2);          // apple in z: wrong
-    dropAt(table, 7, 523, 227);   // the zipper, 10 right and 8 below z's centre
+    dropAt(table, 7, 523, 227);   // the zither, 10 right and 8 below z's centre
     frames(8);                    // halfway from (523, 227) to (341, 159)
     EXPECT_EQ(table->getItems().at(0)->getPosition(), Point(432.0f, 193.0f));
 

@@ -1,11 +1,11 @@
 // The table-items puzzle's art: a polished table with a green baize top on
 // the left, a rack of eight small wooden boxes with a parchment strip for
-// their labels on the right, the eight items (clip art, the zipper drawn
-// here), their "correct" and "wrong" tags, and the hint: the rack filled.
+// their labels on the right, the eight items (clip art, the zither and the
+// egg drawn here), their "correct" and "wrong" tags, and the hint: the rack filled.
 //
 //   tableitemsboard NAME w=W h=H                  the table and the rack
 //   tableitemsbox NAME w=W h=H                    one empty box
-//   tableitemsitem NAME w=W h=H art=CLIPART|zipper [brass=1]
+//   tableitemsitem NAME w=W h=H art=CLIPART|zither|egg [brass=1]
 //   tableitemslabel NAME w=W h=H word=Apple right=1|0
 //   tableitemshint NAME w=W h=H items=ART,.. words=Word,..   by box
 //
@@ -122,59 +122,94 @@ Canvas paintBox(int w, int h)
     return c;
 }
 
-// A short brass zip fastener on dark blue tape, lying aslant.
-Canvas paintZipper(int w, int h)
+// A table zither lying aslant: a flat walnut box, wider at the bass end,
+// with a rose sound hole, a fretboard along the near edge and its strings.
+Canvas paintZither(int w, int h)
 {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     cairo_translate(cr, w / 2.0, h / 2.0);
     cairo_rotate(cr, -0.35);
-    const double len = h * 0.92, tape = 11;
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_rectangle(cr, side < 0 ? -tape - 2 : 2, -len / 2, tape, len);
-        cairo_pattern_t* p = cairo_pattern_create_linear(side * 2, 0, side * (tape + 2), 0);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.22, 0.42);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.11, 0.25);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        strokeRgba(cr, 0.03, 0.04, 0.1, 0.9, 0.8);
-        // Stitching along the outer edge.
-        cairo_save(cr);
-        const double dash[] = {2.5, 2};
-        cairo_set_dash(cr, dash, 2, 0);
-        const double sx = side < 0 ? -tape + 1 : tape - 1;
-        cairo_move_to(cr, sx, -len / 2 + 2);
-        cairo_line_to(cr, sx, len / 2 - 2);
-        strokeRgba(cr, 0.55, 0.6, 0.8, 0.6, 0.7);
-        cairo_restore(cr);
-    }
-    // Interlocking teeth, alternating sides.
-    for (double y = -len / 2 + 14; y < len / 2 - 3; y += 3.2) {
-        const int k = static_cast<int>((y + len) / 3.2);
-        const double x = (k % 2) ? -4.0 : -1.0;
-        cairo_rectangle(cr, x, y, 5, 2.2);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 2.2);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.86, 0.5);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.58, 0.4, 0.14);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
-    // The slider and its pull tab at the top.
-    const double sy = -len / 2 + 4;
-    cairo_move_to(cr, -6, sy);
-    cairo_line_to(cr, 6, sy);
-    cairo_line_to(cr, 4.5, sy + 13);
-    cairo_line_to(cr, -4.5, sy + 13);
+    const double len = h * 0.9, top = -len / 2, bottom = len / 2;
+    const double narrow = w * 0.2, wide = w * 0.34;
+    cairo_move_to(cr, -narrow, top);
+    cairo_line_to(cr, narrow, top);
+    cairo_curve_to(cr, wide, top + len * 0.3, wide + 3, bottom - 12, wide - 2, bottom);
+    cairo_line_to(cr, -wide + 2, bottom);
+    cairo_line_to(cr, -narrow - 1, top);
     cairo_close_path(cr);
-    fillBrass(cr, sy, sy + 13);
-    strokeRgba(cr, 0.3, 0.2, 0.05, 1, 0.8);
-    roundedRect(cr, -3.5, sy + 6, 7, 18, 3);
-    fillBrass(cr, sy + 6, sy + 24, 1.1);
-    strokeRgba(cr, 0.3, 0.2, 0.05, 1, 0.8);
-    cairo_arc(cr, 0, sy + 20, 1.6, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0.1, 0.06, 0.02, 0.9);
+    cairo_pattern_t* p = cairo_pattern_create_linear(-wide, 0, wide, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.32, 0.14);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.32, 0.16, 0.06);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    strokeRgba(cr, 0.12, 0.06, 0.02, 1, 0.9);
+    // Fretboard and sound hole.
+    cairo_rectangle(cr, -narrow + 1.5, top + 3, 6, len - 8);
+    cairo_set_source_rgb(cr, 0.16, 0.1, 0.06);
+    cairo_fill(cr);
+    for (double y = top + 7; y < bottom - 6; y += 4.5) {
+        cairo_move_to(cr, -narrow + 1.5, y);
+        cairo_line_to(cr, -narrow + 7.5, y);
+    }
+    strokeRgba(cr, 0.85, 0.8, 0.7, 0.8, 0.5);
+    cairo_arc(cr, 2, len * 0.08, wide * 0.32, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.08, 0.04, 0.02);
+    cairo_fill_preserve(cr);
+    strokeRgba(cr, 0.9, 0.75, 0.4, 1, 0.9);
+    // Strings from the pin block to the bridge.
+    for (int k = 0; k < 6; ++k) {
+        const double x = -narrow + 3 + k * 2.2 + k * 0.6;
+        cairo_move_to(cr, x, top + 4);
+        cairo_line_to(cr, x + k * 1.2, bottom - 5);
+    }
+    strokeRgba(cr, 0.92, 0.9, 0.82, 0.9, 0.45);
+    cairo_rectangle(cr, -narrow + 1, top + 2, narrow * 2 - 2, 3);
+    fillBrass(cr, top + 2, top + 5);
+    cairo_new_path(cr);
+    return c;
+}
+
+// A brown egg standing in a white porcelain egg cup with a blue rim.
+Canvas paintEgg(int w, int h)
+{
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    const double cx = w / 2.0, eggW = w * 0.26, eggTop = h * 0.08, eggBottom = h * 0.62;
+    // The egg: narrower at the top.
+    cairo_move_to(cr, cx, eggTop);
+    cairo_curve_to(cr, cx + eggW, eggTop, cx + eggW * 1.15, eggBottom - h * 0.08, cx, eggBottom);
+    cairo_curve_to(cr, cx - eggW * 1.15, eggBottom - h * 0.08, cx - eggW, eggTop, cx, eggTop);
+    cairo_close_path(cr);
+    cairo_pattern_t* shell = cairo_pattern_create_radial(cx - eggW * 0.4, eggTop + h * 0.14, 1, cx, eggTop + h * 0.25, eggW * 1.4);
+    cairo_pattern_add_color_stop_rgb(shell, 0, 0.98, 0.88, 0.74);
+    cairo_pattern_add_color_stop_rgb(shell, 1, 0.72, 0.5, 0.32);
+    cairo_set_source(cr, shell);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shell);
+    strokeRgba(cr, 0.35, 0.22, 0.12, 0.9, 0.8);
+    // The cup: a bowl on a stem and a foot.
+    const double bowlTop = h * 0.46, bowlW = w * 0.34;
+    cairo_move_to(cr, cx - bowlW, bowlTop);
+    cairo_line_to(cr, cx + bowlW, bowlTop);
+    cairo_curve_to(cr, cx + bowlW, h * 0.66, cx + bowlW * 0.4, h * 0.72, cx + bowlW * 0.22, h * 0.74);
+    cairo_line_to(cr, cx + bowlW * 0.22, h * 0.84);
+    cairo_curve_to(cr, cx + bowlW * 0.8, h * 0.86, cx + bowlW * 0.9, h * 0.94, cx + bowlW * 0.85, h * 0.96);
+    cairo_line_to(cr, cx - bowlW * 0.85, h * 0.96);
+    cairo_curve_to(cr, cx - bowlW * 0.9, h * 0.94, cx - bowlW * 0.8, h * 0.86, cx - bowlW * 0.22, h * 0.84);
+    cairo_line_to(cr, cx - bowlW * 0.22, h * 0.74);
+    cairo_curve_to(cr, cx - bowlW * 0.4, h * 0.72, cx - bowlW, h * 0.66, cx - bowlW, bowlTop);
+    cairo_close_path(cr);
+    cairo_pattern_t* china = cairo_pattern_create_linear(cx - bowlW, 0, cx + bowlW, 0);
+    cairo_pattern_add_color_stop_rgb(china, 0, 1, 1, 0.98);
+    cairo_pattern_add_color_stop_rgb(china, 1, 0.72, 0.74, 0.78);
+    cairo_set_source(cr, china);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(china);
+    strokeRgba(cr, 0.3, 0.32, 0.4, 0.9, 0.8);
+    cairo_rectangle(cr, cx - bowlW, bowlTop, bowlW * 2, 2.2);
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.65);
     cairo_fill(cr);
     return c;
 }
@@ -185,8 +220,10 @@ Canvas paintItem(const Job& job, const Entry& e)
     const int w = e.integer("w"), h = e.integer("h");
     const std::string art = e.str("art");
     const int margin = 4;
-    Canvas drawing = art == "zipper" ? paintZipper(w - 2 * margin, h - 2 * margin)
-                                     : job.art->render(art, w - 2 * margin, h - 2 * margin);
+    const int iw = w - 2 * margin, ih = h - 2 * margin;
+    Canvas drawing = art == "zither" ? paintZither(iw, ih)
+                     : art == "egg"  ? paintEgg(iw, ih)
+                                     : job.art->render(art, iw, ih);
     if (e.integer("brass", 0)) {
         // Line art in black reads poorly on the baize: cast it in brass,
         // the old lines kept faintly for the edges.
