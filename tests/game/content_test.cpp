@@ -312,7 +312,7 @@ std::vector<std::string> flowPictures()
     for (const char* name : {"c16_tableitems_bg", "c16_tableitems_box", "c16_tableitems_hint", "c03_script_base",
                              "c03_script_hint"})
         p.push_back(name);
-    for (const char* item : {"apple", "egg", "envelope", "keyring", "lamp", "mug", "rose", "zither"})
+    for (const char* item : {"apple", "envelope", "eraser", "keyring", "lamp", "mug", "rose", "zipper"})
         append(p, expand(std::string("c16_tableitems_") + item, {"", "_c", "_w"}));
     append(p, numbered("c03_script_piece_%d", 1, 24));
     // The quills: the page, the letter slips, the inked letters, the hint.
@@ -1686,6 +1686,54 @@ TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectangles
                 ++variants;
             }
             EXPECT_GT(variants, 0) << pattern << " has no patch";
+        }
+    }
+}
+
+TEST_F(GeneratedContent, TheLastCasesDifferencesAreItsOwn)
+{
+    // The last case's bench was once laid out from the first case's counting
+    // room, its lamp taken away at the very same spot, so a player found the
+    // same change twice. A changed object (its flier, "_f") of the last case
+    // must not stand at the place of the same drawing in another case: same
+    // rectangle and, but for the grain each picture adds, the same pixels.
+    std::vector<std::pair<std::string, int32_t>> fliers;  // name, case
+    for (const auto& [scene, caseId] : caseScenes(LOCATION_COMPARE))
+        for (const auto& line : scriptLines(s_app, "compare" + scene + ".txt")) {
+            if (line[0] != "object" || line.size() < 4)
+                continue;
+            const std::string& pattern = line[2];
+            const size_t letterAt = pattern.find("%c");
+            ASSERT_NE(letterAt, std::string::npos) << pattern;
+            for (const char letter : {'b', 'a'}) {
+                const std::string name =
+                    pattern.substr(0, letterAt) + letter + pattern.substr(letterAt + 2) + "_1_f";
+                if (s_app->hasImage(name.c_str())) {
+                    fliers.emplace_back(name, caseId);
+                    break;
+                }
+            }
+        }
+    std::vector<std::pair<std::string, CanvasPixels>> last;
+    for (const auto& [name, caseId] : fliers)
+        if (caseId == CASES)
+            last.emplace_back(name, CanvasPixels(s_app, name));
+    ASSERT_GE(last.size(), 5u);
+    for (const auto& [name, caseId] : fliers) {
+        if (caseId == CASES)
+            continue;
+        const CanvasPixels other(s_app, name);
+        for (const auto& [own, mine] : last) {
+            if (!(mine.picture == other.picture) || mine.width != other.width)
+                continue;
+            int alike = 0, pixels = 0;
+            for (int32_t y = mine.picture.top; y < mine.picture.bottom; ++y)
+                for (int32_t x = mine.picture.left; x < mine.picture.right; ++x) {
+                    ++pixels;
+                    alike += channelStep(mine.at(x, y), other.at(x, y)) <= VISIBLE_STEP &&
+                             std::abs(mine.at(x, y).alpha - other.at(x, y).alpha) <= VISIBLE_STEP;
+                }
+            EXPECT_LT(alike, pixels * 9 / 10) << own << " repeats " << name;
         }
     }
 }
