@@ -312,7 +312,7 @@ std::vector<std::string> flowPictures()
     for (const char* name : {"c16_tableitems_bg", "c16_tableitems_box", "c16_tableitems_hint", "c03_script_base",
                              "c03_script_hint"})
         p.push_back(name);
-    for (const char* item : {"apple", "envelope", "eraser", "keyring", "lamp", "mug", "rose", "zipper"})
+    for (const char* item : {"apple", "egg", "envelope", "keyring", "lamp", "mug", "rose", "zither"})
         append(p, expand(std::string("c16_tableitems_") + item, {"", "_c", "_w"}));
     append(p, numbered("c03_script_piece_%d", 1, 24));
     // The quills: the page, the letter slips, the inked letters, the hint.
