@@ -11,6 +11,20 @@
 
 namespace {
 
+// A texture covering only the rectangle it fills, which keeps the painter
+// fast: grain over the whole canvas for every surface costs seconds.
+struct Texture {
+    Canvas c;
+    double x, y;
+};
+
+Texture woodIn(double x, double y, double w, double h, uint64_t seed, const Rgba& colour, bool vertical)
+{
+    return Texture{woodTexture(std::max(1, int(std::ceil(w)) + 2), std::max(1, int(std::ceil(h)) + 2), seed, colour,
+                               vertical),
+                   std::floor(x), std::floor(y)};
+}
+
 struct Shop {
     Canvas& c;
     cairo_t* cr;
@@ -21,7 +35,7 @@ struct Shop {
     // Detail sizes: 1 on the hidden canvas, smaller on the wide one.
     double k;
     uint64_t seed;
-    Canvas wood, counterWood;
+    Texture wood, counterWood;
 };
 
 const ShopStyle& styleOf(const RoomPreset& p)
@@ -33,9 +47,9 @@ const ShopStyle& styleOf(const RoomPreset& p)
     return SHOP_STYLES[Rng::seedOf(p.name) % (sizeof SHOP_STYLES / sizeof SHOP_STYLES[0])];
 }
 
-void fillTexture(Shop& r, const Canvas& tex)
+void fillTexture(Shop& r, const Texture& tex)
 {
-    fillWithTexture(r.cr, tex, 0, 0);
+    fillWithTexture(r.cr, tex.c, tex.x, tex.y);
     cairo_new_path(r.cr);
 }
 
@@ -78,10 +92,11 @@ void paintWall(Shop& r)
     cairo_t* cr = r.cr;
     const Rgba base = rgb(r.p.wall), pattern = rgb(r.p.wallPattern);
     Noise n(r.seed);
-    r.c.draw(makeTexture(r.w, r.h, [&](double x, double y) {
-                 return shade(base, 0.82 + 0.3 * n.fbm(x / 80, y / 80, 4));
+    // The wall's mottling is soft, so it is made at half size.
+    r.c.draw(makeTexture((r.w + 1) / 2, (r.h + 1) / 2, [&](double x, double y) {
+                 return shade(base, 0.82 + 0.3 * n.fbm(x / 40, y / 40, 4));
              }),
-             0, 0);
+             0, 0, 2.0);
     if (r.p.wallStyle == 0) {
         // Striped paper with a thin line in each stripe.
         const double step = 56 * r.k;
@@ -94,7 +109,7 @@ void paintWall(Shop& r)
             cairo_fill(cr);
         }
     } else if (r.p.wallStyle == 1) {
-        r.c.draw(woodTexture(r.w, r.h, r.seed + 3, base, true), 0, 0, 1.0, 0.75);
+        r.c.draw(woodTexture((r.w + 1) / 2, (r.h + 1) / 2, r.seed + 3, base, true), 0, 0, 2.0, 0.75);
         for (double x = 0; x < r.w; x += 84 * r.k) {
             cairo_rectangle(cr, x, 0, 3, r.h);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
@@ -203,14 +218,15 @@ void paintWindow(Shop& r)
     cairo_t* cr = r.cr;
     const double l = r.s.windowL, rt = r.s.windowR, top = r.s.windowTop, bed = r.s.windowBed, k = r.k;
     const Rgba frameColour = shade(rgb(r.p.shelf), 1.2);
-    const Canvas frame = woodTexture(r.w, r.h, r.seed + 17, frameColour, true);
+    const Texture frame = woodIn(l - 50 * k, top - 50 * k, rt - l + 100 * k, r.s.floorTop - top + 80 * k, r.seed + 17,
+                                 frameColour, true);
     if (!r.style.window) {
         // The street door: panelled below, frosted glass above, a bell.
         const double dl = l + 20 * k, dr = rt - 20 * k, bottom = r.s.floorTop + 10 * k;
         cairo_rectangle(cr, dl - 18 * k, top - 30 * k, dr - dl + 36 * k, bottom - top + 30 * k);
         fillTexture(r, frame);
         cairo_rectangle(cr, dl, top, dr - dl, bottom - top);
-        fillTexture(r, woodTexture(r.w, r.h, r.seed + 19, rgb(r.p.wainscot), true));
+        fillTexture(r, woodIn(dl, top, dr - dl, bottom - top, r.seed + 19, rgb(r.p.wainscot), true));
         const double glassBottom = top + (bottom - top) * 0.5;
         cairo_rectangle(cr, dl + 16 * k, top + 16 * k, dr - dl - 32 * k, glassBottom - top - 16 * k);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, glassBottom);
@@ -257,9 +273,9 @@ void paintWindow(Shop& r)
     // The display board and its panelled front.
     const double bl = l - 40 * k, br = rt + 40 * k;
     cairo_rectangle(cr, bl, bed, br - bl, 18 * k);
-    fillTexture(r, woodTexture(r.w, r.h, r.seed + 21, shade(frameColour, 1.1), false));
+    fillTexture(r, woodIn(bl, bed, br - bl, 18 * k, r.seed + 21, shade(frameColour, 1.1), false));
     cairo_rectangle(cr, bl + 10 * k, bed + 18 * k, br - bl - 20 * k, r.s.floorTop - bed - 18 * k);
-    fillTexture(r, woodTexture(r.w, r.h, r.seed + 23, rgb(r.p.wainscot), false));
+    fillTexture(r, woodIn(bl, bed, br - bl, r.s.floorTop - bed, r.seed + 23, rgb(r.p.wainscot), false));
     shadowBelow(r, bl + 10 * k, br - 10 * k, bed + 18 * k, 14 * k, 0.5);
     const double pw = (br - bl - 60 * k) / 2;
     for (int i = 0; i < 2; ++i)
@@ -437,11 +453,11 @@ void paintShelving(Shop& r)
     fillTexture(r, r.wood);
     // The back boards, lit enough that what stands before them reads.
     cairo_rectangle(cr, l, top + 22 * k, rt - l, bottom - top);
-    fillTexture(r, woodTexture(r.w, r.h, r.seed + 25, shade(wood, 1.15), false));
+    fillTexture(r, woodIn(l, top, rt - l, bottom - top + 22 * k, r.seed + 25, shade(wood, 1.15), false));
     for (int i = 0; i < r.s.boardCount; ++i)
         shadowBelow(r, l, rt, i == 0 ? top + 22 * k : r.s.boards[i - 1] + 16 * k, 60 * k, 0.35);
     cairo_rectangle(cr, l - 30 * k, top, rt - l + 60 * k, 22 * k);
-    fillTexture(r, woodTexture(r.w, r.h, r.seed + 27, shade(wood, 1.25), false));
+    fillTexture(r, woodIn(l - 30 * k, top, rt - l + 60 * k, 22 * k, r.seed + 27, shade(wood, 1.25), false));
     bevel(r, l - 30 * k, top, rt - l + 60 * k, 22 * k, 2 * k);
     // Uprights between the bays.
     const int bays = std::max(2, int((rt - l) / (260 * k)));
@@ -451,7 +467,8 @@ void paintShelving(Shop& r)
         fillTexture(r, r.wood);
     }
     // The boards, each with its lip and the shadow it casts.
-    const Canvas boardWood = woodTexture(r.w, r.h, r.seed + 31, shade(wood, 1.1), false);
+    const Texture boardWood = woodIn(l, r.s.boards[0], rt - l, r.s.boards[r.s.boardCount - 1] - r.s.boards[0] + 16 * k,
+                                     r.seed + 31, shade(wood, 1.1), false);
     for (int i = 0; i < r.s.boardCount; ++i) {
         const double y = r.s.boards[i];
         cairo_rectangle(cr, l, y, rt - l, 16 * k);
@@ -613,7 +630,7 @@ void paintCounter(Shop& r)
     cairo_line_to(cr, rt, front);
     cairo_line_to(cr, l, front);
     cairo_close_path(cr);
-    fillTexture(r, woodTexture(r.w, r.h, r.seed + 43, shade(rgb(r.p.shelf), 1.35), false));
+    fillTexture(r, woodIn(l, back, rt - l, front - back, r.seed + 43, shade(rgb(r.p.shelf), 1.35), false));
     cairo_rectangle(cr, l, front, rt - l, 14 * k);
     fill(r, shade(rgb(r.p.shelf), 1.6));
     cairo_rectangle(cr, l, front + 14 * k, rt - l, bottom - front - 14 * k);
@@ -780,8 +797,10 @@ Canvas paintShopRoom(const RoomPreset& preset, uint64_t seed, const RoomLayout& 
            layout.h,
            wide ? 0.5 : 1.0,
            seed,
-           woodTexture(layout.w, layout.h, seed + 23, rgb(preset.shelf), true),
-           woodTexture(layout.w, layout.h, seed + 41, shade(rgb(preset.wainscot), 1.2), false)};
+           woodIn(s.shelfL - 40, s.unitTop, s.shelfR - s.shelfL + 80, s.counterBack - s.unitTop + 10, seed + 23,
+                  rgb(preset.shelf), true),
+           woodIn(0, std::min(s.grilleTop, s.counterBack), layout.w, s.counterBottom - std::min(s.grilleTop, s.counterBack),
+                  seed + 41, shade(rgb(preset.wainscot), 1.2), false)};
     paintWall(r);
     paintFloor(r);
     paintWindow(r);
