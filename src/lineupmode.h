@@ -224,6 +224,8 @@ protected:
     // ---- Script (lineupmode_script.cpp)
     SMSuspect* createSuspect(const TVK::String& id, const TVK::String& text, bool culprit);
     void createNameLabel(SMSuspect* suspect);
+    // A name label wider than its plate set smaller until it fits.
+    void fitNameToPlate(Label* label);
     // The label from the id for a suspect whose script gave none.
     void ensureNameLabels(const TVK::String& fileName);
     void drawCard(SMSuspect* suspect);

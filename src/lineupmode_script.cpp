@@ -43,6 +43,12 @@ const int32_t NAME_DEPTH = 10;
 const float APPEAR_SECONDS = 0.75f;
 const int32_t PLATE_DROP = 65;
 const int32_t NAME_DROP = 72;
+// A name keeps this far inside each end of its plate: the card's edge, and
+// the 2 pixels the label sits left of the plate's middle.
+const int32_t NAME_PLATE_INSET = 9;
+// The name style's face and size, from which a long name is set smaller.
+const char* const NAME_FONT = "garamondpremrpro-smbd.otf";
+const int NAME_SIZE = 14;
 
 const int32_t CARD_WIDTH = 135;
 const int32_t CARD_HEIGHT = 242;
@@ -375,6 +381,22 @@ SMSuspect* SuspectsMode::createSuspect(const TVK::String& id, const TVK::String&
     return suspect;
 }
 
+void SuspectsMode::fitNameToPlate(Label* label)
+{
+    // A name wider than its plate would run off the card: like the headers,
+    // it takes the largest size from the style's down at which it fits, in
+    // the style's colours.
+    const TVK::SmartPtr<Image> image = label->getImage();
+    const int32_t room = loadImage("ssp_character_label")->getWidth() - 2 * NAME_PLATE_INSET;
+    if (!image || image->getWidth() <= room || !getApp()->hasResource(NAME_FONT))
+        return;
+    const TVK::SmartPtr<Font> style = label->getFont();
+    TVK::SmartPtr<Font> font = fitFontToWidth(label->getText().c_str(), room - 2 * label->getMargin(), NAME_SIZE,
+                                              NAME_FONT);
+    font->copySettings(*style);
+    label->setFont(font);
+}
+
 void SuspectsMode::createNameLabel(SMSuspect* suspect)
 {
     // A second "text" line replaces the label: the first must leave the
@@ -383,6 +405,7 @@ void SuspectsMode::createNameLabel(SMSuspect* suspect)
         removeSprite(TVK::SmartPtr<Sprite>(suspect->pNameLabel.get()));
     TVK::SmartPtr<Label> label(new Label(suspect->sText.c_str(), 0, 0, NAME_DEPTH));
     label->setStyle("Theme::SuspectNameLabels");
+    fitNameToPlate(label.get());
     suspect->pNameLabel = label;
     addSprite(TVK::SmartPtr<Sprite>(label.get()));
     if (TVK::SmartPtr<Image> image = label->getImage())

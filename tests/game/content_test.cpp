@@ -54,8 +54,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -1489,6 +1491,88 @@ TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
     g_pCurrentPlayer = nullptr;
 }
 
+// The speakers of a speech, one per page: pages are "speaker|text" joined
+// by "%"; a page without a speaker gives "".
+std::vector<std::string> speakersOf(const std::string& speech)
+{
+    std::vector<std::string> speakers;
+    std::istringstream pages(speech);
+    for (std::string page; std::getline(pages, page, '%');) {
+        if (page.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
+        const size_t bar = page.find('|');
+        std::istringstream words(bar == std::string::npos ? "" : page.substr(0, bar));
+        std::string speaker;
+        for (std::string word; words >> word;)
+            speaker = word;
+        speakers.push_back(speaker);
+    }
+    return speakers;
+}
+
+TEST_F(GeneratedContent, EverySpeakerOfEverySpeechHasAPortrait)
+{
+    // A speech pop-up shows each page's speaker with the picture named after
+    // the speaker and "PU", and refuses a page without a speaker. Every
+    // speech of every generated script (the lines whose key is a speech,
+    // with the text itself or the key of a string) and every speech the
+    // game takes from the string table, has speakers whose pictures are
+    // packed.
+    std::vector<std::pair<std::string, std::string>> speeches;  // where, text
+    const TVK::List<TVK::String> names = s_app->listResourceNames();
+    for (const TVK::ListNode<TVK::String>* n = names.getHead(); n; n = n->next) {
+        const std::string file = n->value.c_str();
+        if (file.size() < 4 || file.substr(file.size() - 4) != ".txt")
+            continue;
+        std::istringstream text(s_app->getResource(file.c_str())->asText(file.c_str()).c_str());
+        int number = 0;
+        for (std::string line; std::getline(text, line);) {
+            ++number;
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::string key;
+            if (!(words >> key))
+                continue;
+            for (char& c : key)
+                c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            if (key.find("speech") == std::string::npos)
+                continue;
+            // The speech's picture, mark, link and counter lines name no text.
+            bool named = false;
+            for (const char* other : {"sprite", "mark", "link", "addcount"})
+                named |= key.size() > strlen(other) && key.compare(key.size() - strlen(other), std::string::npos,
+                                                                    other) == 0;
+            if (named)
+                continue;
+            std::string rest;
+            std::getline(words, rest);
+            if (rest.find('|') == std::string::npos) {
+                // A string's key, last on the line.
+                std::istringstream tokens(rest);
+                std::string last;
+                for (std::string word; tokens >> word;)
+                    last = word;
+                if (s_app->hasString(last.c_str()))
+                    rest = s_app->getString(last.c_str());
+            }
+            speeches.emplace_back(file + ":" + std::to_string(number), rest);
+        }
+    }
+    for (const char* key : {"StartSuspectsItems", "C16_Bomb_Speech1", "C16_Bomb_Speech2", "C16_Bomb_Speech3",
+                            "C16_Bomb_Speech4", "C16_table_Speech"})
+        speeches.emplace_back(key, s_app->getString(key));
+    ASSERT_GE(speeches.size(), 3u * CASES);
+    std::set<std::string> speakers;
+    for (const auto& [where, speech] : speeches) {
+        const std::vector<std::string> pages = speakersOf(speech);
+        EXPECT_FALSE(pages.empty()) << where << ": an empty speech";
+        for (const std::string& speaker : pages) {
+            EXPECT_FALSE(speaker.empty()) << where << ": a page without its speaker in \"" << speech << "\"";
+            if (!speaker.empty() && speakers.insert(speaker).second)
+                EXPECT_TRUE(s_app->hasImage((speaker + "PU").c_str())) << where << ": " << speaker << " has no portrait";
+        }
+    }
+}
+
 // One case's suspects scene through the scene's reader.
 void checkLineup(GameApp* app, const std::string& scene, int32_t caseId)
 {
@@ -1530,6 +1614,34 @@ void checkLineup(GameApp* app, const std::string& scene, int32_t caseId)
         EXPECT_TRUE(cells.insert(std::make_pair(column, row)).second) << id << " shares its cell";
     }
     EXPECT_EQ(culprits, 1);
+    // Every name stands on the plate's ivory card: the plate hangs 65
+    // pixels under the portrait's anchor with its middle 2 pixels right of
+    // it, the name is centred 72 pixels under the anchor, so the name's
+    // middle row is the plate's row h / 2 + 7, and every pixel of the plate
+    // the name spans there is card, not brass rim or air.
+    // The plate is drawn whole (not trimmed): its pixels are its picture's.
+    TVK::SmartPtr<Image> plate = app->getImage("ssp_character_label");
+    ASSERT_EQ(plate->getPictureWidth(), plate->getWidth());
+    const int32_t row = plate->getHeight() / 2 + 7, middle = plate->getWidth() / 2 - 2;
+    std::vector<bool> card(static_cast<size_t>(plate->getWidth()), false);
+    plate->lock();
+    for (int32_t x = 0; x < plate->getWidth(); ++x) {
+        const Color c = plate->getPixel(x, row);
+        card[static_cast<size_t>(x)] = c.alpha == 255 && c.blue > 120;
+    }
+    plate->unlock();
+    for (const TVK::ListNode<SMSuspect*>* n = suspects.getHead(); n; n = n->next) {
+        const TVK::SmartPtr<Label>& label = n->value->pNameLabel;
+        ASSERT_TRUE(label && label->getImage()) << n->value->id.c_str();
+        const int32_t half = label->getImage()->getWidth() / 2;
+        for (int32_t x = middle - half; x <= middle + half; ++x) {
+            if (!(x >= 0 && x < plate->getWidth() && card[static_cast<size_t>(x)])) {
+                ADD_FAILURE() << "\"" << label->getText().c_str() << "\" (" << 2 * half
+                              << " px) runs off the name plate's card at x " << x;
+                break;
+            }
+        }
+    }
     // The case's own suspects (the hidden-object scenes' clues name them)
     // stand in the lineup, so the summary finds their names there.
     TVK::List<CaseBook*> books;
