@@ -340,7 +340,8 @@ void hangingLamp(cairo_t* cr, double x, double top, double bottom, double scale)
     cairo_move_to(cr, x, top);
     cairo_line_to(cr, x, y);
     cairo_set_line_width(cr, 3);
-    cairo_set_dash(cr, (const double[]){5, 3}, 2, 0);
+    const double links[] = {5, 3};
+    cairo_set_dash(cr, links, 2, 0);
     cairo_set_source_rgb(cr, 0.12, 0.1, 0.08);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -440,7 +441,8 @@ void paintBeamAndHoist(Canvas& c, const RoomPreset& p, uint64_t seed, const Shed
     cairo_set_source_rgb(cr, 0.55, 0.45, 0.3);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 2);
-    cairo_set_dash(cr, (const double[]){4, 5}, 2, 0);
+    const double strands[] = {4, 5};
+    cairo_set_dash(cr, strands, 2, 0);
     cairo_set_source_rgba(cr, 0.2, 0.14, 0.08, 0.7);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
