@@ -453,14 +453,22 @@ void paintShelving(Shop& r)
     fillTexture(r, r.wood);
     // The back boards, lit enough that what stands before them reads.
     cairo_rectangle(cr, l, top + 22 * k, rt - l, bottom - top);
-    fillTexture(r, woodIn(l, top, rt - l, bottom - top + 22 * k, r.seed + 25, shade(wood, 1.15), false));
+    fillTexture(r, woodIn(l, top, rt - l, bottom - top + 22 * k, r.seed + 25, shade(wood, 1.15), true));
+    // Tongue-and-groove boarding.
+    for (double x = l + 36 * k; x < rt; x += 36 * k) {
+        cairo_rectangle(cr, x, top + 22 * k, 2 * k, bottom - top);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+        cairo_fill(cr);
+    }
     for (int i = 0; i < r.s.boardCount; ++i)
         shadowBelow(r, l, rt, i == 0 ? top + 22 * k : r.s.boards[i - 1] + 16 * k, 60 * k, 0.35);
     cairo_rectangle(cr, l - 30 * k, top, rt - l + 60 * k, 22 * k);
     fillTexture(r, woodIn(l - 30 * k, top, rt - l + 60 * k, 22 * k, r.seed + 27, shade(wood, 1.25), false));
     bevel(r, l - 30 * k, top, rt - l + 60 * k, 22 * k, 2 * k);
     // Uprights between the bays.
-    const int bays = std::max(2, int((rt - l) / (260 * k)));
+    // Pledges are kept in narrow pigeon-holes, goods on wide bays.
+    const double bayWidth = (r.style.goods == ShopGoods::Pledges ? 150 : 260) * k;
+    const int bays = std::max(2, int((rt - l) / bayWidth));
     for (int i = 1; i < bays; ++i) {
         const double x = l + (rt - l) * i / bays;
         cairo_rectangle(cr, x - 8 * k, top + 22 * k, 16 * k, bottom - top);
