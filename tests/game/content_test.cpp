@@ -1481,6 +1481,22 @@ TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
             for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next)
                 EXPECT_TRUE(s_app->hasImage(k->value->sName + "_sm")) << k->value->sName.c_str();
         }
+        // The list panel's card (18, 186)-(158, 431) holds two outlines, the
+        // k-th centred on (88, 219 + 120 k): each lies on the card in its own
+        // slot, so none covers the score plate below or another outline.
+        int32_t k = 0;
+        for (const TVK::ListNode<EvidenceTag*>* n = mode->getTags().getHead(); silhouette && n; n = n->next) {
+            if (!n->value->pSilhouette)
+                continue;
+            const Rect b = n->value->pSilhouette->getBounds();
+            const std::string what = scene + " outline " + n->value->sName.c_str();
+            EXPECT_LT(k, 2) << what << ": the panel shows two outlines";
+            EXPECT_GE(b.left, 18) << what;
+            EXPECT_LE(b.right, 158) << what;
+            EXPECT_GE(b.top, std::max(186, 219 + 120 * k - 60)) << what;
+            EXPECT_LE(b.bottom, std::min(431, 219 + 120 * k + 60)) << what;
+            ++k;
+        }
         // Every speech page names a speaker with a portrait.
         for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 1)) {
             const size_t start = text.find_last_of(" \n%", at) + 1;

@@ -39,8 +39,10 @@ const int MIN_HIT = 32;
 // lies there could not be seen or clicked.
 const int SUSPECT_ROW_TOP = (529 - 17) * 2;
 const double LABEL_WIDTH = 150, LABEL_MIN_SIZE = 14;
-// Silhouettes are drawn at half size in the left panel.
-const int SILHOUETTE_W = 260, SILHOUETTE_H = 200;
+// Silhouettes are drawn at half size in the left panel's card, which holds
+// two, centred on (88, 219) and (88, 339): the card's top (186) leaves the
+// first 33 pixels above its centre.
+const int SILHOUETTE_W = 260, SILHOUETTE_H = 132, SILHOUETTE_SLOTS = 2;
 
 struct Findable {
     std::string image, art, kind;
@@ -149,6 +151,10 @@ void paintScene(Job& job, const Entry& sceneFile)
     for (const Group& g : groups)
         if (textWidth(probe.cr(), label, g.line->name) > LABEL_WIDTH)
             g.line->fail("the name \"" + g.line->name + "\" does not fit the list");
+    // A group that follows another takes the next slot when it appears.
+    if (silhouette && groups.size() > SILHOUETTE_SLOTS)
+        room.fail("a silhouette room shows at most " + std::to_string(SILHOUETTE_SLOTS) +
+                  " outlines in the list panel, and this one has " + std::to_string(groups.size()) + " groups");
 
     // The script, from the same lines.
     std::ostringstream s;
@@ -180,7 +186,7 @@ void paintScene(Job& job, const Entry& sceneFile)
         ++k;
         if (silhouette) {
             const std::string name = id + "_sil" + std::to_string(k);
-            Canvas art = renderArt(job, g.items[0]->art, SILHOUETTE_H - 20);
+            Canvas art = renderArt(job, g.items[0]->art, SILHOUETTE_H - 12);
             Canvas shape(SILHOUETTE_W, SILHOUETTE_H);
             const double scale = std::min(1.0, (SILHOUETTE_W - 20.0) / art.width());
             const double ox = (SILHOUETTE_W - art.width() * scale) / 2, oy = (SILHOUETTE_H - art.height() * scale) / 2;

@@ -87,6 +87,9 @@ Placed place(Canvas art, const Entry& e, double rot, const RoomLayout& layout)
 
 Canvas renderArt(const Job& job, const std::string& art, double h)
 {
+    // The rooms stand in a Victorian city: nothing modern, festive or comic.
+    if (!job.art->inPeriod(art))
+        throw ManifestError("clip art \"" + art + "\" does not fit the game's period (see its period= in the catalogue)");
     Canvas first = job.art->render(art, h * 2.2, h);
     int x, y, w, ht;
     if (!first.opaqueBounds(8, &x, &y, &w, &ht))
