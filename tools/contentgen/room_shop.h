@@ -11,8 +11,9 @@
 //   boards      the back shelving's boards, shelfL..shelfR, highest first
 //   counter     the counter top: stand things between counterBack (behind)
 //               and counterFront (its front edge), counterL..counterR
-//   windowBed   the display board inside the shop window, windowL-20 ..
-//               windowR+20 (shops with a door have none: see door)
+//   windowBed   the display board inside the shop window, 40 pixels (20 on
+//               the wide canvas) wider than the window on each side; shops
+//               with the street door instead have none
 //   floor       the customers' floor: under the window, x 0..counterL-30,
 //               from floorTop down; in front of the counter from
 //               counterBottom down (objects stay above 1016 on the hidden
