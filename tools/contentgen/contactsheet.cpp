@@ -1,6 +1,9 @@
 #include "contactsheet.h"
 
 #include "canvas.h"
+#include "manifest.h"
+#include "paint.h"
+#include "room.h"
 #include "text.h"
 
 #include <jpeglib.h>
@@ -98,7 +101,107 @@ void drawScenePreview(const fs::path& packDir, const std::string& scene, const s
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+void writePng(const Canvas& page, const std::string& path)
+{
+    const std::vector<uint8_t> bytes = encodePngBytes(page);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// One labelled cell of a room sheet: the picture scaled into it.
+void drawRoomCell(Canvas& page, int cell, cairo_surface_t* s, const std::string& text)
+{
+    const int cols = SHEET_W / CELL_W;
+    const double cx = (cell % cols) * CELL_W, cy = (cell / cols) * CELL_H;
+    const double boxW = CELL_W - 8, boxH = CELL_H - LABEL_H - 6;
+    cairo_t* cr = page.cr();
+    if (s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const double k = std::min(boxW / w, boxH / h);
+        cairo_save(cr);
+        cairo_translate(cr, cx + 4 + (boxW - w * k) / 2, cy + 3 + (boxH - h * k) / 2);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    TextStyle label;
+    label.face = "sans";
+    label.size = 11;
+    label.fill = rgb(0x202020);
+    drawTextLine(page, label, text, cx + CELL_W / 2.0, cy + CELL_H - 5, Align::Centre);
+}
+
 }  // namespace
+
+int drawRoomSheets(const std::string& contentDir, const std::string& workDir, const std::string& outDir)
+{
+    struct Room {
+        int caseNumber;
+        std::string id, preset, pack;
+        bool wide;
+        uint64_t seed;
+    };
+    std::vector<Room> rooms;
+    for (const fs::directory_entry& folder : fs::directory_iterator(contentDir)) {
+        const std::string pack = folder.path().filename().string();
+        if (pack.rfind("case_", 0) != 0)
+            continue;
+        for (const fs::directory_entry& f : fs::directory_iterator(folder.path())) {
+            const std::string ext = f.path().extension().string();
+            if (ext != ".scene" && ext != ".compare")
+                continue;
+            const std::vector<Entry> lines = readManifest(f.path().string());
+            if (lines.empty() || lines[0].kind != "room")
+                continue;
+            const Entry& room = lines[0];
+            rooms.push_back({std::stoi(pack.substr(5)), room.name, room.str("preset"), pack, ext == ".compare",
+                             Rng::seedOf(room.name) + room.integer("seed", 0)});
+        }
+    }
+    std::sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) {
+        return a.caseNumber != b.caseNumber ? a.caseNumber < b.caseNumber : a.id < b.id;
+    });
+    fs::create_directories(outDir);
+    const int perSheet = (SHEET_W / CELL_W) * (SHEET_H / CELL_H);
+    for (size_t first = 0; first < rooms.size(); first += perSheet) {
+        Canvas empty(SHEET_W, SHEET_H), finished(SHEET_W, SHEET_H);
+        for (Canvas* page : {&empty, &finished}) {
+            cairo_set_source_rgb(page->cr(), 0.97, 0.96, 0.93);
+            cairo_paint(page->cr());
+        }
+        for (size_t i = first; i < rooms.size() && i < first + perSheet; ++i) {
+            const Room& r = rooms[i];
+            const int cell = static_cast<int>(i - first);
+            const std::string label = r.id + " " + r.preset + " (" + roomArchitecture(r.preset) + ")";
+            const RoomLayout& layout = r.wide ? WIDE_ROOM : HIDDEN_ROOM;
+            Canvas room = paintRoom(r.preset, r.seed, layout);
+            lightRoom(room, layout);
+            drawRoomCell(empty, cell, room.surface(), label);
+            const fs::path packDir = fs::path(workDir) / r.pack;
+            cairo_surface_t* done = nullptr;
+            if (r.wide) {
+                done = loadJpeg((packDir / (r.id + "_pic.jpg")).string());
+            } else {
+                const std::string preview = (fs::path(outDir) / (r.id + "-finished.png")).string();
+                drawScenePreview(packDir, r.id, preview);
+                done = cairo_image_surface_create_from_png(preview.c_str());
+                fs::remove(preview);
+            }
+            drawRoomCell(finished, cell, done, label);
+            if (done)
+                cairo_surface_destroy(done);
+        }
+        const std::string suffix = rooms.size() > static_cast<size_t>(perSheet)
+                                       ? "-" + std::to_string(first / perSheet + 1) + ".png"
+                                       : ".png";
+        writePng(empty, outDir + "/rooms-empty" + suffix);
+        writePng(finished, outDir + "/rooms-finished" + suffix);
+    }
+    printf("rooms: %zu on the sheets rooms-empty and rooms-finished\n", rooms.size());
+    return 0;
+}
 
 int drawContactSheets(const std::string& packDir, const std::string& outDir)
 {

@@ -8,5 +8,9 @@
 #include <string>
 
 int drawContactSheets(const std::string& packDir, const std::string& outDir);
+// Every room of the cases' scene and differences manifests under CONTENT_DIR
+// on two sheets: "rooms-empty" (the painted architecture alone) and
+// "rooms-finished" (as the player meets it, from the packs under WORK_DIR).
+int drawRoomSheets(const std::string& contentDir, const std::string& workDir, const std::string& outDir);
 
 #endif

@@ -193,7 +193,8 @@ int usage()
 {
     fprintf(stderr,
             "usage: contentgen pack NAME CONTENT_DIR OUT_DIR\n"
-            "       contentgen sheet PACK_DIR OUT_DIR\n");
+            "       contentgen sheet PACK_DIR OUT_DIR\n"
+            "       contentgen rooms CONTENT_DIR WORK_DIR OUT_DIR\n");
     return 2;
 }
 
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
             return makePack(argv[2], argv[3], argv[4]);
         if (argc == 4 && std::string(argv[1]) == "sheet")
             return drawContactSheets(argv[2], argv[3]);
+        if (argc == 5 && std::string(argv[1]) == "rooms")
+            return drawRoomSheets(argv[2], argv[3], argv[4]);
         return usage();
     } catch (const std::exception& e) {
         fprintf(stderr, "contentgen: %s\n", e.what());

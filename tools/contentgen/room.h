@@ -50,6 +50,8 @@ struct RoomPreset {
     bool books;
 };
 
+// The architecture that paints a preset; throws on an unknown preset.
+std::string roomArchitecture(const std::string& preset);
 // The empty room of a preset ("study", "harbour", "bakery", "office",
 // "cabinet"); throws on an unknown preset.
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout = HIDDEN_ROOM);
