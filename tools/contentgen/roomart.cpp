@@ -156,6 +156,11 @@ const struct {
 
 }  // namespace
 
+std::string roomArchitecture(const std::string& preset)
+{
+    return preset == "cabinet" ? "cabinet" : presetOf(preset).arch;
+}
+
 Canvas paintRoom(const std::string& preset, uint64_t seed, const RoomLayout& layout)
 {
     if (preset == "cabinet")
