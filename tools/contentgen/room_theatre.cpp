@@ -153,6 +153,32 @@ void mirrorGlass(Canvas& c, double l, double t, double r, double b, const Rgba& 
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    // The room behind the viewer, dim in the glass: a lamp's glow and the
+    // dark shapes of hanging clothes.
+    cairo_save(cr);
+    cairo_rectangle(cr, l + border, t + border, r - l - 2 * border, b - t - 2 * border);
+    cairo_clip(cr);
+    const double gx = l + (r - l) * 0.7, gy = t + (b - t) * 0.3;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(gx, gy, 0, gx, gy, (r - l) * 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.85, 0.55, 0.35);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.55, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    const double gown[3][3] = {{0.5, 0.2, 0.25}, {0.2, 0.25, 0.45}, {0.45, 0.4, 0.2}};
+    int k = 0;
+    for (double x = l + (r - l) * 0.12; x < r - border; x += (r - l) * 0.3, ++k) {
+        const double w = (r - l) * 0.1, top = t + (b - t) * 0.5;
+        cairo_move_to(cr, x - w * 0.5, top);
+        cairo_line_to(cr, x + w * 0.5, top);
+        cairo_curve_to(cr, x + w * 1.2, top + (b - t) * 0.2, x + w * 1.3, b, x + w * 1.4, b);
+        cairo_line_to(cr, x - w * 1.4, b);
+        cairo_curve_to(cr, x - w * 1.3, b, x - w * 1.2, top + (b - t) * 0.2, x - w * 0.5, top);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, gown[k % 3][0], gown[k % 3][1], gown[k % 3][2], 0.22);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
     // A streak of light across the glass.
     cairo_move_to(cr, l + border + (r - l) * 0.15, t + border);
     cairo_line_to(cr, l + border + (r - l) * 0.32, t + border);

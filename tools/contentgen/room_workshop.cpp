@@ -357,10 +357,29 @@ void atticWall(Canvas& c, const G& g, const Rgba& wood, uint64_t seed)
         cairo_rectangle(cr, -w / 2, -h / 2, w, h);
         cairo_set_source_rgb(cr, 0.88, 0.84, 0.74);
         cairo_fill(cr);
-        for (int k = 0; k < 6; ++k) {
-            cairo_move_to(cr, -w * 0.35 + rng.range(0, w * 0.2), -h * 0.35 + rng.range(0, h * 0.7));
-            cairo_curve_to(cr, rng.range(-w / 3, w / 3), rng.range(-h / 3, h / 3), rng.range(-w / 3, w / 3),
-                           rng.range(-h / 3, h / 3), rng.range(-w / 3, w / 3), rng.range(-h / 3, h / 3));
+        // Studies for the copy: a head and shoulders, a jug, or a hillside.
+        const int study = rng.between(0, 2);
+        if (study == 0) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, -h * 0.12);
+            cairo_scale(cr, 0.8, 1);
+            cairo_arc(cr, 0, 0, w * 0.2, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_move_to(cr, -w * 0.38, h * 0.4);
+            cairo_curve_to(cr, -w * 0.34, h * 0.16, -w * 0.12, h * 0.12, 0, h * 0.12);
+            cairo_curve_to(cr, w * 0.12, h * 0.12, w * 0.34, h * 0.16, w * 0.38, h * 0.4);
+        } else if (study == 1) {
+            cairo_move_to(cr, -w * 0.1, -h * 0.3);
+            cairo_curve_to(cr, -w * 0.1, -h * 0.1, -w * 0.32, -h * 0.05, -w * 0.3, h * 0.15);
+            cairo_curve_to(cr, -w * 0.28, h * 0.35, -w * 0.1, h * 0.38, 0, h * 0.38);
+            cairo_curve_to(cr, w * 0.1, h * 0.38, w * 0.28, h * 0.35, w * 0.3, h * 0.15);
+            cairo_curve_to(cr, w * 0.32, -h * 0.05, w * 0.1, -h * 0.1, w * 0.1, -h * 0.3);
+        } else {
+            cairo_move_to(cr, -w * 0.4, h * 0.1);
+            cairo_curve_to(cr, -w * 0.2, -h * 0.15, 0, -h * 0.05, w * 0.1, h * 0.05);
+            cairo_curve_to(cr, w * 0.2, -h * 0.1, w * 0.3, -h * 0.05, w * 0.4, h * 0.02);
+            cairo_move_to(cr, -w * 0.4, h * 0.25);
+            cairo_line_to(cr, w * 0.4, h * 0.25);
         }
         cairo_set_line_width(cr, 1.5);
         cairo_set_source_rgba(cr, 0.2, 0.16, 0.12, 0.7);
