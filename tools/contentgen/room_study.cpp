@@ -104,6 +104,9 @@ void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, dou
     cairo_pattern_destroy(p);
 }
 
+// The wide textures of wall and floor are made at half size and drawn
+// doubled: the canvas is shown at half size, so nothing is lost, and the
+// room paints in half the time.
 void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, const Geo& g)
 {
     cairo_t* cr = c.cr();
@@ -111,7 +114,7 @@ void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, 
     Noise n(seed);
     if (v.paper == 2) {
         // Oak panelling to the cornice: tall fielded panels.
-        c.draw(woodTexture(g.w, g.floor, seed + 3, shade(rgb(p.wainscot), 1.25), true), 0, 0);
+        c.draw(woodTexture(g.w / 2 + 1, g.floor / 2 + 1, seed + 3, shade(rgb(p.wainscot), 1.25), true), 0, 0, 2.0);
         const double pw = 150 * g.s, gap = 26 * g.s;
         for (double x = 20 * g.s; x < g.w; x += pw + gap) {
             for (int row = 0; row < 2; ++row) {
@@ -128,10 +131,10 @@ void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, 
             }
         }
     } else {
-        c.draw(makeTexture(g.w, g.wainscot, [&](double x, double y) {
-                   return shade(base, 0.85 + 0.3 * n.fbm(x / 90, y / 90, 4));
+        c.draw(makeTexture(g.w / 2 + 1, g.wainscot / 2 + 1, [&](double x, double y) {
+                   return shade(base, 0.85 + 0.3 * n.fbm(x / 45, y / 45, 4));
                }),
-               0, 0);
+               0, 0, 2.0);
         if (v.paper == 0) {
             // Damask: a lozenge with a dot, rows offset by half.
             const double dx = 60 * g.s, dy = 70 * g.s;
@@ -157,7 +160,8 @@ void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, 
         shadeRect(c, 0, 22 * g.s, g.w, 14 * g.s, 0.45, 0);
         fillRect(c, 0, 70 * g.s, g.w, 6 * g.s, shade(rgb(p.wainscot), 0.9));
         // Dado panelling below the rail.
-        c.draw(woodTexture(g.w, g.floor - g.wainscot, seed + 5, rgb(p.wainscot), false), 0, g.wainscot);
+        c.draw(woodTexture(g.w / 2 + 1, (g.floor - g.wainscot) / 2 + 1, seed + 5, rgb(p.wainscot), false), 0, g.wainscot,
+               2.0);
         const double pw = 150 * g.s;
         for (double x = 40 * g.s; x < g.w; x += pw + 40 * g.s) {
             cairo_rectangle(cr, x, g.wainscot + 40 * g.s, pw, g.floor - g.wainscot - 80 * g.s);
@@ -175,7 +179,7 @@ void paintFloor(Canvas& c, const RoomPreset& p, uint64_t seed, const Geo& g)
     cairo_t* cr = c.cr();
     const int h = g.h - g.floor;
     if (p.floorStyle == 0) {
-        c.draw(woodTexture(g.w, h, seed + 11, rgb(p.floor), false), 0, g.floor);
+        c.draw(woodTexture(g.w / 2 + 1, h / 2 + 1, seed + 11, rgb(p.floor), false), 0, g.floor, 2.0);
         for (int k = -14; k <= 14; ++k) {
             cairo_move_to(cr, g.w / 2 + k * 60 * g.s, g.floor);
             cairo_line_to(cr, g.w / 2 + k * 150 * g.s, g.h);
@@ -185,10 +189,10 @@ void paintFloor(Canvas& c, const RoomPreset& p, uint64_t seed, const Geo& g)
         cairo_stroke(cr);
     } else {
         Noise n(seed + 13);
-        c.draw(makeTexture(g.w, h, [&](double x, double y) {
-                   return shade(rgb(p.floor), 0.8 + 0.35 * n.fbm(x / 40, y / 40, 4));
+        c.draw(makeTexture(g.w / 2 + 1, h / 2 + 1, [&](double x, double y) {
+                   return shade(rgb(p.floor), 0.8 + 0.35 * n.fbm(x / 20, y / 20, 4));
                }),
-               0, g.floor);
+               0, g.floor, 2.0);
         for (int row = 0; row < 5; ++row) {
             const double y = g.floor + (row * row * 16 + row * 20) * g.s;
             cairo_move_to(cr, 0, y);

@@ -34,10 +34,11 @@ void ashlar(Canvas& c, const Rgba& stone, double y0, double y1, double course, u
 {
     cairo_t* cr = c.cr();
     Noise n(seed);
-    c.draw(makeTexture(c.width(), int(y1 - y0), [&](double x, double y) {
-               return shade(stone, 0.8 + 0.3 * n.fbm(x / 18, y / 18, 3));
+    // Made at half size and drawn doubled: the canvas is shown at half size.
+    c.draw(makeTexture(c.width() / 2 + 1, int(y1 - y0) / 2 + 1, [&](double x, double y) {
+               return shade(stone, 0.8 + 0.3 * n.fbm(x / 9, y / 9, 3));
            }),
-           0, y0);
+           0, y0, 2.0);
     Rng rng(seed + 1);
     int row = 0;
     for (double y = y0; y < y1; y += course, ++row) {
@@ -61,10 +62,10 @@ void flags(Canvas& c, const Rgba& colour, double y0, double s, uint64_t seed)
 {
     cairo_t* cr = c.cr();
     Noise n(seed);
-    c.draw(makeTexture(c.width(), c.height() - int(y0), [&](double x, double y) {
-               return shade(colour, 0.75 + 0.35 * n.fbm(x / 40, y / 30, 4));
+    c.draw(makeTexture(c.width() / 2 + 1, (c.height() - int(y0)) / 2 + 1, [&](double x, double y) {
+               return shade(colour, 0.75 + 0.35 * n.fbm(x / 20, y / 15, 4));
            }),
-           0, y0);
+           0, y0, 2.0);
     const double w = c.width(), h = c.height() - y0;
     for (int row = 0; row < 6; ++row) {
         const double y = y0 + h * (row * row + row) / 42.0;
@@ -311,7 +312,8 @@ Canvas paintCryptVestry(const RoomPreset& p, uint64_t seed)
         cairo_stroke(cr);
     }
     // The vestry table: plank top on trestles, a linen runner.
-    Canvas tw = woodTexture(vestry::TABLE_R - vestry::TABLE_L + 20, ROOM_H - vestry::TABLE_BACK + 20, seed + 19, shade(wood, 1.1), false);
+    Canvas tw = woodTexture(vestry::TABLE_R - vestry::TABLE_L + 20, ROOM_H - vestry::TABLE_BACK + 20, seed + 19,
+                            shade(wood, 1.1), false);
     for (double x : {vestry::TABLE_L + 60.0, vestry::TABLE_R - 140.0}) {
         cairo_move_to(cr, x, vestry::TABLE_FRONT + 50);
         cairo_line_to(cr, x + 80, vestry::TABLE_FRONT + 50);
