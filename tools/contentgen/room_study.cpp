@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -73,8 +74,7 @@ const Variant& variantOf(const RoomPreset& p)
     for (const Variant& v : VARIANTS)
         if (std::strcmp(v.preset, p.name) == 0)
             return v;
-    // A preset not listed gets the plain study's fixtures.
-    return VARIANTS[0];
+    throw std::runtime_error(std::string("the study has no fixtures for the preset \"") + p.name + "\"");
 }
 
 void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour)
