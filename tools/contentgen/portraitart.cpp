@@ -468,37 +468,40 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_stroke(cr);
     }
 
-    // Nose: straight, Roman, snub or broad; a shadow down its right side,
-    // a lit tip, the shadow under it and the nostrils.
+    // Nose, seen from the front: the shadow down its right side, a lit
+    // bridge, the tip and the nostrils; straight, Roman (long, with a lit
+    // hump and a tip hanging over the nostrils), snub (short, round tip) or
+    // broad (wide wings).
     {
-        const double top = eyeY + ry * 0.05, len = noseTip - top;
+        const double top = eyeY + ry * 0.08, len = noseTip - top;
         const double wide = f.noseWidth * (f.nose == 3 ? 1.35 : 1.0);
-        cairo_move_to(cr, fx + rx * 0.04, top);
-        if (f.nose == 1)
-            cairo_curve_to(cr, fx + rx * 0.22, top + len * 0.35, fx + rx * 0.22, noseTip - ry * 0.1,
-                           fx + rx * 0.13, noseTip + ry * 0.02);
-        else if (f.nose == 2)
-            cairo_curve_to(cr, fx + rx * 0.08, top + len * 0.5, fx + rx * 0.14, noseTip - ry * 0.08,
-                           fx + rx * 0.1, noseTip);
-        else
-            cairo_curve_to(cr, fx + rx * 0.1, top + len * 0.45, fx + rx * 0.16, noseTip - ry * 0.06,
-                           fx + rx * 0.12 * wide, noseTip);
-        cairo_set_line_width(cr, (f.nose == 1 ? 1.8 : 1.4) * u);
-        source(cr, shade(l.skin, 0.5), 0.55);
+        const double side = rx * (0.1 + 0.02 * wide);
+        cairo_move_to(cr, fx + side * 0.7, top);
+        cairo_curve_to(cr, fx + side * (f.nose == 1 ? 1.15 : 0.95), top + len * 0.4, fx + side * 1.1,
+                       top + len * 0.75, fx + side * 1.05, noseTip - ry * 0.04);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 1.6 * u);
+        source(cr, shade(l.skin, 0.55), 0.4);
         cairo_stroke(cr);
-        glowSpot(cr, fx - rx * 0.02, noseTip - ry * 0.04, rx * 0.12 * wide * (f.nose == 2 ? 1.2 : 1.0),
-                 rgb(0xfff0e0), 0.3);
-        glowSpot(cr, fx + rx * 0.02, noseTip + ry * 0.06, rx * 0.14 * wide, shade(l.skin, 0.45), 0.35);
-        for (double side : {-1.0, 1.0})
-            glowSpot(cr, fx + side * rx * 0.08 * wide, noseTip + ry * 0.02, rx * 0.05 * wide, shade(l.skin, 0.3),
-                     0.7);
+        if (f.nose == 1)
+            glowSpot(cr, fx + rx * 0.02, top + len * 0.45, rx * 0.08, rgb(0xfff0e0), 0.35);
+        cairo_move_to(cr, fx - side * 0.2, top + len * 0.15);
+        cairo_line_to(cr, fx - side * 0.1, top + len * 0.75);
+        cairo_set_line_width(cr, 1.2 * u);
+        source(cr, rgb(0xfff0e0), 0.25);
+        cairo_stroke(cr);
+        const double tipR = rx * 0.11 * wide * (f.nose == 2 ? 1.2 : 1.0);
+        const double nostrilY = noseTip + ry * (f.nose == 1 ? -0.01 : 0.02);
+        glowSpot(cr, fx + rx * 0.02, noseTip + ry * 0.07, rx * 0.16 * wide, shade(l.skin, 0.45), 0.35);
+        glowSpot(cr, fx - rx * 0.01, noseTip - ry * 0.02, tipR, rgb(0xfff0e0), 0.35);
+        for (double s2 : {-1.0, 1.0})
+            glowSpot(cr, fx + s2 * rx * 0.08 * wide, nostrilY, rx * 0.05 * wide, shade(l.skin, 0.3), 0.7);
         if (f.nose == 3) {
-            // The wings of a broad nose.
             cairo_set_line_width(cr, 0.8 * u);
             source(cr, shade(l.skin, 0.45), 0.5);
-            for (double side : {-1.0, 1.0}) {
-                cairo_arc(cr, fx + side * rx * 0.1 * wide, noseTip, rx * 0.07 * wide, side > 0 ? -M_PI * 0.5 : M_PI * 0.5,
-                          side > 0 ? M_PI * 0.5 : M_PI * 1.5);
+            for (double s2 : {-1.0, 1.0}) {
+                cairo_arc(cr, fx + s2 * rx * 0.1 * wide, nostrilY - ry * 0.01, rx * 0.07 * wide,
+                          s2 > 0 ? -M_PI * 0.5 : M_PI * 0.5, s2 > 0 ? M_PI * 0.5 : M_PI * 1.5);
                 cairo_stroke(cr);
             }
         }
@@ -531,12 +534,11 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
     if (f.sideburns) {
         for (double side : {-1.0, 1.0}) {
             const double x = cx + side * rx * 0.93 * f.cheek;
-            cairo_move_to(cr, x + side * rx * 0.06, headY - ry * 0.3);
-            cairo_curve_to(cr, x + side * rx * 0.04, headY, x, headY + ry * 0.25, x - side * rx * 0.04,
-                           headY + ry * 0.4);
-            cairo_line_to(cr, x - side * rx * 0.17, headY + ry * 0.36);
-            cairo_curve_to(cr, x - side * rx * 0.14, headY + ry * 0.1, x - side * rx * 0.12, headY - ry * 0.1,
-                           x - side * rx * 0.12, headY - ry * 0.3);
+            cairo_move_to(cr, x - side * rx * 0.01, headY - ry * 0.25);
+            cairo_curve_to(cr, x, headY, x - side * rx * 0.02, headY + ry * 0.2, x - side * rx * 0.06,
+                           headY + ry * 0.36);
+            cairo_curve_to(cr, x - side * rx * 0.12, headY + ry * 0.2, x - side * rx * 0.13, headY,
+                           x - side * rx * 0.12, headY - ry * 0.25);
             cairo_close_path(cr);
             fillLit(cr, shade(hair, 0.95), cx - rx, headY - ry * 0.3, cx + rx, headY + ry * 0.4);
             cairo_new_path(cr);
@@ -643,8 +645,8 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                 // The parting.
                 const double px = style == 2 || style == 11 ? fx : cx - side * rx * 0.3;
                 cairo_move_to(cr, px, headY - ry * 0.64);
-                cairo_curve_to(cr, px, headY - ry * 0.8, px - side * rx * 0.02, headY - ry * 0.95,
-                               px - side * rx * 0.06, headY - ry * 1.1);
+                cairo_curve_to(cr, px, headY - ry * 0.75, px - side * rx * 0.02, headY - ry * 0.85,
+                               px - side * rx * 0.05, headY - ry * 0.95);
                 cairo_set_line_width(cr, 0.9 * u);
                 source(cr, shade(hair, 0.5), 0.7);
                 cairo_stroke(cr);
