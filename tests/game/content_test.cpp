@@ -1691,6 +1691,70 @@ TEST_F(GeneratedContent, EveryCasesLineupReadsThroughTheScenesOwnReaderAndHasOne
     g_pCurrentPlayer = nullptr;
 }
 
+TEST_F(GeneratedContent, NoTwoPeopleShareAFace)
+{
+    // Players tell the people of the lineups apart by their faces, not only
+    // by what they wear: in the band of the grid portrait (122 x 152) that
+    // holds the eyes, nose and mouth, the outlines of any two people's
+    // features (where the softened brightness changes steeply) differ in
+    // at least 15 % of the places either has one. One face drawn for all,
+    // told apart by colours and hats, differs in far fewer.
+    const int32_t left = 35, top = 60, right = 87, bottom = 105, soften = 2;
+    const double steep = 12.0, apart = 0.15;
+    DravonikPlayer player;
+    g_pCurrentPlayer = &player;
+    std::map<std::string, std::vector<bool>> outlines;
+    for (const auto& [scene, caseId] : caseScenes(LOCATION_SUSPECTS)) {
+        player.m_nCurrentCase = caseId;
+        const std::string file = "suspects" + scene + ".txt";
+        std::unique_ptr<SuspectsMode> mode(new SuspectsMode(scene.c_str(), "", ""));
+        mode->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str()));
+        for (const TVK::ListNode<SMSuspect*>* n = mode->getGridSuspects().getHead(); n; n = n->next) {
+            const std::string id = n->value->id.c_str();
+            TVK::SmartPtr<Image> picture = s_app->getImage(id.c_str());
+            ASSERT_EQ(picture->getPictureWidth(), 122) << id;
+            ASSERT_EQ(picture->getPictureHeight(), 152) << id;
+            // Brightness softened over a 5 x 5 square, so the paint's grain
+            // draws no outlines.
+            std::vector<double> light(122 * 152, 0.0), soft(122 * 152, 0.0);
+            picture->lock();
+            for (int32_t y = 0; y < 152; ++y)
+                for (int32_t x = 0; x < 122; ++x) {
+                    const Color c = picture->getPixel(x, y);
+                    light[y * 122 + x] = 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue;
+                }
+            picture->unlock();
+            for (int32_t y = top - 1; y <= bottom; ++y)
+                for (int32_t x = left - 1; x <= right; ++x) {
+                    double sum = 0;
+                    for (int32_t dy = -soften; dy <= soften; ++dy)
+                        for (int32_t dx = -soften; dx <= soften; ++dx)
+                            sum += light[(y + dy) * 122 + x + dx];
+                    soft[y * 122 + x] = sum / ((2 * soften + 1) * (2 * soften + 1));
+                }
+            std::vector<bool> outline;
+            for (int32_t y = top; y < bottom; ++y)
+                for (int32_t x = left; x < right; ++x) {
+                    const double gx = soft[y * 122 + x + 1] - soft[y * 122 + x - 1];
+                    const double gy = soft[(y + 1) * 122 + x] - soft[(y - 1) * 122 + x];
+                    outline.push_back(std::sqrt(gx * gx + gy * gy) > steep);
+                }
+            outlines[id] = outline;
+        }
+    }
+    g_pCurrentPlayer = nullptr;
+    ASSERT_GE(outlines.size(), 6u * CASES);
+    for (auto a = outlines.begin(); a != outlines.end(); ++a)
+        for (auto b = std::next(a); b != outlines.end(); ++b) {
+            int differ = 0, either = 0;
+            for (size_t k = 0; k < a->second.size(); ++k) {
+                differ += a->second[k] != b->second[k];
+                either += a->second[k] || b->second[k];
+            }
+            EXPECT_GE(differ, apart * either) << a->first << " and " << b->first << " have one face";
+        }
+}
+
 // Pixels of a picture, straight RGBA, in its canvas (transparent where the
 // trimmed picture leaves the canvas empty).
 struct CanvasPixels {
