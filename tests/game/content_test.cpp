@@ -1755,6 +1755,61 @@ TEST_F(GeneratedContent, NoTwoPeopleShareAFace)
         }
 }
 
+TEST_F(GeneratedContent, AnEmptyCameoIsAFrameNotAHole)
+{
+    // Until a suspect's clues are found the suspects row covers the cameo
+    // with "_sh": a frame sunk into the row's wooden panel, whose inside
+    // shows grain and a carved bust (its brightness varies), never a flat
+    // dark fill; and it tells nothing, so every suspect's is the same.
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    std::vector<Color> first;
+    std::string firstName;
+    for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
+        for (const TVK::ListNode<Suspect*>* n = map.getCaseSuspects().getHead(); n; n = n->next) {
+            const std::string name = std::string(n->value->sName.c_str()) + "_sh";
+            TVK::SmartPtr<Image> cover = s_app->getImage(name.c_str());
+            ASSERT_TRUE(cover) << name;
+            const int32_t w = cover->getPictureWidth(), h = cover->getPictureHeight();
+            std::vector<Color> pixels;
+            double sum = 0, squares = 0;
+            int inside = 0;
+            cover->lock();
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const Color c = cover->getPixel(x, y);
+                    pixels.push_back(c);
+                    // The middle half of the oval, well inside the rim.
+                    const double dx = (x + 0.5 - w / 2.0) / (w / 4.0), dy = (y + 0.5 - h / 2.0) / (h / 4.0);
+                    if (dx * dx + dy * dy > 1.0)
+                        continue;
+                    const double light = 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue;
+                    sum += light;
+                    squares += light * light;
+                    ++inside;
+                }
+            cover->unlock();
+            ASSERT_GT(inside, 0) << name;
+            const double mean = sum / inside;
+            EXPECT_GE(std::sqrt(std::max(0.0, squares / inside - mean * mean)), 4.0) << name << " is a flat hole";
+            if (first.empty()) {
+                first = pixels;
+                firstName = name;
+            } else {
+                EXPECT_TRUE(pixels.size() == first.size() &&
+                            std::equal(pixels.begin(), pixels.end(), first.begin(), [](const Color& a, const Color& b) {
+                                return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+                            }))
+                    << name << " differs from " << firstName << ": it tells whose cameo it covers";
+            }
+        }
+    }
+    books.deleteAll();
+    EXPECT_FALSE(first.empty());
+}
+
 // Pixels of a picture, straight RGBA, in its canvas (transparent where the
 // trimmed picture leaves the canvas empty).
 struct CanvasPixels {
