@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -206,7 +207,7 @@ void D3D7TileData::setTexture(int32_t index, const TVK::SmartPtr<SoftTexture>& t
 D3D7VideoDriver::D3D7VideoDriver()
     : m_pScreen(nullptr), m_pBackBuffer(nullptr), m_nBlendMode(0), m_nActiveBlend(0), m_nOriginX(0),
       m_nOriginY(0), m_nDesktopWidth(0), m_nDesktopHeight(0), m_bMeshReported(false), m_bInFrame(false),
-      m_nThreads(softDefaultThreads())
+      m_nThreads(softDefaultThreads()), m_bFixedThreads(false), m_nLastThreads(1), m_nOneThreadMicros(0)
 {
     TVK_TRACE();
 }
@@ -259,6 +260,7 @@ void D3D7VideoDriver::shutdown()
 {
     TVK_TRACE();
     m_batch.clear();
+    m_batch.clearCache();
     m_bInFrame = false;
     releaseAllTextures();
     if (m_pBackBuffer && m_pBackBuffer != m_pScreen)
@@ -498,7 +500,18 @@ void D3D7VideoDriver::endFrame()
 void D3D7VideoDriver::drawBatch()
 {
     TVK_TRACE();
-    m_batch.drawInto(target(), m_nThreads);
+    if (m_batch.isEmpty()) {
+        m_batch.drawInto(target(), 1);
+        return;
+    }
+    const int32_t threads = m_bFixedThreads ? m_nThreads : softThreadsFor(m_nOneThreadMicros, m_nThreads);
+    const auto start = std::chrono::steady_clock::now();
+    m_batch.drawInto(target(), threads);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The threads' time added up: more than one thread would take, as they
+    // wait for each other, so a frame keeps its helpers rather than swaying.
+    m_nOneThreadMicros = (int64_t)took.count() * threads;
+    m_nLastThreads = threads;
 }
 
 void D3D7VideoDriver::setBlendMode(int32_t mode)

@@ -99,10 +99,22 @@ public:
     // What the frame is drawn into: 32 bits, masks R 0xff0000, G 0xff00,
     // B 0xff, the window's size; null without a mode.
     SDL_Surface* getBackBuffer() const { return m_pBackBuffer; }
-    // The threads a frame is drawn with (the machine's cores, at most 8, by
-    // default); any count draws the same pixels. Below 1 counts as 1.
-    void setRenderThreads(int32_t threads) { m_nThreads = threads < 1 ? 1 : threads; }
+    // By default a frame is drawn on as many threads as its drawing time
+    // calls for (softThreadsFor the last frame's), at most the cores the
+    // process may use, at most 8; this draws every frame on exactly that
+    // many. Any count draws the same pixels. Below 1 counts as 1.
+    void setRenderThreads(int32_t threads)
+    {
+        m_nThreads = threads < 1 ? 1 : threads;
+        m_bFixedThreads = true;
+    }
     int32_t getRenderThreads() const { return m_nThreads; }
+    // The threads the last frame was drawn with.
+    int32_t getLastFrameThreads() const { return m_nLastThreads; }
+    // Whether still pictures drawn scaled or turned keep their samples from
+    // frame to frame (on by default); the pixels are the same either way.
+    void setResampleCache(bool on) { m_batch.setResampleCache(on); }
+    const SoftBatch& getBatch() const { return m_batch; }
     // The blend mode last asked for, and the one in force (0 or 1).
     int32_t getBlendMode() const { return m_nBlendMode; }
     int32_t getActiveBlendMode() const { return m_nActiveBlend; }
@@ -137,11 +149,15 @@ private:
     int32_t m_nDesktopWidth;
     int32_t m_nDesktopHeight;
     bool m_bMeshReported;
-    // Between beginFrame and endFrame the drawing is recorded, and drawn on
-    // m_nThreads threads at the frame's end.
+    // Between beginFrame and endFrame the drawing is recorded, and drawn at
+    // the frame's end on m_nThreads threads, or on as many as the last
+    // frame's drawing time asks for, at most m_nThreads.
     SoftBatch m_batch;
     bool m_bInFrame;
     int32_t m_nThreads;
+    bool m_bFixedThreads;
+    int32_t m_nLastThreads;
+    int64_t m_nOneThreadMicros;     // the last frame's drawing on one thread, estimated
 };
 
 #endif

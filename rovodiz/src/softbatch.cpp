@@ -1,12 +1,12 @@
 // Banded drawing of a recorded frame on a pool of worker threads that lives
-// as long as the process.
+// as long as the process, and the samples of quads that stay put.
 #include "softbatch.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -24,12 +24,10 @@ const int32_t MIN_BAND_ROWS = 16;
 const int32_t MAX_THREADS = 8;
 const int32_t HELPER_BITS = 8;
 const uint64_t HELPER_MASK = (1u << HELPER_BITS) - 1;
-
-// How long a worker that has finished its bands keeps watching for the next
-// job before it sleeps: frames drawn back to back then never pay for waking
-// a thread, which costs tens of microseconds on a virtual machine, while a
-// game at 60 frames a second idles its workers for most of each frame.
-const auto SPIN_TIME = std::chrono::microseconds(300);
+// A frame that one thread draws in about this long gets one thread more.
+const int64_t SLICE_MICROS = 4000;
+// The kept samples of all quads together stay below this.
+const int64_t MAX_CACHED_BYTES = 64 << 20;
 
 inline void cpuRelax()
 {
@@ -41,6 +39,8 @@ inline void cpuRelax()
 // Workers that take bands of one job at a time; the caller works too. A run
 // returns only once every worker asked to help has come and gone, so no
 // worker can still hold the job, or take a band of the next, afterwards.
+// Between jobs the workers sleep: the game sleeps between its frames, and a
+// worker watching for the next one would only burn a core meanwhile.
 class BandPool {
 public:
     static BandPool& instance()
@@ -69,11 +69,12 @@ public:
             m_wake.notify_all();
         }
         takeBands(job, bands);
-        for (int32_t spins = 0; m_nFinished.load() < helpers; ++spins) {
-            if (spins < 64)
-                cpuRelax();
-            else
-                std::this_thread::yield();
+        // The helpers are mostly at their last band by now.
+        for (int32_t spins = 0; spins < 64 && m_nFinished.load() < helpers; ++spins)
+            cpuRelax();
+        if (m_nFinished.load() < helpers) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait(lock, [&] { return m_nFinished.load() >= helpers; });
         }
         m_pJob = nullptr;
     }
@@ -102,20 +103,9 @@ private:
     // The generation after seen, once there is one.
     uint64_t awaitJob(uint64_t seen)
     {
-        const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
-        for (int32_t spins = 1;; ++spins) {
-            const uint64_t now = m_nGeneration.load();
-            if (now != seen)
-                return now;
-            if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until)
-                break;
-            // Yielding, not only pausing, lets a busy machine's other threads,
-            // a worker still drawing among them, have the core.
-            if (spins < 64)
-                cpuRelax();
-            else
-                std::this_thread::yield();
-        }
+        const uint64_t now = m_nGeneration.load();
+        if (now != seen)
+            return now;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_nSleepers.fetch_add(1);
         m_wake.wait(lock, [&] { return m_nGeneration.load() != seen; });
@@ -135,12 +125,16 @@ private:
             if (index >= (int32_t)(seen & HELPER_MASK))
                 continue;
             takeBands(*m_pJob, m_nBands);
-            m_nFinished.fetch_add(1);
+            if (m_nFinished.fetch_add(1) + 1 == (int32_t)(seen & HELPER_MASK)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done.notify_one();
+            }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_done;     // the last helper of a job is through
     std::vector<std::thread> m_workers;
     // Set by the caller before the generation moves on, read by the
     // workers after they see it move.
@@ -168,6 +162,12 @@ int32_t softDefaultThreads()
         cores = CPU_COUNT(&set);
 #endif
     return std::max(1, std::min(cores, MAX_THREADS));
+}
+
+int32_t softThreadsFor(int64_t oneThreadMicros, int32_t cap)
+{
+    const int64_t slices = (std::max<int64_t>(oneThreadMicros, 0) + SLICE_MICROS - 1) / SLICE_MICROS;
+    return (int32_t)std::max<int64_t>(1, std::min<int64_t>(slices, std::max(cap, 1)));
 }
 
 void SoftBatch::fill(uint32_t rgb)
@@ -220,8 +220,136 @@ void SoftBatch::drawBand(const SoftTarget& band) const
     }
 }
 
+bool SoftBatch::CacheKey::operator==(const CacheKey& o) const
+{
+    return texture == o.texture && memcmp(words, o.words, sizeof words) == 0;
+}
+
+size_t SoftBatch::CacheKeyHash::operator()(const CacheKey& k) const
+{
+    uint64_t h = 14695981039346656037ull ^ (uint64_t)(uintptr_t)k.texture;
+    for (uint32_t w : k.words)
+        h = (h ^ w) * 1099511628211ull;
+    return (size_t)h;
+}
+
+void SoftBatch::setResampleCache(bool on)
+{
+    m_bCache = on;
+    if (!on)
+        clearCache();
+}
+
+void SoftBatch::clearCache()
+{
+    m_cache.clear();
+    m_nCachedBytes = 0;
+}
+
+void SoftBatch::useCache(Command& c, const SoftTarget& target)
+{
+    CacheKey key;
+    key.texture = c.quad.texture;
+    const float floats[14] = {c.quad.x0,     c.quad.y0,     c.quad.x1,     c.quad.y1,     c.quad.u0,
+                              c.quad.v0,     c.quad.u1,     c.quad.v1,     c.toTarget.a,  c.toTarget.b,
+                              c.toTarget.c,  c.toTarget.d,  c.toTarget.e,  c.toTarget.f};
+    memcpy(key.words, floats, sizeof floats);
+    key.words[14] = (uint32_t)target.width;
+    key.words[15] = (uint32_t)target.height;
+    auto found = m_cache.find(key);
+    if (found == m_cache.end()) {
+        Cached entry{c.texture, TVK::SmartPtr<SoftTexture>(), 0, 0, 0, 0, m_nFrame};
+        m_cache.emplace(key, entry);
+        return;
+    }
+    Cached& entry = found->second;
+    entry.lastFrame = m_nFrame;
+    if (!entry.samples)
+        resample(entry, c, target);
+    if (!entry.samples)
+        return;
+    c.texture = entry.samples;
+    c.quad = SoftQuad{(float)entry.left,
+                      (float)entry.top,
+                      (float)(entry.left + entry.width),
+                      (float)(entry.top + entry.height),
+                      0.0f,
+                      0.0f,
+                      1.0f,
+                      1.0f,
+                      entry.samples.get()};
+    c.toTarget = Affine2D::identity();
+    c.top = entry.top;
+    c.bottom = entry.top + entry.height;
+}
+
+void SoftBatch::resample(Cached& entry, const Command& c, const SoftTarget& target)
+{
+    // The target pixels the sampling can reach, with a pixel to spare on
+    // each side of those it looks at.
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    for (int32_t k = 0; k < 4; ++k) {
+        const double x = (k & 1) ? c.quad.x1 : c.quad.x0;
+        const double y = (k & 2) ? c.quad.y1 : c.quad.y0;
+        const double mapped[2] = {c.toTarget.a * x + c.toTarget.b * y + c.toTarget.c,
+                                  c.toTarget.d * x + c.toTarget.e * y + c.toTarget.f};
+        for (int32_t i = 0; i < 2; ++i) {
+            if (!std::isfinite(mapped[i]))
+                return;
+            lo[i] = std::min(lo[i], mapped[i]);
+            hi[i] = std::max(hi[i], mapped[i]);
+        }
+    }
+    const double left = std::max(0.0, std::floor(lo[0]) - 2.0);
+    const double right = std::min((double)target.width, std::ceil(hi[0]) + 2.0);
+    const double top = std::max(0.0, std::floor(lo[1]) - 2.0);
+    const double bottom = std::min((double)target.height, std::ceil(hi[1]) + 2.0);
+    if (!(left < right && top < bottom))
+        return;
+    const int32_t width = (int32_t)(right - left), height = (int32_t)(bottom - top);
+    const int64_t bytes = (int64_t)width * height * 4;
+    if (width > 4096 || height > 4096 || m_nCachedBytes + bytes > MAX_CACHED_BYTES)
+        return;
+    // Only ever drawn one to one, so its sides need not be powers of two.
+    const int32_t tw = width;
+    TVK::SmartPtr<SoftTexture> samples(new SoftTexture(width, height));
+    entry.left = (int32_t)left;
+    entry.top = (int32_t)top;
+    entry.width = width;
+    entry.height = height;
+    // The target's own geometry, so that the sampling clips and steps as it
+    // does in the frame, with its pixels moved into the texture: target
+    // pixel (x, y) lands on texel (x - left, y - top).
+    SoftTarget into = target;
+    const uintptr_t shift = ((uintptr_t)entry.top * tw + (uintptr_t)entry.left) * sizeof(uint32_t);
+    into.pixels = reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(samples->getPixels()) - shift);
+    into.pitch = tw;
+    into.rowBegin = entry.top;
+    into.rowEnd = entry.top + height;
+    softResampleQuad(into, c.toTarget, c.quad);
+    samples->scanRuns(width, height);
+    entry.samples = samples;
+    m_nCachedBytes += bytes;
+}
+
 void SoftBatch::drawInto(const SoftTarget& target, int32_t threads)
 {
+    ++m_nFrame;
+    if (m_bCache && target.pixels) {
+        for (Command& c : m_commands) {
+            if (!c.fill && softQuadIsResampled(c.toTarget, c.quad))
+                useCache(c, target);
+        }
+    }
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.lastFrame == m_nFrame) {
+            ++it;
+            continue;
+        }
+        if (it->second.samples)
+            m_nCachedBytes -= (int64_t)it->second.samples->getWidth() * it->second.samples->getHeight() * 4;
+        it = m_cache.erase(it);
+    }
     if (m_commands.empty())
         return;
     const int32_t rows = std::max(0, std::min(target.height, target.rowEnd) - std::max(0, target.rowBegin));

@@ -24,6 +24,9 @@
 namespace {
 
 const int32_t MAX_TEXTURE_SIDE = 4096;
+// The kernels' blend mode that writes each sample as it is, alpha and all,
+// for softResampleQuad.
+const int STORE = 2;
 // A translation this close to whole pixels samples texel centres to within
 // the 8-bit bilinear weights: the row path gives the same picture.
 const double WHOLE_PIXEL_EPSILON = 1.0 / 512.0;
@@ -74,7 +77,7 @@ inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w)
 }
 
 // One source texel onto one target pixel. MODULATE: the paint is not white
-// and opaque; MODE: 0 alpha blending, 1 additive.
+// and opaque; MODE: 0 alpha blending, 1 additive, STORE the texel itself.
 template <bool MODULATE, int MODE>
 inline void blendPixel(uint32_t* dst, uint32_t src, const Paint& paint)
 {
@@ -91,6 +94,10 @@ inline void blendPixel(uint32_t* dst, uint32_t src, const Paint& paint)
         r = mul255(r, paint.r);
         g = mul255(g, paint.g);
         b = mul255(b, paint.b);
+    }
+    if (MODE == STORE) {
+        *dst = (a << 24) | (r << 16) | (g << 8) | b;
+        return;
     }
     const uint32_t d = *dst;
     const uint32_t dr = (d >> 16) & 255;
@@ -144,6 +151,8 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i k)
     const __m128i c127 = _mm_set1_epi16(127);
     if (MODULATE)
         s = div255(_mm_add_epi16(_mm_mullo_epi16(s, k), c127));
+    if (MODE == STORE)
+        return s;
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if (MODE == 0) {
         // s a + d (255 - a) as 255 d + (s - d) a, exact in 16 bits as in lerp16.
@@ -220,6 +229,8 @@ SOFT_AVX2_FN __m256i blend2x8(__m256i s, __m256i d, __m256i k)
     const __m256i c127 = _mm256_set1_epi16(127);
     if (MODULATE)
         s = div255x8(_mm256_add_epi16(_mm256_mullo_epi16(s, k), c127));
+    if (MODE == STORE)
+        return s;
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if (MODE == 0) {
         const __m256i d255 = _mm256_sub_epi16(_mm256_slli_epi16(d, 8), d);
@@ -1108,10 +1119,48 @@ void drawSampled(const SoftTarget& target, const Affine2D& m, const QuadSetup& s
     r.dy = (int64_t)std::llround(s.ky * inv.d * 65536.0);
     s.rdx = r.dx ? 1.0 / (double)r.dx : 0.0;
     s.rdy = r.dy ? 1.0 / (double)r.dy : 0.0;
-    if (s.mode == 0)
+    if (s.mode == STORE)
+        sampleRows<false, STORE>(target, r, s);
+    else if (s.mode == 0)
         s.modulate ? sampleRows<true, 0>(target, r, s) : sampleRows<false, 0>(target, r, s);
     else
         s.modulate ? sampleRows<true, 1>(target, r, s) : sampleRows<false, 1>(target, r, s);
+}
+
+// The quad's setup for a paint; false when it draws nothing.
+bool setUpQuad(const SoftQuad& quad, const SoftPaint& paint, QuadSetup& s)
+{
+    if (!quad.texture || !(quad.x0 != quad.x1) || !(quad.y0 != quad.y1))
+        return false;
+    const SoftTexture& texture = *quad.texture;
+    s.texture = &texture;
+    s.xmin = std::min(quad.x0, quad.x1);
+    s.xmax = std::max(quad.x0, quad.x1);
+    s.ymin = std::min(quad.y0, quad.y1);
+    s.ymax = std::max(quad.y0, quad.y1);
+    s.kx = ((double)quad.u1 - quad.u0) * texture.getWidth() / ((double)quad.x1 - quad.x0);
+    s.mx = (double)quad.u0 * texture.getWidth() - s.kx * quad.x0;
+    s.ky = ((double)quad.v1 - quad.v0) * texture.getHeight() / ((double)quad.y1 - quad.y0);
+    s.my = (double)quad.v0 * texture.getHeight() - s.ky * quad.y0;
+    const double all[8] = {s.xmin, s.xmax, s.ymin, s.ymax, s.kx, s.mx, s.ky, s.my};
+    for (double v : all) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    s.clamp = texelClamp(quad, texture.getWidth(), texture.getHeight());
+    s.rdx = 0.0;
+    s.rdy = 0.0;
+    s.paint = Paint{paint.red, paint.green, paint.blue, paint.alpha};
+    s.modulate = paint.red != 255 || paint.green != 255 || paint.blue != 255 || paint.alpha != 255;
+    s.mode = paint.blendMode;
+    return true;
+}
+
+// Texels one to one under a translation: the row or the translated path.
+bool isOneToOne(const Affine2D& m, const QuadSetup& s)
+{
+    return m.a == 1.0f && m.b == 0.0f && m.d == 0.0f && m.e == 1.0f && std::fabs(s.kx) == 1.0 &&
+           std::fabs(s.ky) == 1.0 && std::fabs(m.c) < 1e7 && std::fabs(m.f) < 1e7;
 }
 
 } // namespace
@@ -1279,32 +1328,26 @@ void softFill(const SoftTarget& target, uint32_t rgb)
 void softDrawQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad, const SoftPaint& paint)
 {
     TVK_TRACE();
-    if (!quad.texture || !target.pixels || (paint.blendMode != 0 && paint.blendMode != 1) || paint.alpha == 0)
+    if (!target.pixels || (paint.blendMode != 0 && paint.blendMode != 1) || paint.alpha == 0)
         return;
-    if (!(quad.x0 != quad.x1) || !(quad.y0 != quad.y1))
-        return;
-    const SoftTexture& texture = *quad.texture;
     QuadSetup s;
-    s.texture = &texture;
-    s.xmin = std::min(quad.x0, quad.x1);
-    s.xmax = std::max(quad.x0, quad.x1);
-    s.ymin = std::min(quad.y0, quad.y1);
-    s.ymax = std::max(quad.y0, quad.y1);
-    s.kx = ((double)quad.u1 - quad.u0) * texture.getWidth() / ((double)quad.x1 - quad.x0);
-    s.mx = (double)quad.u0 * texture.getWidth() - s.kx * quad.x0;
-    s.ky = ((double)quad.v1 - quad.v0) * texture.getHeight() / ((double)quad.y1 - quad.y0);
-    s.my = (double)quad.v0 * texture.getHeight() - s.ky * quad.y0;
-    const double all[8] = {s.xmin, s.xmax, s.ymin, s.ymax, s.kx, s.mx, s.ky, s.my};
-    for (double v : all) {
-        if (!std::isfinite(v))
-            return;
-    }
-    s.clamp = texelClamp(quad, texture.getWidth(), texture.getHeight());
-    s.rdx = 0.0;
-    s.rdy = 0.0;
-    s.paint = Paint{paint.red, paint.green, paint.blue, paint.alpha};
-    s.modulate = paint.red != 255 || paint.green != 255 || paint.blue != 255 || paint.alpha != 255;
-    s.mode = paint.blendMode;
+    if (!setUpQuad(quad, paint, s))
+        return;
     if (!tryRowPath(target, toTarget, s) && !tryTranslatedPath(target, toTarget, s))
         drawSampled(target, toTarget, s);
+}
+
+bool softQuadIsResampled(const Affine2D& toTarget, const SoftQuad& quad)
+{
+    QuadSetup s;
+    return setUpQuad(quad, SoftPaint{255, 255, 255, 255, 0}, s) && !isOneToOne(toTarget, s);
+}
+
+void softResampleQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad)
+{
+    TVK_TRACE();
+    QuadSetup s;
+    if (!target.pixels || !setUpQuad(quad, SoftPaint{255, 255, 255, 255, STORE}, s) || isOneToOne(toTarget, s))
+        return;
+    drawSampled(target, toTarget, s);
 }

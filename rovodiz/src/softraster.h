@@ -21,7 +21,8 @@
 // Bilinear sampling uses 8-bit weights: lerp(p, q, w) = (p * (256 - w) +
 // q * w) >> 8, first along u, then along v.
 
-// A texture: power-of-two sides, zero-filled (fully transparent) when made.
+// A texture: zero-filled (fully transparent) when made; power-of-two sides
+// unless it is only ever drawn one to one.
 // Shared by reference count between the tile grid that made it and the
 // image grids that draw with it.
 class SoftTexture : public TVK::RefCountedObject {
@@ -129,5 +130,15 @@ void softFill(const SoftTarget& target, uint32_t rgb);
 // for the whole quad; the same pixels as the general path.
 void softDrawQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad,
                   const SoftPaint& paint);
+
+// Whether softDrawQuad samples the quad bilinearly at every pixel (it is
+// scaled or turned), which softResampleQuad can do once ahead of time.
+bool softQuadIsResampled(const Affine2D& toTarget, const SoftQuad& quad);
+// For such a quad: writes into the target, at each pixel softDrawQuad would
+// draw, the bilinear sample it would modulate and blend there, as a texel
+// (0xAARRGGBB); pixels whose four texels are all transparent are left as
+// they are. Drawing those texels one to one with any paint then gives the
+// pixels softDrawQuad gives with that paint.
+void softResampleQuad(const SoftTarget& target, const Affine2D& toTarget, const SoftQuad& quad);
 
 #endif

@@ -223,6 +223,84 @@ TEST_F(VideoTest, EveryThreadCountDrawsTheSameFrame)
         EXPECT_TRUE(frameBytes(threads) == one) << threads << " threads";
 }
 
+// A picture that stays put at a scale or a turn is resampled once and its
+// samples kept: the frames after give the pixels of resampling every frame,
+// for pictures of several tiles, flipped, between pixels, over the screen's
+// edge, tinted, faded or added; a new scale is resampled anew.
+TEST_F(VideoTest, KeptSamplesDrawTheFramesOfResamplingEveryFrame)
+{
+    app.start();
+    GameMode* mode = app.push(GameApp::MODE_CLEAR_BLACK);
+    addSprite(mode, makeImage(800, 600, false, [](int x, int y) { return Color(x & 255, y & 255, (x ^ y) & 255); }),
+              0, 0);
+    const auto picture = [](int w, int h, int seed) {
+        return makeImage(w, h, true, [=](int x, int y) {
+            const int a = ((x / 7 + y / 5 + seed) % 4) * 85;   // 0, 85, 170, 255
+            return Color((uint8_t)(x * 3 + seed), (uint8_t)(y * 5), (uint8_t)(x ^ y), (uint8_t)a);
+        });
+    };
+    // Like the differences scene's pair: several tiles each, at half scale.
+    TVK::SmartPtr<Sprite> upper = addSprite(mode, picture(600, 300, 1), 181, 6, 1);
+    upper->setScale(0.5f);
+    TVK::SmartPtr<Sprite> lower = addSprite(mode, picture(600, 300, 2), 181.3f, 269.7f, 1);
+    lower->setScale(0.5f);
+    TVK::SmartPtr<Image> mirrored = picture(90, 70, 3);
+    mirrored->flipHorizontal();
+    addSprite(mode, mirrored, 620, 40, 2)->setScale(0.75f);
+    TVK::SmartPtr<Sprite> turned = addSprite(mode, picture(120, 80, 4), 400, 300, 2);
+    turned->setRotation(30.0f);
+    turned->setScale(0.8f);
+    addSprite(mode, picture(300, 200, 5), -40, 520, 3)->setScale(0.7f);
+    TVK::SmartPtr<Sprite> glow = addSprite(mode, picture(200, 160, 6), 500, 380, 4);
+    glow->setScale(0.6f);
+    glow->setBlendMode(Sprite::BLEND_ADD);
+    glow->setColor(Color(200, 120, 255));
+    glow->setOpacity(0.6f);
+
+    const auto frameRGB = [&] {
+        app.frame();
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x)
+                rgb.push_back(app.rgb(x, y));
+        }
+        return rgb;
+    };
+    const auto resampledEveryFrame = [&] {
+        app.driver()->setResampleCache(false);
+        const std::vector<uint32_t> rgb = frameRGB();
+        app.driver()->setResampleCache(true);
+        return rgb;
+    };
+    std::vector<uint32_t> want = resampledEveryFrame();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(frameRGB() == want) << "frame " << frame;
+    EXPECT_GT(app.driver()->getBatch().getCachedCount(), 0);
+
+    // The paint changes, the samples stay; the scale changes, they go.
+    upper->setOpacity(0.4f);
+    lower->setScale(0.55f);
+    turned->setRotation(-15.0f);
+    want = resampledEveryFrame();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(frameRGB() == want) << "changed, frame " << frame;
+}
+
+// The threads a frame is drawn with, from the time it takes on one.
+TEST(RenderThreads, OneThreadUntilTheFrameTakesMoreThanASlice)
+{
+    const struct {
+        int64_t micros;
+        int32_t cap;
+        int32_t threads;
+    } cases[] = {
+        {0, 8, 1},      {500, 8, 1},   {4000, 8, 1},  {4001, 8, 2}, {8000, 8, 2},
+        {8001, 8, 3},   {30000, 8, 8}, {30000, 2, 2}, {9000, 0, 1}, {-5, 8, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(softThreadsFor(c.micros, c.cap), c.threads) << c.micros << " us, cap " << c.cap;
+}
+
 TEST_F(VideoTest, ViewsDrawTheirPartOfTheSheetAndFlipsMirrorIt)
 {
     app.start();
