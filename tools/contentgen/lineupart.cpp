@@ -316,6 +316,8 @@ Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
 {
     if (!job.art->has(look.art))
         e.fail("no clip art \"" + look.art + "\"");
+    if (!job.art->inPeriod(look.art))
+        e.fail("clip art \"" + look.art + "\" does not fit the game's period");
     const double box = s * 0.56 * look.scale;
     Canvas art = job.art->render(look.art, box, box);
     colourGrade(art, 0.85, rgb(0xffe0b0), 0.08, 1.0);
