@@ -154,7 +154,11 @@ int main(int argc, char** argv)
         for (auto& sprite : group)
             full->addSprite(sprite);
         app.runFrame(last, next, false);
-        return timeIt(runs, [&] { driver->renderFrame(); });
+        // Whole frames: an unchanged frame would otherwise draw nothing.
+        return timeIt(runs, [&] {
+            driver->refresh();
+            driver->renderFrame();
+        });
     };
     const std::vector<TVK::SmartPtr<Sprite>> backgroundOnly = {
         TVK::SmartPtr<Sprite>(new Sprite(scene.background, 0, 0, 0))};

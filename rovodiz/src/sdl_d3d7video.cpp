@@ -261,6 +261,7 @@ void D3D7VideoDriver::shutdown()
     TVK_TRACE();
     m_batch.clear();
     m_batch.clearCache();
+    m_damage.clear();
     m_bInFrame = false;
     releaseAllTextures();
     if (m_pBackBuffer && m_pBackBuffer != m_pScreen)
@@ -418,21 +419,46 @@ Affine2D D3D7VideoDriver::projection() const
 void D3D7VideoDriver::present()
 {
     TVK_TRACE();
-    if (!m_pScreen || !m_pBackBuffer)
+    if (m_pBackBuffer)
+        present(std::vector<SoftRect>(1, SoftRect{0, 0, m_pBackBuffer->w, m_pBackBuffer->h}));
+}
+
+void D3D7VideoDriver::present(const std::vector<SoftRect>& rects)
+{
+    TVK_TRACE();
+    if (!m_pScreen || !m_pBackBuffer || rects.empty())
         return;
-    if (m_pBackBuffer != m_pScreen)
-        SDL_BlitSurface(m_pBackBuffer, nullptr, m_pScreen, nullptr);
-    SDL_Flip(m_pScreen);
+    const SoftRect& first = rects[0];
+    if (rects.size() == 1 && first.left <= 0 && first.top <= 0 && first.right >= m_pScreen->w &&
+        first.bottom >= m_pScreen->h) {
+        if (m_pBackBuffer != m_pScreen)
+            SDL_BlitSurface(m_pBackBuffer, nullptr, m_pScreen, nullptr);
+        SDL_Flip(m_pScreen);
+        return;
+    }
+    std::vector<SDL_Rect> areas;
+    for (const SoftRect& r : rects) {
+        SDL_Rect area = {(Sint16)r.left, (Sint16)r.top, (Uint16)(r.right - r.left), (Uint16)(r.bottom - r.top)};
+        if (m_pBackBuffer != m_pScreen) {
+            SDL_Rect to = area;
+            SDL_BlitSurface(m_pBackBuffer, &area, m_pScreen, &to);
+        }
+        areas.push_back(area);
+    }
+    SDL_UpdateRects(m_pScreen, (int)areas.size(), areas.data());
 }
 
 void D3D7VideoDriver::clearToColor(const Color& color)
 {
     TVK_TRACE();
     const uint32_t rgb = ((uint32_t)color.red << 16) | ((uint32_t)color.green << 8) | color.blue;
-    if (m_bInFrame)
+    if (m_bInFrame) {
         m_batch.fill(rgb);
-    else
+        m_damage.fill(rgb);
+    } else {
         softFill(target(), rgb);
+        m_damage.invalidate();
+    }
 }
 
 void D3D7VideoDriver::clearToColorCopy(const Color& color)
@@ -451,6 +477,13 @@ void D3D7VideoDriver::setOrigin(int32_t x, int32_t y)
     TVK_TRACE();
     m_nOriginX = x;
     m_nOriginY = y;
+}
+
+void D3D7VideoDriver::refresh()
+{
+    TVK_TRACE();
+    // The window may have lost what it showed (a mode change, activation).
+    m_damage.invalidate();
 }
 
 void D3D7VideoDriver::releaseAllTextures()
@@ -486,27 +519,47 @@ bool D3D7VideoDriver::beginFrame()
         return false;
     // A minimised window shows nothing: save the drawing.
     m_bInFrame = (SDL_GetAppState() & SDL_APPACTIVE) != 0;
+    if (!m_bInFrame)
+        m_damage.invalidate();
     return m_bInFrame;
 }
 
 void D3D7VideoDriver::endFrame()
 {
     TVK_TRACE();
-    drawBatch();
+    const SoftTarget out = target();
+    const std::vector<SoftRect> changed = m_damage.finish(out.width, out.height);
+    if (changed.empty()) {
+        // The window shows this very frame already.
+        m_batch.clear();
+        m_bInFrame = false;
+        return;
+    }
+    // A pixel depends on its own row alone: the rows the changes span come
+    // out as in a whole frame.
+    int32_t top = changed[0].top, bottom = changed[0].bottom;
+    for (const SoftRect& r : changed) {
+        top = std::min(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+    drawBatch(top, bottom);
     m_bInFrame = false;
-    present();
+    present(changed);
 }
 
-void D3D7VideoDriver::drawBatch()
+void D3D7VideoDriver::drawBatch(int32_t rowBegin, int32_t rowEnd)
 {
     TVK_TRACE();
+    SoftTarget out = target();
+    out.rowBegin = rowBegin;
+    out.rowEnd = rowEnd;
     if (m_batch.isEmpty()) {
-        m_batch.drawInto(target(), 1);
+        m_batch.drawInto(out, 1);
         return;
     }
     const int32_t threads = m_bFixedThreads ? m_nThreads : softThreadsFor(m_nOneThreadMicros, m_nThreads);
     const auto start = std::chrono::steady_clock::now();
-    m_batch.drawInto(target(), threads);
+    m_batch.drawInto(out, threads);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     // The threads' time added up: more than one thread would take, as they
     // wait for each other, so a frame keeps its helpers rather than swaying.
@@ -632,9 +685,12 @@ void D3D7VideoDriver::drawSprite(Sprite& sprite)
         const SoftQuad quad = {a.x, a.y, c.x, c.y, a.u, a.v, c.u, c.v, tiles->getTexture(t)};
         if (!quad.texture)
             continue;
-        if (m_bInFrame)
+        if (m_bInFrame) {
             m_batch.quad(toTarget, quad, paint);
-        else
+            m_damage.quad(toTarget, quad, paint);
+        } else {
             softDrawQuad(out, toTarget, quad, paint);
+            m_damage.invalidate();
+        }
     }
 }

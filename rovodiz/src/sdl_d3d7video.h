@@ -3,6 +3,7 @@
 
 #include "sdl_video_base.h"
 #include "softbatch.h"
+#include "softdamage.h"
 #include "softraster.h"
 
 #include "tvk2/refcount.h"
@@ -48,9 +49,11 @@ private:
 // each sprite's tiles go through its view transform (scale and rotation
 // about the hot spot, then the position), are modulated by its opacity and
 // tint, sampled bilinearly (clamped to each tile) and blended by its mode
-// (0 alpha, 1 additive); the cursor comes last. The window opens full
-// screen, windowed or frameless, always in a 32-bit mode. Created by the
-// game and owned by the platform.
+// (0 alpha, 1 additive); the cursor comes last. A frame that draws what
+// the last one drew is neither drawn nor shown; any other is drawn in the
+// rows it changes and shown in the rectangles it changes. The window opens
+// full screen, windowed or frameless, always in a 32-bit mode. Created by
+// the game and owned by the platform.
 class D3D7VideoDriver : public SDL3DVideoDriverBase {
 public:
     D3D7VideoDriver();
@@ -84,6 +87,8 @@ public:
     void refreshCursor(bool pointerAway) override;
     // Logical (x, y) at the back buffer's top-left corner.
     void setOrigin(int32_t x, int32_t y) override;
+    // The next frame is drawn and shown whole.
+    void refresh() override;
     void beginTextureReset() override;
     void endTextureReset() override;
 
@@ -132,13 +137,17 @@ protected:
     void setBlendMode(int32_t mode);
     // Every picture's tiles become stale.
     void releaseAllTextures();
+    // Shows the back buffer's rectangles (window pixels) in the window.
+    virtual void present(const std::vector<SoftRect>& rects);
 
 private:
     SoftTarget target() const;
     Affine2D projection() const;
+    // The whole back buffer.
     void present();
-    // Draws what the frame has recorded so far.
-    void drawBatch();
+    // Draws what the frame has recorded so far, in the back buffer's rows
+    // rowBegin <= y < rowEnd.
+    void drawBatch(int32_t rowBegin, int32_t rowEnd);
 
     SDL_Surface* m_pScreen;         // SDL's
     SDL_Surface* m_pBackBuffer;     // owned when it is not m_pScreen
@@ -153,6 +162,8 @@ private:
     // the frame's end on m_nThreads threads, or on as many as the last
     // frame's drawing time asks for, at most m_nThreads.
     SoftBatch m_batch;
+    // What the frames draw, to tell what the next one changes.
+    SoftDamage m_damage;
     bool m_bInFrame;
     int32_t m_nThreads;
     bool m_bFixedThreads;

@@ -52,12 +52,20 @@ public:
         setPlatform(m_pPlatform);
         initialize(800, 600, flags, TVK::SmartPtr<Image>());
     }
-    void frame() { runFrame(m_nLast, m_nNext, false); }
+    // A frame drawn and shown whole, as after a change of the window: the
+    // pictures of a frame do not depend on what the last one changed.
+    void frame()
+    {
+        m_pDriver->refresh();
+        liveFrame();
+    }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
             frame();
     }
+    // A frame as the game runs it: drawn where it differs from the last.
+    void liveFrame() { runFrame(m_nLast, m_nNext, false); }
     void addResource(const std::string& name, const std::string& bytes)
     {
         void* data = malloc(bytes.size() ? bytes.size() : 1);

@@ -1,0 +1,288 @@
+// Frames drawn only where they change: each frame of a run of changes must
+// be the picture a whole redraw gives, every changed pixel must be shown,
+// and a frame that changes nothing is neither drawn nor shown.
+#include "softdamage.h"
+#include "videofixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The software driver, noting the rectangles of each frame it shows.
+class ShowingDriver : public D3D7VideoDriver {
+public:
+    std::vector<std::vector<SoftRect>> shown;
+
+protected:
+    void present(const std::vector<SoftRect>& rects) override
+    {
+        shown.push_back(rects);
+        D3D7VideoDriver::present(rects);
+    }
+};
+
+class DamageTest : public ::testing::Test {
+protected:
+    DamageTest() : driver(new ShowingDriver()), app(driver) {}
+
+    std::vector<uint32_t> pixels() const
+    {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x)
+                out.push_back(app.rgb(x, y));
+        }
+        return out;
+    }
+    void poke(int x, int y, uint32_t rgb)
+    {
+        SDL_Surface* s = app.back();
+        static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = rgb;
+    }
+
+    TempLog log;
+    ShowingDriver* driver;  // owned by the application's platform
+    VideoTestApp app;
+};
+
+Color pattern(int x, int y)
+{
+    return Color((uint8_t)(x * 3), (uint8_t)(y * 5), (uint8_t)((x ^ y) * 7));
+}
+
+SoftRect rect(int left, int top, int right, int bottom)
+{
+    return SoftRect{left, top, right, bottom};
+}
+
+} // namespace
+
+TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
+{
+    app.start();
+    GameMode* scene = app.push();
+    addSprite(scene, makeImage(800, 600, false, pattern), 0, 0, 0);
+    TVK::SmartPtr<Image> soft = makeImage(60, 40, true, [](int x, int y) {
+        return Color(250, (uint8_t)(x * 4), 40, (uint8_t)(60 + y * 4));
+    });
+    TVK::SmartPtr<Image> block = solidImage(50, 50, Color(20, 200, 90));
+    TVK::SmartPtr<Sprite> a = addSprite(scene, soft, 100, 100, 1);
+    TVK::SmartPtr<Sprite> b = addSprite(scene, block, 130, 120, 2);
+    TVK::SmartPtr<Sprite> c = addSprite(scene, makeImage(70, 30, true, [](int x, int y) {
+        return Color((uint8_t)(x * 3), 90, (uint8_t)(y * 8), 200);
+    }), 500, 300, 1);
+    app.setCursor(makeImage(12, 18, true, [](int x, int y) { return Color(255, 255, 255, x <= y ? 255 : 0); }));
+    app.setMousePos(600, 100);
+    GameMode* dialog = nullptr;
+
+    // NONE: neither drawn nor shown; PART: drawn and shown in part; WHOLE:
+    // shown whole (the first frame, and after the window is told to refresh,
+    // as a push or a pop does).
+    enum Shown { NONE, PART, WHOLE };
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        Shown shown;
+    } steps[] = {
+        {"first frame", [] {}, WHOLE},
+        {"nothing changed", [] {}, NONE},
+        {"still nothing", [] {}, NONE},
+        {"sprite moved", [&] { a->setPosition(140, 90); }, PART},
+        {"moved by a fraction", [&] { a->setPosition(140.5f, 90.25f); }, PART},
+        {"opacity", [&] { b->setOpacity(0.5f); }, PART},
+        {"tint", [&] { b->setColor(Color(255, 100, 100)); }, PART},
+        {"picture replaced", [&] { a->setImage(block); }, PART},
+        {"picture's pixels changed", [&] { block->fill(Color(200, 30, 30)); }, PART},
+        {"turned and scaled", [&] { c->setRotation(25.0f); c->setScale(1.4f, 0.8f); }, PART},
+        {"drawn above instead of below", [&] { a->setDepth(3); }, PART},
+        {"hidden", [&] { b->setVisible(false); }, PART},
+        {"shown again", [&] { b->setVisible(true); }, PART},
+        {"pointer moved", [&] { app.setMousePos(90, 480); }, PART},
+        {"sprite removed", [&] { scene->removeSprite(c); }, PART},
+        {"see-through mode pushed",
+         [&] {
+             dialog = app.push(GameApp::MODE_SEE_THROUGH);
+             addSprite(dialog, solidImage(300, 200, Color(0, 0, 0)), 250, 200, 0)->setOpacity(0.5f);
+         },
+         WHOLE},
+        {"sprite of the mode above moved", [&] { dialog->getSprites().getHead()->value->setPosition(260, 210); },
+         PART},
+        {"nothing changed above", [] {}, NONE},
+        {"mode popped", [&] { dialog->endMode(); }, WHOLE},
+        {"nothing changed at last", [] {}, NONE},
+        {"refresh", [&] { driver->refresh(); }, WHOLE},
+    };
+
+    std::vector<uint32_t> before = pixels();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        driver->shown.clear();
+        // A row no sprite reaches: drawn only by a whole frame.
+        poke(3, 599, 0x123456);
+        app.liveFrame();
+        const bool untouched = app.rgb(3, 599) == 0x123456;
+        EXPECT_EQ(untouched, step.shown != WHOLE);
+        poke(3, 599, packRGB(pattern(3, 599)));
+        const std::vector<uint32_t> live = pixels();
+        const std::vector<std::vector<SoftRect>> shown = driver->shown;
+
+        ASSERT_LE(shown.size(), 1u);
+        EXPECT_EQ(shown.empty(), step.shown == NONE);
+        int area = 0;
+        for (const std::vector<SoftRect>& frame : shown) {
+            for (const SoftRect& r : frame)
+                area += (r.right - r.left) * (r.bottom - r.top);
+        }
+        if (step.shown == WHOLE) {
+            EXPECT_EQ(area, 800 * 600);
+        }
+        if (step.shown == PART) {
+            EXPECT_GT(area, 0);
+            EXPECT_LT(area, 800 * 600 / 4);
+        }
+        // Every pixel that changed lies in a rectangle shown.
+        int unshown = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (live[y * 800 + x] == before[y * 800 + x])
+                    continue;
+                bool inside = false;
+                for (const std::vector<SoftRect>& frame : shown) {
+                    for (const SoftRect& r : frame)
+                        inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                }
+                unshown += inside ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(unshown, 0);
+
+        // The same state drawn whole over garbage.
+        softFill(SoftTarget{static_cast<uint32_t*>(app.back()->pixels), app.back()->pitch / 4, 800, 600}, 0xa5a5a5);
+        driver->refresh();
+        driver->renderFrame();
+        const std::vector<uint32_t> whole = pixels();
+        int wrong = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != live[i] && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel (" << i % 800 << ", " << i / 800 << "): 0x" << std::hex
+                              << live[i] << " for 0x" << whole[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        before = whole;
+    }
+}
+
+// The comparison of commands alone, on a 100 x 100 target: the rectangles
+// cover the old and the new area of each command that changed, and reach
+// no further than a few pixels beyond them.
+TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
+{
+    const TVK::SmartPtr<SoftTexture> texture(new SoftTexture(16, 16)), other(new SoftTexture(16, 16));
+    const SoftQuad tile = {0, 0, 10, 10, 0, 0, 0.625f, 0.625f, texture.get()};
+    const SoftPaint paint = {255, 255, 255, 255, 0};
+    const auto at = [](float x, float y) { return Affine2D::translation(x, y); };
+    using Frame = std::function<void(SoftDamage&)>;
+    const Frame two = [&](SoftDamage& d) {
+        d.quad(at(10, 10), tile, paint);
+        d.quad(at(50, 60), tile, paint);
+    };
+    const SoftRect first = rect(10, 10, 20, 20), second = rect(50, 60, 60, 70);
+    const struct Case {
+        const char* name;
+        Frame next;
+        int width;
+        std::vector<SoftRect> changed;  // none: nothing to draw
+    } cases[] = {
+        {"the same", two, 100, {}},
+        {"one moved",
+         [&](SoftDamage& d) {
+             d.quad(at(10, 10), tile, paint);
+             d.quad(at(70.5f, 60), tile, paint);
+         },
+         100,
+         {second, rect(70, 60, 81, 70)}},
+        {"one fainter",
+         [&](SoftDamage& d) {
+             d.quad(at(10, 10), tile, SoftPaint{255, 255, 255, 128, 0});
+             d.quad(at(50, 60), tile, paint);
+         },
+         100,
+         {first}},
+        {"one added on top", [&](SoftDamage& d) {
+             two(d);
+             d.quad(at(30, 30), tile, paint);
+         },
+         100,
+         {rect(30, 30, 40, 40)}},
+        {"order swapped",
+         [&](SoftDamage& d) {
+             d.quad(at(50, 60), tile, paint);
+             d.quad(at(10, 10), tile, paint);
+         },
+         100,
+         {first}},
+        {"one gone", [&](SoftDamage& d) { d.quad(at(50, 60), tile, paint); }, 100, {first}},
+        {"another texture",
+         [&](SoftDamage& d) {
+             d.quad(at(10, 10), tile, paint);
+             SoftQuad swapped = tile;
+             swapped.texture = other.get();
+             d.quad(at(50, 60), swapped, paint);
+         },
+         100,
+         {second}},
+        {"off the target",
+         [&](SoftDamage& d) {
+             two(d);
+             d.quad(at(300, 10), tile, paint);
+         },
+         100,
+         {}},
+        {"cleared",
+         [&](SoftDamage& d) {
+             d.fill(0);
+             two(d);
+         },
+         100,
+         {rect(0, 0, 100, 100)}},
+        {"target resized", two, 90, {rect(0, 0, 90, 100)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SoftDamage damage;
+        two(damage);
+        ASSERT_EQ(damage.finish(100, 100).size(), 1u);
+        k.next(damage);
+        const std::vector<SoftRect> got = damage.finish(k.width, 100);
+        EXPECT_EQ(got.empty(), k.changed.empty());
+        const auto in = [](const std::vector<SoftRect>& rects, int x, int y, int grow) {
+            for (const SoftRect& r : rects) {
+                if (x >= r.left - grow && x < r.right + grow && y >= r.top - grow && y < r.bottom + grow)
+                    return true;
+            }
+            return false;
+        };
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < k.width; ++x) {
+                if (in(k.changed, x, y, 0)) {
+                    EXPECT_TRUE(in(got, x, y, 0)) << "not damaged: " << x << "," << y;
+                }
+                if (in(got, x, y, 0)) {
+                    EXPECT_TRUE(in(k.changed, x, y, 3)) << "damaged far off: " << x << "," << y;
+                }
+            }
+        }
+        // Apart from each other, inside the target.
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(got[i].left >= 0 && got[i].top >= 0 && got[i].right <= k.width && got[i].bottom <= 100);
+            for (size_t j = i + 1; j < got.size(); ++j)
+                EXPECT_FALSE(got[i].left < got[j].right && got[j].left < got[i].right && got[i].top < got[j].bottom &&
+                             got[j].top < got[i].bottom);
+        }
+    }
+}
