@@ -1478,8 +1478,12 @@ TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
                 EXPECT_TRUE(row) << tag->sPuzzle.c_str() << " has no launcher row";
             if (row && row->kind == LAUNCH_PUZZLE)
                 EXPECT_TRUE(s_app->hasString(("HINT_PUZZLE_" + tag->sPuzzle).c_str())) << tag->sPuzzle.c_str();
-            for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next)
+            // A suspect the scene implicates says something when clicked in
+            // the row, not an empty pop-up.
+            for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next) {
                 EXPECT_TRUE(s_app->hasImage(k->value->sName + "_sm")) << k->value->sName.c_str();
+                EXPECT_FALSE(k->value->sSpeech.isEmpty()) << scene << ": " << k->value->sName.c_str();
+            }
         }
         // The list panel's card (18, 186)-(158, 431) holds two outlines, the
         // k-th centred on (88, 219 + 120 k): each lies on the card in its own

@@ -239,7 +239,8 @@ void paintCompareScene(Job& job, const Entry& sceneFile)
         if (e.has("puzzle"))
             s << "puzzle " << e.str("puzzle") << " " << quoteFree(e, e.str("puzzlespeech", "")) << "\n";
         if (e.has("suspect"))
-            s << "suspect " << e.str("suspect") << "\n";
+            s << "suspect " << e.str("suspect") << "\nsuspectspeech " << e.str("suspect") << " "
+              << suspectSpeech(e, e.str("suspect")) << "\n";
     }
     if (!endSpeech.empty())
         s << "endspeech " << endSpeech << "\n";

@@ -180,7 +180,8 @@ void paintScene(Job& job, const Entry& sceneFile)
             s << (sequential ? "sequentialitem " : "item ") << f->points << " " << f->image
               << (f->glow ? " AddGlow" : "") << "\n";
         if (e.has("suspect"))
-            s << "suspect " << e.str("suspect") << "\n";
+            s << "suspect " << e.str("suspect") << "\nsuspectspeech " << e.str("suspect") << " "
+              << suspectSpeech(e, e.str("suspect")) << "\n";
         if (e.has("puzzle"))
             s << "puzzle " << e.str("puzzle") << " " << quoteFree(e, e.str("puzzlespeech", "")) << "\n";
         ++k;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -113,6 +115,48 @@ std::string quoteFree(const Entry& e, const std::string& text)
     if (text.find('#') != std::string::npos)
         e.fail("a scene text cannot hold \"#\"");
     return text;
+}
+
+std::string suspectSpeech(const Entry& e, const std::string& suspect)
+{
+    namespace fs = std::filesystem;
+    const fs::path texts = fs::path(e.file).parent_path() / "texts";
+    std::vector<fs::path> lineups;
+    if (fs::is_directory(texts))
+        for (const fs::directory_entry& f : fs::directory_iterator(texts))
+            if (f.path().filename().string().rfind("lineup", 0) == 0)
+                lineups.push_back(f.path());
+    std::sort(lineups.begin(), lineups.end());
+    for (const fs::path& lineup : lineups) {
+        std::ifstream in(lineup);
+        std::string name, desc;
+        bool inBlock = false;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string key, id;
+            words >> key;
+            if (key == "suspect" || key == "culprit") {
+                if (inBlock)
+                    break;
+                words >> id;
+                inBlock = id == suspect;
+            } else if (inBlock && (key == "name" || key == "desc")) {
+                std::string rest;
+                std::getline(words, rest);
+                rest.erase(0, rest.find_first_not_of(' '));
+                (key == "name" ? name : desc) = rest;
+            }
+        }
+        if (!inBlock)
+            continue;
+        if (name.empty() || desc.empty())
+            e.fail("the suspect \"" + suspect + "\" has no name or desc line in " + lineup.string());
+        for (size_t at = desc.find("\\n"); at != std::string::npos; at = desc.find("\\n", at))
+            desc.replace(at, 2, " ");
+        return quoteFree(e, "inspector|" + name + ". " + desc);
+    }
+    e.fail("the suspect \"" + suspect + "\" is in no lineup text of the case (texts/lineup*.txt)");
+    return "";
 }
 
 void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed, const std::set<std::string>& avoid,

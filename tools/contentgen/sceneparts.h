@@ -37,6 +37,11 @@ Placed place(Canvas art, const Entry& e, double rot, const RoomLayout& layout = 
 double alphaSum(const Canvas& c);
 // The text, refused when it holds "#" (the scripts' comment sign).
 std::string quoteFree(const Entry& e, const std::string& text);
+// What the inspector says of a suspect whom e implicates, clicked in the
+// suspects row: their name and description from the case's lineup text
+// ("texts/lineup*.txt" beside e's manifest). A suspect the lineup does not
+// know fails e.
+std::string suspectSpeech(const Entry& e, const std::string& suspect);
 // The "prop" and "pile" lines of a manifest drawn back to front onto the
 // background, or onto front for "front" lines. Clutter whose
 // drawing is in avoid fails the manifest (it would look like an object to
