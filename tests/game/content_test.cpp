@@ -54,6 +54,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -1941,14 +1942,23 @@ TEST_F(GeneratedContent, DifferencePatchesChangeTheirPictureWhereTheirRectangles
     }
 }
 
-TEST_F(GeneratedContent, TheLastCasesDifferencesAreItsOwn)
+TEST_F(GeneratedContent, EveryCasesDifferencesAreItsOwn)
 {
-    // The last case's bench was once laid out from the first case's counting
-    // room, its lamp taken away at the very same spot, so a player found the
-    // same change twice. A changed object (its flier, "_f") of the last case
-    // must not stand at the place of the same drawing in another case: same
-    // rectangle and, but for the grain each picture adds, the same pixels.
-    std::vector<std::pair<std::string, int32_t>> fliers;  // name, case
+    // Rooms share their architectures, so a changed object (its flier, "_f")
+    // can land where another case changes the same drawing, and a player
+    // finds the same change twice. The same place: rectangles sharing half
+    // their area. The same drawing: averaged over an 8 x 8 grid of its
+    // rectangle (so its size and the grain do not count), half the cells
+    // either covers alike.
+    const int GRID = 8;
+    struct Flier {
+        std::string name;
+        int32_t caseId;
+        int32_t width;
+        Rect picture;
+        std::vector<std::array<double, 4>> cells;  // premultiplied colour and alpha
+    };
+    std::vector<Flier> fliers;
     for (const auto& [scene, caseId] : caseScenes(LOCATION_COMPARE))
         for (const auto& line : scriptLines(s_app, "compare" + scene + ".txt")) {
             if (line[0] != "object" || line.size() < 4)
@@ -1959,34 +1969,54 @@ TEST_F(GeneratedContent, TheLastCasesDifferencesAreItsOwn)
             for (const char letter : {'b', 'a'}) {
                 const std::string name =
                     pattern.substr(0, letterAt) + letter + pattern.substr(letterAt + 2) + "_1_f";
-                if (s_app->hasImage(name.c_str())) {
-                    fliers.emplace_back(name, caseId);
-                    break;
-                }
+                if (!s_app->hasImage(name.c_str()))
+                    continue;
+                const CanvasPixels canvas(s_app, name);
+                const Rect& r = canvas.picture;
+                Flier flier{name, caseId, canvas.width, r, std::vector<std::array<double, 4>>(GRID * GRID)};
+                std::vector<int> counts(GRID * GRID, 0);
+                for (int32_t y = r.top; y < r.bottom; ++y)
+                    for (int32_t x = r.left; x < r.right; ++x) {
+                        const size_t k =
+                            (y - r.top) * GRID / r.getHeight() * GRID + (x - r.left) * GRID / r.getWidth();
+                        const Color& c = canvas.at(x, y);
+                        flier.cells[k][0] += c.red * c.alpha / 255.0;
+                        flier.cells[k][1] += c.green * c.alpha / 255.0;
+                        flier.cells[k][2] += c.blue * c.alpha / 255.0;
+                        flier.cells[k][3] += c.alpha;
+                        ++counts[k];
+                    }
+                for (size_t k = 0; k < flier.cells.size(); ++k)
+                    for (double& v : flier.cells[k])
+                        v /= std::max(1, counts[k]);
+                fliers.push_back(flier);
+                break;
             }
         }
-    std::vector<std::pair<std::string, CanvasPixels>> last;
-    for (const auto& [name, caseId] : fliers)
-        if (caseId == CASES)
-            last.emplace_back(name, CanvasPixels(s_app, name));
-    ASSERT_GE(last.size(), 5u);
-    for (const auto& [name, caseId] : fliers) {
-        if (caseId == CASES)
-            continue;
-        const CanvasPixels other(s_app, name);
-        for (const auto& [own, mine] : last) {
-            if (!(mine.picture == other.picture) || mine.width != other.width)
+    ASSERT_GE(fliers.size(), 5u * (CASES - 1));
+    const auto area = [](const Rect& r) { return static_cast<int64_t>(r.getWidth()) * r.getHeight(); };
+    for (size_t i = 0; i < fliers.size(); ++i)
+        for (size_t j = i + 1; j < fliers.size(); ++j) {
+            const Flier& a = fliers[i];
+            const Flier& b = fliers[j];
+            if (a.caseId == b.caseId || a.width != b.width || !overlap(a.picture, b.picture))
                 continue;
-            int alike = 0, pixels = 0;
-            for (int32_t y = mine.picture.top; y < mine.picture.bottom; ++y)
-                for (int32_t x = mine.picture.left; x < mine.picture.right; ++x) {
-                    ++pixels;
-                    alike += channelStep(mine.at(x, y), other.at(x, y)) <= VISIBLE_STEP &&
-                             std::abs(mine.at(x, y).alpha - other.at(x, y).alpha) <= VISIBLE_STEP;
-                }
-            EXPECT_LT(alike, pixels * 9 / 10) << own << " repeats " << name;
+            const Rect shared(std::max(a.picture.left, b.picture.left), std::max(a.picture.top, b.picture.top),
+                              std::min(a.picture.right, b.picture.right), std::min(a.picture.bottom, b.picture.bottom));
+            if (2 * area(shared) < std::max(area(a.picture), area(b.picture)))
+                continue;
+            int alike = 0, covered = 0;
+            for (size_t k = 0; k < a.cells.size(); ++k) {
+                if (a.cells[k][3] <= VISIBLE_STEP && b.cells[k][3] <= VISIBLE_STEP)
+                    continue;
+                ++covered;
+                double step = 0;
+                for (int c = 0; c < 4; ++c)
+                    step = std::max(step, std::abs(a.cells[k][c] - b.cells[k][c]));
+                alike += step <= 32;
+            }
+            EXPECT_LT(2 * alike, covered) << a.name << " repeats " << b.name;
         }
-    }
 }
 
 TEST_F(GeneratedContent, TheSheetReadsThroughItsOwnReaderAndOpensTheLetters)
