@@ -6,7 +6,11 @@
 //   video NAME.avi w=W h=H fps=N seconds=S title=T
 //   logocard NAME title=T [subtitle=S]
 //   movie NAME panels=SCENE|ART+ART|CAPTION;...  (one step per panel; an
-//                                                 ART of @ROLE is a person)
+//                                                 ART of @ROLE[:NAME[:HAT]]
+//                                                 is a person)
+//
+// SCENE is harbour, alley, street, townhall, stage, clocktower, or one of
+// the interiors parlour and cellar.
 #include "moviewriter.h"
 #include "output.h"
 #include "paint.h"
@@ -296,83 +300,277 @@ void paintLogoCard(Job& job, const Entry& e)
     job.out->writePicture(e.name, out);
 }
 
-// A storyboard picture: a sky of the mood, a silhouette of the place, clip
-// art in front, all graded to one sepia-warm tone.
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    return parts;
+}
+
+// The interiors' backdrop, over the whole picture above the floor: a
+// parlour's papered wall with its panelling, window and picture, or a
+// cellar's brick vault lit by a grating.
+void drawInterior(cairo_t* cr, const std::string& scene, double w, double floorY, uint64_t seed)
+{
+    Rng rng(seed);
+    if (scene == "parlour") {
+        const int papers[] = {0x6a4a3a, 0x3e5a48, 0x6a3a40, 0x4a4a66, 0x6a5a3a};
+        const Rgba tone = rgb(papers[rng.between(0, 4)]);
+        Canvas paper = makeTexture(static_cast<int>(w), static_cast<int>(floorY), [&](double x, double) {
+            const double stripe = std::fmod(x, 48.0) < 24 ? 1.0 : 0.9;
+            return shade(tone, stripe);
+        });
+        cairo_rectangle(cr, 0, 0, w, floorY);
+        fillWithTexture(cr, paper, 0, 0);
+        cairo_new_path(cr);
+        // Sprigs on the paper.
+        for (double y = 30; y < floorY - 120; y += 60)
+            for (double x = 12 + std::fmod(y, 120.0) / 5; x < w; x += 48) {
+                cairo_arc(cr, x, y, 3, 0, 2 * M_PI);
+                cairo_set_source_rgba(cr, 0.85, 0.65, 0.4, 0.25);
+                cairo_fill(cr);
+            }
+        // Panelled wainscot and its rail.
+        Canvas panel = woodTexture(static_cast<int>(w), 110, seed ^ 5, rgb(0x4a2c1a), true);
+        cairo_rectangle(cr, 0, floorY - 110, w, 110);
+        fillWithTexture(cr, panel, 0, floorY - 110);
+        cairo_new_path(cr);
+        for (double x = 20; x + 90 < w; x += 110) {
+            cairo_rectangle(cr, x, floorY - 96, 90, 80);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+        }
+        cairo_rectangle(cr, 0, floorY - 116, w, 8);
+        cairo_set_source_rgb(cr, 0.32, 0.18, 0.1);
+        cairo_fill(cr);
+        // A tall window with its curtains on one side, a framed picture on
+        // the other.
+        const bool windowLeft = rng.chance(0.5);
+        const double wx = windowLeft ? 90 : w - 250, px = windowLeft ? w - 260 : 110;
+        cairo_rectangle(cr, wx, 60, 160, 220);
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 60, 0, 280);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.3, 0.36, 0.5);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.66, 0.45);
+        cairo_set_source(cr, sky);
+        cairo_fill(cr);
+        cairo_pattern_destroy(sky);
+        cairo_set_source_rgb(cr, 0.25, 0.15, 0.08);
+        cairo_set_line_width(cr, 5);
+        cairo_rectangle(cr, wx, 60, 160, 220);
+        cairo_move_to(cr, wx + 80, 60);
+        cairo_line_to(cr, wx + 80, 280);
+        cairo_move_to(cr, wx, 150);
+        cairo_line_to(cr, wx + 160, 150);
+        cairo_stroke(cr);
+        for (int side = 0; side < 2; ++side) {
+            const double cxs = side ? wx + 150 : wx - 30;
+            cairo_move_to(cr, cxs, 40);
+            cairo_line_to(cr, cxs + 40, 40);
+            cairo_curve_to(cr, cxs + 30, 140, cxs + 44, 220, cxs + 36, 300);
+            cairo_line_to(cr, cxs + 4, 300);
+            cairo_curve_to(cr, cxs - 4, 200, cxs + 10, 120, cxs, 40);
+            cairo_set_source_rgb(cr, 0.42, 0.1, 0.1);
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, wx - 40, 34, 240, 10);
+        cairo_set_source_rgb(cr, 0.6, 0.45, 0.2);
+        cairo_fill(cr);
+        cairo_rectangle(cr, px, 90, 150, 110);
+        cairo_set_source_rgb(cr, 0.62, 0.48, 0.2);
+        cairo_fill(cr);
+        cairo_rectangle(cr, px + 10, 100, 130, 90);
+        cairo_set_source_rgb(cr, 0.3, 0.34, 0.26);
+        cairo_fill(cr);
+        cairo_move_to(cr, px + 10, 170);
+        cairo_curve_to(cr, px + 50, 140, px + 90, 160, px + 140, 130);
+        cairo_line_to(cr, px + 140, 190);
+        cairo_line_to(cr, px + 10, 190);
+        cairo_set_source_rgb(cr, 0.42, 0.4, 0.26);
+        cairo_fill(cr);
+        // The glow of a lamp.
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, 160, 10, w / 2, 160, 420);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.5, 0.22);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.5, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    } else {
+        // Brick walls under a barrel vault, a grating high up, lantern light.
+        Canvas brick = makeTexture(static_cast<int>(w), static_cast<int>(floorY), [&](double x, double y) {
+            const double row = std::floor(y / 22), col = std::floor((x + (static_cast<int>(row) % 2) * 24) / 48);
+            const bool joint = std::fmod(y, 22.0) < 3 || std::fmod(x + (static_cast<int>(row) % 2) * 24, 48.0) < 3;
+            const double v = 0.75 + 0.35 * std::fmod(std::fabs(std::sin(row * 12.9898 + col * 78.233)) * 43758.5, 1.0);
+            return joint ? rgb(0x1a1614) : shade(rgb(0x5a3a2e), v);
+        });
+        cairo_rectangle(cr, 0, 0, w, floorY);
+        fillWithTexture(cr, brick, 0, 0);
+        cairo_new_path(cr);
+        const double shift = rng.range(-60, 60);
+        for (int k = -1; k < 4; ++k) {
+            // Arches of the vault, darker within.
+            const double ax = 140 + k * 260 + shift;
+            cairo_move_to(cr, ax - 100, floorY);
+            cairo_line_to(cr, ax - 100, 200);
+            cairo_arc(cr, ax, 200, 100, M_PI, 2 * M_PI);
+            cairo_line_to(cr, ax + 100, floorY);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+            cairo_fill(cr);
+            cairo_arc(cr, ax, 200, 106, M_PI, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0.55, 0.45, 0.38, 0.6);
+            cairo_set_line_width(cr, 12);
+            cairo_stroke(cr);
+        }
+        // A grating over the middle arch lets in a shaft of daylight.
+        const double gx = 400 + shift;
+        cairo_rectangle(cr, gx - 50, 30, 100, 50);
+        cairo_set_source_rgb(cr, 0.45, 0.5, 0.62);
+        cairo_fill(cr);
+        for (double x = gx - 40; x < gx + 50; x += 20) {
+            cairo_move_to(cr, x, 30);
+            cairo_line_to(cr, x, 80);
+        }
+        cairo_set_source_rgb(cr, 0.1, 0.08, 0.08);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, gx - 50, 80);
+        cairo_line_to(cr, gx - 160, floorY);
+        cairo_line_to(cr, gx + 160, floorY);
+        cairo_line_to(cr, gx + 50, 80);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.7, 0.75, 0.9, 0.12);
+        cairo_fill(cr);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.5, floorY - 100, 10, w * 0.5, floorY - 100, 380);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.75, 0.4, 0.3);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0.35);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    }
+}
+
+// The caption's strip stands under the Skip button, which covers x from
+// SKIP_LEFT, y from SKIP_TOP down to the strip.
+const int STRIP_X = 40, STRIP_Y = 504, STRIP_W = 720, STRIP_H = 88;
+const double SKIP_LEFT = 702, SKIP_TOP = 464;
+
+// A storyboard picture: a sky of the mood, a silhouette of the place (or a
+// room's walls), people and clip art in front, all graded to one tone.
 Canvas storyboard(const Job& job, const std::string& scene, const std::vector<std::string>& art, uint64_t seed)
 {
     const int w = 800, h = 600;
+    static const char* const SCENES[] = {"harbour", "alley", "street", "townhall", "stage", "clocktower", "parlour", "cellar"};
+    if (std::find_if(std::begin(SCENES), std::end(SCENES), [&](const char* s) { return scene == s; }) == std::end(SCENES))
+        throw ManifestError("storyboard scene \"" + scene + "\" is not one of harbour, alley, street, townhall, stage, "
+                            "clocktower, parlour, cellar");
     Rng rng(seed);
     Noise noise(seed ^ 7);
-    const bool night = scene == "harbour" || scene == "alley";
+    const bool night = scene == "harbour" || scene == "alley" || scene == "cellar";
+    const bool inside = scene == "parlour" || scene == "cellar";
+    // The ground starts higher than the feet, so that people stand on it.
+    const double groundY = 400;
     Canvas out = makeTexture(w, h, [&](double x, double y) {
         const double t = y / h;
         Rgba top = night ? rgb(0x141a30) : rgb(0x5a6a8a), low = night ? rgb(0x3a3048) : rgb(0xe0b080);
         return shade(mixColour(top, low, t), 0.9 + 0.2 * noise.fbm(x / 120.0, y / 60.0, 4));
     });
     cairo_t* cr = out.cr();
-    const Rgba dark = night ? rgb(0x0a0a12) : rgb(0x2a2024);
-    cairo_move_to(cr, 0, h);
-    double x = 0;
-    while (x < w) {
-        const double bw = rng.range(50, 120), bh = rng.range(140, 300);
-        if (scene == "harbour" && rng.chance(0.5)) {
-            // Masts and rigging.
-            cairo_line_to(cr, x, h - 120);
-            cairo_line_to(cr, x + bw * 0.45, h - 120);
-            cairo_line_to(cr, x + bw * 0.45, h - 120 - bh);
-            cairo_line_to(cr, x + bw * 0.55, h - 120 - bh);
-            cairo_line_to(cr, x + bw * 0.55, h - 120);
-            cairo_line_to(cr, x + bw, h - 120);
-        } else if (scene == "townhall" && x > 300 && x < 450) {
-            cairo_line_to(cr, x, h - 330);
-            cairo_line_to(cr, x + 40, h - 330);
-            cairo_line_to(cr, x + 40, h - 470);
-            cairo_line_to(cr, x + 70, h - 520);
-            cairo_line_to(cr, x + 100, h - 470);
-            cairo_line_to(cr, x + 100, h - 330);
-            cairo_line_to(cr, x + bw + 60, h - 330);
-            x += 60;
-        } else {
-            cairo_line_to(cr, x, h - bh);
-            cairo_line_to(cr, x + bw * 0.5, h - bh - rng.range(20, 60));
-            cairo_line_to(cr, x + bw, h - bh);
+    if (inside) {
+        drawInterior(cr, scene, w, groundY, seed ^ 11);
+    } else {
+        const Rgba dark = night ? rgb(0x0a0a12) : rgb(0x2a2024);
+        const double base = groundY + 40;
+        cairo_move_to(cr, 0, h);
+        double x = 0;
+        while (x < w) {
+            const double bw = rng.range(50, 120), bh = rng.range(100, 260);
+            if (scene == "harbour" && rng.chance(0.5)) {
+                // Masts and rigging.
+                cairo_line_to(cr, x, base - 80);
+                cairo_line_to(cr, x + bw * 0.45, base - 80);
+                cairo_line_to(cr, x + bw * 0.45, base - 80 - bh);
+                cairo_line_to(cr, x + bw * 0.55, base - 80 - bh);
+                cairo_line_to(cr, x + bw * 0.55, base - 80);
+                cairo_line_to(cr, x + bw, base - 80);
+            } else if (scene == "townhall" && x > 300 && x < 450) {
+                cairo_line_to(cr, x, base - 290);
+                cairo_line_to(cr, x + 40, base - 290);
+                cairo_line_to(cr, x + 40, base - 400);
+                cairo_line_to(cr, x + 70, base - 440);
+                cairo_line_to(cr, x + 100, base - 400);
+                cairo_line_to(cr, x + 100, base - 290);
+                cairo_line_to(cr, x + bw + 60, base - 290);
+                x += 60;
+            } else {
+                cairo_line_to(cr, x, base - bh);
+                cairo_line_to(cr, x + bw * 0.5, base - bh - rng.range(20, 60));
+                cairo_line_to(cr, x + bw, base - bh);
+            }
+            x += bw;
         }
-        x += bw;
-    }
-    cairo_line_to(cr, w, h);
-    cairo_close_path(cr);
-    out.setSource(dark);
-    cairo_fill(cr);
-    for (int k = 0; k < 40; ++k) {
-        cairo_rectangle(cr, rng.range(0, w), rng.range(h - 300, h - 130), 5, 7);
-        cairo_set_source_rgba(cr, 1, 0.8, 0.45, rng.range(0.3, 0.85));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        out.setSource(dark);
         cairo_fill(cr);
-    }
-    if (scene == "harbour") {
-        // Water with reflections and a fog bank, behind the quay.
-        cairo_rectangle(cr, 0, h - 200, w, 60);
-        cairo_set_source_rgb(cr, 0.08, 0.1, 0.16);
-        cairo_fill(cr);
-        for (int k = 0; k < 60; ++k) {
-            cairo_rectangle(cr, rng.range(0, w), rng.range(h - 198, h - 150), rng.range(10, 40), 1.5);
-            cairo_set_source_rgba(cr, 1, 0.8, 0.5, rng.range(0.1, 0.4));
+        for (int k = 0; k < 40; ++k) {
+            cairo_rectangle(cr, rng.range(0, w), rng.range(base - 240, groundY - 10), 5, 7);
+            cairo_set_source_rgba(cr, 1, 0.8, 0.45, rng.range(0.3, 0.85));
             cairo_fill(cr);
         }
+        if (scene == "harbour") {
+            // Water with reflections and a fog bank, behind the quay.
+            cairo_rectangle(cr, 0, groundY - 50, w, 50);
+            cairo_set_source_rgb(cr, 0.08, 0.1, 0.16);
+            cairo_fill(cr);
+            for (int k = 0; k < 60; ++k) {
+                cairo_rectangle(cr, rng.range(0, w), rng.range(groundY - 48, groundY - 4), rng.range(10, 40), 1.5);
+                cairo_set_source_rgba(cr, 1, 0.8, 0.5, rng.range(0.1, 0.4));
+                cairo_fill(cr);
+            }
+        }
     }
-    // The ground the props stand on: quay planks, cobbles or a table top.
-    const double groundY = h - 150;
-    Canvas ground = scene == "harbour" ? woodTexture(w, 150, seed ^ 21, rgb(0x4a3422), false)
-                    : scene == "townhall" ? woodTexture(w, 150, seed ^ 21, rgb(0x6a3a1c), false)
-                    : scene == "stage"    ? woodTexture(w, 150, seed ^ 21, rgb(0x5a4028), false)
-                                          : makeTexture(w, 150, [&](double gx, double gy) {
-                                                const double row = std::floor(gy / (6 + gy * 0.08));
-                                                const double v = noise.at(std::floor(gx / 18 + row * 0.5) * 1.3, row * 2.1);
-                                                return shade(rgb(0x4a4652), 0.7 + 0.4 * v);
-                                            });
-    cairo_rectangle(cr, 0, groundY, w, 150);
-    fillWithTexture(cr, ground, 0, groundY);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0, groundY, w, 150);
+    // The ground the people stand on: quay planks, boards, flagstones or
+    // cobbles.
+    const int groundH = h - static_cast<int>(groundY);
+    const bool wooden = scene == "harbour" || scene == "townhall" || scene == "parlour" || scene == "stage";
+    if (wooden) {
+        const Rgba wood = scene == "harbour" ? rgb(0x4a3422) : scene == "townhall" ? rgb(0x6a3a1c)
+                          : scene == "parlour"                                   ? rgb(0x5a3420)
+                                                                                 : rgb(0x5a4028);
+        Canvas ground = woodTexture(w, groundH, seed ^ 21, wood, false);
+        cairo_rectangle(cr, 0, groundY, w, groundH);
+        fillWithTexture(cr, ground, 0, groundY);
+        cairo_new_path(cr);
+    } else {
+        // Cobbles or flagstones in rows that widen towards the viewer, each
+        // stone rounded and lit from above, on dark joints.
+        cairo_rectangle(cr, 0, groundY, w, groundH);
+        cairo_set_source_rgb(cr, 0.12, 0.11, 0.13);
+        cairo_fill(cr);
+        const double scale = scene == "cellar" ? 2.6 : 1.0;
+        int row = 0;
+        for (double y = groundY; y < h; ++row) {
+            const double rh = (6 + (y - groundY) * 0.1) * scale, sw = rh * (scene == "cellar" ? 1.8 : 1.5);
+            for (double x = -sw * (row % 2 ? 0.5 : 0.0); x < w; x += sw) {
+                const double v = 0.7 + 0.4 * noise.at(x * 0.37 + row * 3.1, row * 1.7);
+                const Rgba stone = shade(rgb(scene == "cellar" ? 0x5a524a : 0x5a5662), v);
+                roundedRect(cr, x + 1, y + 1, sw - 2, rh - 2, rh * (scene == "cellar" ? 0.15 : 0.4));
+                cairo_pattern_t* lit = cairo_pattern_create_linear(0, y, 0, y + rh);
+                const Rgba top = shade(stone, 1.2);
+                cairo_pattern_add_color_stop_rgb(lit, 0, top.r, top.g, top.b);
+                cairo_pattern_add_color_stop_rgb(lit, 1, stone.r, stone.g, stone.b);
+                cairo_set_source(cr, lit);
+                cairo_fill(cr);
+                cairo_pattern_destroy(lit);
+            }
+            y += rh;
+        }
+    }
+    cairo_rectangle(cr, 0, groundY, w, groundH);
     cairo_pattern_t* dusk = cairo_pattern_create_linear(0, groundY, 0, h);
     cairo_pattern_add_color_stop_rgba(dusk, 0, 0, 0, 0, 0.15);
     cairo_pattern_add_color_stop_rgba(dusk, 1, 0, 0, 0, 0.6);
@@ -466,32 +664,103 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    // People and props in the foreground, graded to the scene, spread over
-    // the picture's middle so that the push-in never cuts them.
+    // People and props in the foreground, left to right as listed, spaced
+    // evenly. Everything stays inside the part of the picture that the
+    // push-in (6 % about the centre) keeps on screen and above the caption
+    // strip and the Skip button (from y 464 on screen): feet at FEET_Y.
+    const double FEET_Y = 436, LEFT = 50, RIGHT = w - 50;
     std::vector<Canvas> items;
+    std::vector<bool> isPerson;
+    std::vector<int> margins;
     for (size_t i = 0; i < art.size(); ++i) {
         const bool person = !art[i].empty() && art[i][0] == '@';
-        if (!person && !job.art->has(art[i]))
-            throw ManifestError("storyboard clip art \"" + art[i] + "\" is not in the catalogue");
-        if (!person && !job.art->inPeriod(art[i]))
-            throw ManifestError("storyboard clip art \"" + art[i] + "\" does not fit the game's period");
-        Canvas item = person ? paintFigure(art[i].substr(1), 300, seed + 31 * (i + 1)) : job.art->render(art[i], 200, 200);
-        colourGrade(item, 0.55, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.45, night ? 0.75 : 0.95);
+        Canvas item(1, 1);
+        if (person) {
+            // "@role", or "@role:name[:hat]": a name fixes the person's look
+            // across panels. The inspector and the constable are the same men
+            // throughout.
+            const std::vector<std::string> fields = split(art[i].substr(1), ':');
+            const std::string role = fields.empty() ? "" : fields[0];
+            if (!isFigureRole(role))
+                throw ManifestError("storyboard person \"" + art[i] + "\" has no role \"" + role + "\" (figureart.h lists them)");
+            if (fields.size() > 3 || art[i].back() == ':' || art[i].find("::") != std::string::npos)
+                throw ManifestError("storyboard person \"" + art[i] + "\" is not @ROLE or @ROLE:NAME[:HAT]");
+            const std::string hat = fields.size() > 2 ? fields[2] : "";
+            if (!hat.empty() && !isFigureHat(hat))
+                throw ManifestError("storyboard person \"" + art[i] + "\" has no hat \"" + hat + "\" (figureart.h lists them)");
+            const uint64_t look = fields.size() > 1 ? Rng::seedOf(fields[1])
+                                  : role == "inspector" || role == "constable" ? Rng::seedOf(role)
+                                                        : seed + 31 * (i + 1);
+            item = paintFigure(role, 340, look, hat);
+        } else {
+            if (!job.art->has(art[i]))
+                throw ManifestError("storyboard clip art \"" + art[i] + "\" is not in the catalogue");
+            if (!job.art->inPeriod(art[i]))
+                throw ManifestError("storyboard clip art \"" + art[i] + "\" does not fit the game's period");
+            item = job.art->render(art[i], 130, 130);
+        }
+        // People keep more of their colours, so that each stays recognisable.
+        if (person)
+            colourGrade(item, 0.9, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.22, night ? 0.85 : 1.0);
+        else
+            colourGrade(item, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
+        // By night a faint light round a prop keeps dark drawings (keys,
+        // ironwork) from sinking into the dark.
+        const int glow = night && !person ? 6 : 0;
+        if (glow)
+            item = withGlow(item, rgb(0xe8dcc0), 5, 0.6, glow);
         items.push_back(withShadow(item, 8, 0.55, 6, 6, 10));
+        isPerson.push_back(person);
+        margins.push_back(10 + glow);
     }
-    const double left = 70, right = w - 70;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const double slot = (right - left) / items.size();
-        const double centre = left + slot * (i + 0.5);
-        out.draw(items[i], centre - items[i].width() / 2.0, groundY + 24 - items[i].height());
+    // In front of the clock tower the people stand either side of it: the
+    // first half of the list left of the tower, the rest right of it.
+    struct Zone {
+        double left, right;
+        size_t from, to;
+    };
+    std::vector<Zone> zones;
+    const size_t half = (items.size() + 1) / 2;
+    if (scene == "clocktower") {
+        zones.push_back({LEFT, 285, 0, half});
+        zones.push_back({515, RIGHT, half, items.size()});
+    } else {
+        zones.push_back({LEFT, RIGHT, 0, items.size()});
+    }
+    for (const Zone& zone : zones) {
+        double total = 0;
+        for (size_t i = zone.from; i < zone.to; ++i)
+            total += items[i].width();
+        if (total > zone.right - zone.left)
+            throw ManifestError("storyboard \"" + scene + "\" has too much in one picture to fit: " +
+                                std::to_string(art.size()) + " items");
+        const double gap = (zone.right - zone.left - total) / (zone.to - zone.from + 1);
+        double x = zone.left + gap;
+        for (size_t i = zone.from; i < zone.to; ++i) {
+            // The feet (or the prop's base) sit on the line, a prop a little
+            // forward of the people.
+            const double bottom = FEET_Y + (isPerson[i] ? 0 : 4) + margins[i];
+            const double top = bottom - items[i].height();
+            // What shows of it, pushed in 6 % about the centre at the end of
+            // the step, must stay on screen and clear of the caption strip
+            // and the Skip button.
+            int bx, by, bw, bh;
+            if (items[i].opaqueBounds(24, &bx, &by, &bw, &bh)) {
+                const auto zoomX = [](double v) { return 400 + (v - 400) * 1.06; };
+                const auto zoomY = [](double v) { return 300 + (v - 300) * 1.06; };
+                const double l = zoomX(x + bx), r = zoomX(x + bx + bw), t = zoomY(top + by), b = zoomY(top + by + bh);
+                if (l < 0 || r > w || t < 0 || b > STRIP_Y || (r > SKIP_LEFT && b > SKIP_TOP))
+                    throw ManifestError("storyboard item \"" + art[i] + "\" would leave the screen or stand under the caption");
+            }
+            out.draw(items[i], x, top);
+            x += items[i].width() + gap;
+        }
     }
     vignette(out, 0.75, 0.35);
     addGrain(out, seed ^ 3, 0.03);
     return out;
 }
 
-// The caption's strip stands under the Skip button (702, 464 to 500).
-const int STRIP_X = 40, STRIP_Y = 504, STRIP_W = 720, STRIP_H = 88;
 
 Canvas captionStrip(const std::string& text)
 {
@@ -515,16 +784,6 @@ double readingSeconds(const std::string& caption)
     return 1.5 + 0.3 * words + 0.6;
 }
 
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        parts.push_back(part);
-    return parts;
-}
-
 void paintMovie(Job& job, const Entry& e)
 {
     const float rate = 12.0f;
@@ -541,7 +800,12 @@ void paintMovie(Job& job, const Entry& e)
         if (parts.size() != 3)
             e.fail("each panel is SCENE|ART+ART|CAPTION (@ROLE for a person), found \"" + panel + "\"");
         const std::vector<std::string> art = split(parts[1], '+');
-        const Canvas picture = storyboard(job, parts[0], art, Rng::seedOf(e.name + panel));
+        Canvas picture(1, 1);
+        try {
+            picture = storyboard(job, parts[0], art, Rng::seedOf(e.name + panel));
+        } catch (const std::runtime_error& ex) {
+            throw ManifestError("panel " + std::to_string(step + 1) + ": " + ex.what());
+        }
         const std::vector<uint8_t> pixels = picture.rgba();
         const int bitmap = movie.addBitmap(800, 600, pixels.data(), MovieWriter::BITMAP_RGB24);
         const int shape = movie.addBitmapShape(bitmap, 800, 600);
