@@ -2,15 +2,17 @@
 // and floor of a preset, drawn at twice the screen size. The scene composer
 // (scenecompose.cpp) heaps clip art on the surfaces named here.
 #include "room.h"
-#include "room_shop.h"
 #include "room_study.h"
 #include "room_vestry.h"
-#include "room_salon.h"
-#include "room_cellar.h"
-#include "room_gallery.h"
 #include "room_tavern.h"
+#include "room_gallery.h"
+#include "room_salon.h"
+#include "room_bakery.h"
+#include "room_harbour.h"
+#include "room_shop.h"
 #include "room_workshop.h"
 #include "room_theatre.h"
+#include "room_cellar.h"
 
 #include "paint.h"
 #include "widgets.h"
@@ -26,8 +28,8 @@ using Preset = RoomPreset;
 // Each row: name, architecture, then the colours and styles.
 const Preset PRESETS[] = {
     {"study", "study", 0x2c4030, 0x3c5a40, 0x3a2414, 0x4a2e18, 0x3e2412, 0x1c2840, 0, 0, true},
-    {"harbour", "study", 0x405058, 0x4c606a, 0x32281e, 0x5a4a38, 0x4a3a28, 0x4a6a86, 1, 0, false},
-    {"bakery", "study", 0xc8b48c, 0x6a88a8, 0x6a4a2a, 0x7a6a58, 0x5a3a20, 0x8aa0b8, 2, 1, false},
+    {"harbour", "harbour", 0x405058, 0x4c606a, 0x32281e, 0x5a4a38, 0x4a3a28, 0x4a6a86, 1, 0, false},
+    {"bakery", "bakery", 0xc8b48c, 0x6a88a8, 0x6a4a2a, 0x7a6a58, 0x5a3a20, 0x8aa0b8, 2, 1, false},
     {"office", "study", 0x5a2a24, 0x7a4034, 0x2e1c10, 0x3e2614, 0x38200e, 0x2a3a58, 0, 0, true},
     // Cases 2 and 3.
     {"museumhall", "gallery", 0x6a5a48, 0x8a7456, 0x4a3a2a, 0x8a8478, 0x5a4632, 0x9ab0c8, 2, 1, false},
@@ -59,7 +61,7 @@ const Preset PRESETS[] = {
     {"vault", "cellar", 0x6a6250, 0x8a7a4a, 0x2a2418, 0x4a4448, 0x40382a, 0x2a3a58, 0, 1, true},
     // Cases 8 and 9.
     {"explorerstudy", "study", 0x6a5028, 0x86683a, 0x2a1a0e, 0x5a3a1e, 0x3a2410, 0x6a88a0, 0, 0, true},
-    {"leftluggage", "study", 0x5a6a5a, 0x7a8a78, 0x3a2a1a, 0x6a6660, 0x4a3a2a, 0x9aa8b8, 2, 1, false},
+    {"leftluggage", "harbour", 0x5a6a5a, 0x7a8a78, 0x3a2a1a, 0x6a6660, 0x4a3a2a, 0x9aa8b8, 2, 1, false},
     {"familycrypt", "cellar", 0x3a3836, 0x4c4842, 0x2a2622, 0x45403a, 0x3a3028, 0x141a2a, 2, 1, false},
     {"expeditionhall", "study", 0x243a5a, 0x34507a, 0x3a2414, 0x6a4a2a, 0x4a2e18, 0x5a7a9a, 0, 0, true},
     {"cueroom", "tavern", 0x1e4a4a, 0x2e6a62, 0x4a2a14, 0x3a2010, 0x5a3018, 0x101828, 0, 0, false},
@@ -80,10 +82,10 @@ const Preset PRESETS[] = {
     {"junkshop", "shop", 0x5e5a30, 0x74703e, 0x3a2a1a, 0x4a3a2a, 0x4a3018, 0x5a6a7a, 1, 0, true},
     {"teahouse", "salon", 0x2e5a4c, 0x4a7a64, 0x5a2a18, 0x6a5a48, 0x5a2818, 0x1a2030, 2, 1, false},
     {"scrollroom", "study", 0xa88a58, 0x8a6a3a, 0x4a2a18, 0x3a2a1a, 0x3a2012, 0x6a7a8a, 0, 0, true},
-    {"teastall", "study", 0x7a5a2a, 0x9a7a3a, 0x3a1e10, 0x5a4a38, 0x4a2a16, 0x8aa0b0, 1, 1, false},
+    {"teastall", "bakery", 0x7a5a2a, 0x9a7a3a, 0x3a1e10, 0x5a4a38, 0x4a2a16, 0x8aa0b0, 1, 1, false},
     {"winecellar", "cellar", 0x4a3a30, 0x5a4838, 0x2a2018, 0x4a4440, 0x3a2616, 0x141c28, 2, 1, false},
     {"cellartap", "tavern", 0x8a8070, 0x7a5a34, 0x2e1e12, 0x4a3420, 0x3a2414, 0x3a4a5a, 2, 1, false},
-    {"winestore", "study", 0x5a5a50, 0x6a6a5e, 0x3a3028, 0x5a5448, 0x4a3a28, 0x7a8a9a, 1, 1, false},
+    {"winestore", "harbour", 0x5a5a50, 0x6a6a5e, 0x3a3028, 0x5a5448, 0x4a3a28, 0x7a8a9a, 1, 1, false},
     {"quayoffice", "study", 0x24344a, 0x3a4e62, 0x2a1c10, 0x4a3620, 0x3a2412, 0x5a7a9a, 0, 0, true},
     // Cases 14 and 15.
     {"manorlibrary", "study", 0x1e2a48, 0x3a4c78, 0x3a2414, 0x5a3418, 0x3a2010, 0x2a3050, 0, 0, true},
@@ -92,8 +94,8 @@ const Preset PRESETS[] = {
     {"museumroom", "gallery", 0x3e5a50, 0x6a8a78, 0x4a3a2a, 0x6a665c, 0x5a4028, 0x7a9ab8, 0, 1, true},
     {"cryptvestry", "vestry", 0x5e5e5a, 0x3a3e5a, 0x2e2a26, 0x4e4a44, 0x3a2e22, 0x2a2a3a, 2, 1, true},
     {"blueanchor", "tavern", 0x3a5a7a, 0x1e2e4a, 0x2a1a0e, 0x5a3a22, 0x3a2210, 0x3a4a6a, 0, 0, false},
-    {"warehouseloft", "study", 0x6a7880, 0x4a565e, 0x3a3026, 0x5a5a56, 0x4a3a28, 0x8aa8c8, 1, 1, false},
-    {"marketwall", "study", 0xa88a5a, 0x8a3a2a, 0x4a3020, 0x5a5650, 0x5a3a1e, 0x8ab0d0, 2, 1, false},
+    {"warehouseloft", "harbour", 0x6a7880, 0x4a565e, 0x3a3026, 0x5a5a56, 0x4a3a28, 0x8aa8c8, 1, 1, false},
+    {"marketwall", "bakery", 0xa88a5a, 0x8a3a2a, 0x4a3020, 0x5a5650, 0x5a3a1e, 0x8ab0d0, 2, 1, false},
     // Case 16.
     {"henchmenden", "cellar", 0x3a3430, 0x2a2622, 0x4a1a14, 0x3e3a36, 0x2a2018, 0x3a2a30, 1, 1, false},
     {"mastermindsuite", "salon", 0x1c1e2a, 0x8a7232, 0x2a1a12, 0x4a1e1e, 0x3a2418, 0x2a1e3a, 0, 0, true},
@@ -144,14 +146,16 @@ const struct {
     ArchitecturePainter paint;
 } ARCHITECTURES[] = {
     {"study", paintStudyRoom},
-    {"shop", paintShopRoom},
     {"vestry", paintVestryRoom},
-    {"salon", paintSalonRoom},
-    {"cellar", paintCellarRoom},
     {"tavern", paintTavernRoom},
     {"gallery", paintGalleryRoom},
     {"workshop", paintWorkshopRoom},
     {"theatre", paintTheatreRoom},
+    {"salon", paintSalonRoom},
+    {"harbour", paintHarbourRoom},
+    {"bakery", paintBakeryRoom},
+    {"shop", paintShopRoom},
+    {"cellar", paintCellarRoom},
 };
 
 }  // namespace
