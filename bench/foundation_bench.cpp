@@ -2,7 +2,7 @@
 // and prints each figure as a ratio (our time / standard time, median of a
 // few runs), so that the figures compare across machines. Every figure that
 // a layout could flatter has a fairer twin: lookups in shuffled order, a
-// table ten times larger, list nodes allocated in scattered order.
+// table ten times larger, lists whose nodes lie in scattered order.
 
 #include "tvk2/hash.h"
 #include "tvk2/list.h"
@@ -107,7 +107,8 @@ void benchHash(const char* type, const std::vector<K>& keys, MakeStd toStd)
 }
 
 // Allocations of mixed sizes between the elements, freed afterwards, so
-// that nodes taken from the general heap land far apart.
+// that nodes taken from the general heap land far apart. The List takes its
+// nodes from blocks of its own, which no other allocation comes between.
 struct Scatter {
     std::mt19937 rng{4242};
     std::vector<std::unique_ptr<char[]>> garbage;
@@ -117,24 +118,37 @@ struct Scatter {
     }
 };
 
+// Scattered, both lists get the same elements in a shuffled order, with the
+// heap's other allocations between std::list's nodes, and are then sorted:
+// sorting relinks nodes without moving them, so each list is walked in an
+// order that jumps about its own nodes' memory.
 void benchListWalk(int n)
 {
     char name[64];
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(99));
     for (int scattered = 0; scattered < 2; ++scattered) {
         Scatter scatter;
         TVK::List<int> list;
         std::list<int> stdList;
         std::vector<int> vec;
         for (int i = 0; i < n; ++i) {
-            list.append(i);
+            const int value = scattered ? order[i] : i;
+            list.append(value);
             if (scattered)
                 scatter.between();
-            stdList.push_back(i);
+            stdList.push_back(value);
             if (scattered)
                 scatter.between();
             vec.push_back(i);
         }
         scatter.garbage.clear();
+        if (scattered) {
+            list.sort();
+            stdList.sort();
+        }
         const double ours = medianSeconds([&] {
             int64_t sum = 0;
             for (int32_t i = 0; i < list.size(); ++i)

@@ -22,7 +22,10 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <thread>
+
+#include <sched.h>
 
 namespace fs = std::filesystem;
 
@@ -58,11 +61,49 @@ bool isManifest(const fs::path& path)
     return ext == ".pics" || ext == ".sounds" || ext == ".fonts" || ext == ".movies";
 }
 
+// The cores this process may run on, which a container or taskset can make
+// fewer than the machine's.
+int allowedCores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, (int)std::thread::hardware_concurrency());
+}
+
+// The jobs make was told to run at once, from the MAKEFLAGS it hands its
+// commands: N for -jN (beside any --jobserver-auth), 1 when make runs one
+// job at a time, 0 for -j without a count; -1 outside make.
+int makeJobs()
+{
+    const char* flags = getenv("MAKEFLAGS");
+    if (!flags)
+        return -1;
+    int jobs = 1;
+    std::istringstream words(flags);
+    for (std::string word; words >> word;) {
+        // Variable definitions follow "--".
+        if (word == "--")
+            break;
+        if (word.compare(0, 2, "-j") == 0)
+            jobs = word.size() > 2 ? std::max(1, atoi(word.c_str() + 2)) : 0;
+        else if (word.compare(0, 7, "--jobs=") == 0)
+            jobs = std::max(1, atoi(word.c_str() + 7));
+    }
+    return jobs;
+}
+
+// Each pack is one of make's jobs: its workers stay within make's job count
+// and the allowed cores, at most 4. CONTENTGEN_JOBS overrides.
 int workerCount()
 {
     if (const char* env = getenv("CONTENTGEN_JOBS"))
         return std::max(1, atoi(env));
-    return std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    int workers = std::min(4, allowedCores());
+    const int jobs = makeJobs();
+    if (jobs > 0)
+        workers = std::min(workers, jobs);
+    return workers;
 }
 
 int makePack(const std::string& name, const std::string& contentDir, const std::string& outDir)
