@@ -132,6 +132,9 @@ int main(int argc, char** argv)
     app.initialize(WIDTH, HEIGHT, 0, TVK::SmartPtr<Image>());
     app.setFrameRate(0);
     app.showCursor(false);
+    // Every frame samples its turned and scaled sprites, as moving ones are:
+    // bench_resample times the samples kept for still ones.
+    driver->setResampleCache(false);
 
     Scene scene = makeScene();
     GameMode* full = new GameMode();
