@@ -115,6 +115,7 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
         {"mode popped", [&] { dialog->endMode(); }, WHOLE},
         {"nothing changed at last", [] {}, NONE},
         {"refresh", [&] { driver->refresh(); }, WHOLE},
+        {"cleared outside a frame", [&] { driver->clearToColor(Color(0, 0, 0, 255)); }, WHOLE},
     };
 
     std::vector<uint32_t> before = pixels();
