@@ -150,24 +150,35 @@ std::vector<SoftRect> SoftDamage::finish(int32_t width, int32_t height)
         if (width > 0 && height > 0)
             rects.push_back(SoftRect{0, 0, width, height});
     } else if (!same) {
-        // Each command is matched with the first equal command of the last
-        // frame after the one matched before it: the matched commands keep
-        // their order, so under them alone every pixel is drawn as before.
+        // The commands the two frames begin and end with alike are matched
+        // in place. Each command between is matched with the first equal
+        // command of the last frame after the one matched before it. The
+        // matched commands keep their order, so under them alone every
+        // pixel is drawn as before.
+        size_t head = 0;
+        while (head < m_frame.size() && head < m_last.size() && m_frame[head].sameAs(m_last[head]))
+            ++head;
+        size_t tail = 0;
+        while (tail < m_frame.size() - head && tail < m_last.size() - head &&
+               m_frame[m_frame.size() - 1 - tail].sameAs(m_last[m_last.size() - 1 - tail]))
+            ++tail;
+        const size_t lastEnd = m_last.size() - tail, frameEnd = m_frame.size() - tail;
         struct Candidates {
             std::vector<int32_t> indices;   // ascending
             size_t next = 0;
         };
         std::unordered_map<uint64_t, Candidates> byHash;
-        byHash.reserve(m_last.size());
-        for (size_t i = 0; i < m_last.size(); ++i)
+        byHash.reserve(lastEnd - head);
+        for (size_t i = head; i < lastEnd; ++i)
             byHash[m_last[i].hash].indices.push_back((int32_t)i);
-        std::vector<bool> kept(m_last.size(), false);
-        int32_t lastMatched = -1;
+        std::vector<bool> kept(lastEnd, false);
+        int32_t lastMatched = (int32_t)head - 1;
         const auto note = [&](const SoftRect& r) {
             if (r.left < r.right && r.top < r.bottom)
                 rects.push_back(r);
         };
-        for (const Command& c : m_frame) {
+        for (size_t j = head; j < frameEnd; ++j) {
+            const Command& c = m_frame[j];
             bool matched = false;
             auto found = byHash.find(c.hash);
             if (found != byHash.end()) {
@@ -186,7 +197,7 @@ std::vector<SoftRect> SoftDamage::finish(int32_t width, int32_t height)
             if (!matched)
                 note(bounds(c));
         }
-        for (size_t i = 0; i < m_last.size(); ++i) {
+        for (size_t i = head; i < lastEnd; ++i) {
             if (!kept[i])
                 note(bounds(m_last[i]));
         }

@@ -4,8 +4,11 @@
 #include "softdamage.h"
 #include "videofixture.h"
 
+#include "tvk2/random.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +287,71 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
             for (size_t j = i + 1; j < got.size(); ++j)
                 EXPECT_FALSE(got[i].left < got[j].right && got[j].left < got[i].right && got[i].top < got[j].bottom &&
                              got[j].top < got[i].bottom);
+        }
+    }
+}
+
+// Random frames of 10 x 10 quads on a 60 x 60 target, each followed by a
+// few edits (removed, added, fainter, moved, swapped with its neighbour):
+// wherever the quads covering a pixel, in order, differ between the frames,
+// the pixel must be damaged.
+TEST(SoftDamageTest, PixelsWhoseQuadsDifferAreAlwaysDamaged)
+{
+    const TVK::SmartPtr<SoftTexture> texture(new SoftTexture(16, 16));
+    const SoftQuad tile = {0, 0, 10, 10, 0, 0, 0.625f, 0.625f, texture.get()};
+    struct Placed {
+        int x, y, alpha;
+        bool operator==(const Placed& o) const { return x == o.x && y == o.y && alpha == o.alpha; }
+    };
+    TVK::Random random;
+    random.seed(7);
+    const auto place = [&] { return Placed{random.nextInt(-5, 55), random.nextInt(-5, 55), 255}; };
+    const auto feed = [&](SoftDamage& d, const std::vector<Placed>& frame) {
+        for (const Placed& p : frame)
+            d.quad(Affine2D::translation((float)p.x, (float)p.y), tile, SoftPaint{255, 255, 255, (uint8_t)p.alpha, 0});
+        return d.finish(60, 60);
+    };
+    const auto covering = [](const std::vector<Placed>& frame, int x, int y) {
+        std::vector<Placed> out;
+        for (const Placed& p : frame) {
+            if (x >= p.x && x < p.x + 10 && y >= p.y && y < p.y + 10)
+                out.push_back(p);
+        }
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Placed> before;
+        const int count = random.nextInt(0, 12);
+        for (int i = 0; i < count; ++i)
+            before.push_back(place());
+        if (count > 2 && random.nextInt(0, 1))
+            before.push_back(before[1]);   // the same command twice
+        std::vector<Placed> after = before;
+        for (int edits = random.nextInt(1, 3); edits > 0; --edits) {
+            const int n = (int)after.size();
+            const int i = n ? random.nextInt(0, n - 1) : 0;
+            switch (n ? random.nextInt(0, 4) : 1) {
+            case 0: after.erase(after.begin() + i); break;
+            case 1: after.insert(after.begin() + i, place()); break;
+            case 2: after[i].alpha = 128; break;
+            case 3: after[i] = Placed{after[i].x + random.nextInt(-3, 3), after[i].y + random.nextInt(-3, 3), after[i].alpha}; break;
+            default:
+                if (i + 1 < n)
+                    std::swap(after[i], after[i + 1]);
+            }
+        }
+        SoftDamage damage;
+        feed(damage, before);
+        const std::vector<SoftRect> rects = feed(damage, after);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                if (covering(before, x, y) == covering(after, x, y))
+                    continue;
+                bool damaged = false;
+                for (const SoftRect& r : rects)
+                    damaged = damaged || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                ASSERT_TRUE(damaged) << "round " << round << ", pixel " << x << "," << y;
+            }
         }
     }
 }
