@@ -4,6 +4,7 @@
 #include "room_gallery.h"
 
 #include "paint.h"
+#include "room_timber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +53,6 @@ void fillMade(cairo_t* cr, const std::function<Canvas(int, int)>& make)
     cairo_new_path(cr);
 }
 
-void fillWood(cairo_t* cr, uint64_t seed, const Rgba& colour, bool vertical)
-{
-    fillMade(cr, [&](int w, int h) { return woodTexture(w, h, seed, colour, vertical); });
-}
-
 // Veined marble.
 void fillMarble(cairo_t* cr, uint64_t seed, const Rgba& colour)
 {
@@ -67,17 +63,6 @@ void fillMarble(cairo_t* cr, uint64_t seed, const Rgba& colour)
             return shade(colour, 0.82 + 0.14 * n.fbm(x / 25, y / 25, 3) - (vein < 0.08 ? 0.25 : 0));
         });
     });
-}
-
-void ledgeShadow(cairo_t* cr, double l, double r, double y, double depth)
-{
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + depth);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.45);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    rect(cr, l, y, r - l, depth);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // Each room its own hanging and its own side for the display case.
@@ -197,7 +182,7 @@ void paintCeiling(Canvas& c, const RoomPreset& p, const GalleryGeometry& g, uint
         rect(cr, x, t + (b - t) * 0.5, 10 * k, (b - t) * 0.25);
         fillRgba(cr, shade(plaster, 0.6));
     }
-    ledgeShadow(cr, 0, w, b, 24 * k);
+    shadeUnder(cr, 0, w, b, 24 * k, 0.45);
     if (skylight) {
         // Daylight falling from the lantern.
         cairo_move_to(cr, 140 * k, g.corniceY);
@@ -425,7 +410,7 @@ void paintCase(Canvas& c, const RoomPreset& p, const GalleryGeometry& g, uint64_
             continue;
         rect(cr, l + 10 * k, s, r - l - 20 * k, 6 * k);
         fillRgba(cr, rgb(0xcfe0e0, 0.7));
-        ledgeShadow(cr, l + 10 * k, r - 10 * k, s + 6 * k, 10 * k);
+        shadeUnder(cr, l + 10 * k, r - 10 * k, s + 6 * k, 10 * k, 0.45);
     }
     // Frame: corner posts, top rail, and a lock plate.
     for (double x : {l, r - 10 * k}) {
@@ -486,7 +471,7 @@ void paintConsole(Canvas& c, const GalleryGeometry& g, uint64_t seed, double k)
     fillMarble(cr, seed, rgb(0x6a6660));
     rect(cr, l - 8 * k, t, r - l + 16 * k, 3 * k);
     fillRgba(cr, rgb(0xffffff, 0.4));
-    ledgeShadow(cr, l, r, t + 46 * k, 14 * k);
+    shadeUnder(cr, l, r, t + 46 * k, 14 * k, 0.45);
 }
 
 void paintTable(Canvas& c, const RoomPreset& p, const GalleryGeometry& g, uint64_t seed, double k)
@@ -525,7 +510,7 @@ void paintTable(Canvas& c, const RoomPreset& p, const GalleryGeometry& g, uint64
     cairo_line_to(cr, g.tableL + 160 * k, g.tableFront - 6 * k);
     cairo_close_path(cr);
     fillRgba(cr, rgb(0xffffff, 0.12));
-    ledgeShadow(cr, g.tableL, g.tableR, g.tableFront + depth, 18 * k);
+    shadeUnder(cr, g.tableL, g.tableR, g.tableFront + depth, 18 * k, 0.45);
 }
 
 // Brass posts with a sagging red rope.
@@ -588,7 +573,7 @@ void paintFloor(Canvas& c, const RoomPreset& p, const GalleryGeometry& g, uint64
                }),
                0, g.floorY);
     }
-    ledgeShadow(cr, 0, w, g.floorY, 16 * k);
+    shadeUnder(cr, 0, w, g.floorY, 16 * k, 0.45);
 }
 
 }  // namespace

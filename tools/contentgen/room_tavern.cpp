@@ -4,6 +4,7 @@
 #include "room_tavern.h"
 
 #include "paint.h"
+#include "room_timber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,35 +76,10 @@ void fillTexture(cairo_t* cr, const Canvas& t)
     cairo_new_path(cr);
 }
 
-// Fills the current path with wood grain made for its extents only (a
-// texture of the whole canvas per board would cost too much), then forgets
-// the path.
-void fillWood(cairo_t* cr, uint64_t seed, const Rgba& colour, bool vertical)
-{
-    double x0, y0, x1, y1;
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-    const int w = int(std::ceil(x1 - x0)) + 2, h = int(std::ceil(y1 - y0)) + 2;
-    if (x1 > x0 && y1 > y0)
-        fillWithTexture(cr, woodTexture(w, h, seed, colour, vertical), std::floor(x0), std::floor(y0));
-    cairo_new_path(cr);
-}
-
 void fillRgba(cairo_t* cr, const Rgba& c)
 {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     cairo_fill(cr);
-}
-
-// A soft dark band under a ledge.
-void ledgeShadow(cairo_t* cr, double l, double r, double y, double depth)
-{
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + depth);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    rect(cr, l, y, r - l, depth);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // Rough stones in courses between l..r and t..b.
@@ -156,7 +132,7 @@ void paintCeiling(Canvas& c, const TavernGeometry& g, const Rgba& wood, uint64_t
     cairo_stroke(cr);
     rect(cr, 0, g.ceilingY, w, 5 * k);
     fillRgba(cr, shade(wood, 1.3));
-    ledgeShadow(cr, 0, w, g.beamBottom, 26 * k);
+    shadeUnder(cr, 0, w, g.beamBottom, 26 * k, 0.5);
 }
 
 void paintWall(Canvas& c, const RoomPreset& p, const TavernGeometry& g, uint64_t seed, double k)
@@ -254,7 +230,7 @@ void paintFloor(Canvas& c, const RoomPreset& p, const TavernGeometry& g, uint64_
         cairo_set_source_rgba(cr, 0.08, 0.06, 0.04, 0.55);
         cairo_stroke(cr);
     }
-    ledgeShadow(cr, 0, w, g.floorY, 20 * k);
+    shadeUnder(cr, 0, w, g.floorY, 20 * k, 0.5);
 }
 
 void paintWindow(Canvas& c, const RoomPreset& p, const TavernGeometry& g, uint64_t seed, double k)
@@ -304,7 +280,7 @@ void paintWindow(Canvas& c, const RoomPreset& p, const TavernGeometry& g, uint64
     fillWood(cr, seed + 16, rgb(p.shelf), false);
     rect(cr, g.windowL - 10 * k, g.sillY, g.windowR - g.windowL + 20 * k, 4 * k);
     fillRgba(cr, shade(rgb(p.shelf), 1.5));
-    ledgeShadow(cr, g.windowL - 10 * k, g.windowR + 10 * k, g.sillY + 20 * k, 14 * k);
+    shadeUnder(cr, g.windowL - 10 * k, g.windowR + 10 * k, g.sillY + 20 * k, 14 * k, 0.5);
 }
 
 // A beam or board with a lit top edge and a shadow under it.
@@ -315,7 +291,7 @@ void plank(Canvas& c, double l, double r, double top, double thick, const Rgba& 
     fillWood(cr, seed, wood, false);
     rect(cr, l, top, r - l, std::max(3.0, thick * 0.18));
     fillRgba(cr, shade(wood, 1.45));
-    ledgeShadow(cr, l, r, top + thick, thick * 0.6);
+    shadeUnder(cr, l, r, top + thick, thick * 0.6, 0.5);
 }
 
 void paintHearth(Canvas& c, const RoomPreset& p, const TavernGeometry& g, uint64_t seed, double k)
@@ -610,7 +586,7 @@ void paintTrestleTable(Canvas& c, const RoomPreset& p, const TavernGeometry& g, 
     cairo_stroke(cr);
     rect(cr, g.tableL, g.tableFront, g.tableR - g.tableL, 30 * k);
     fillWood(cr, seed + 71, shade(wood, 0.8), false);
-    ledgeShadow(cr, g.tableL, g.tableR, g.tableFront + 30 * k, 20 * k);
+    shadeUnder(cr, g.tableL, g.tableR, g.tableFront + 30 * k, 20 * k, 0.5);
     if (g.benchY <= 0)
         return;
     // The bench before it.

@@ -17,6 +17,16 @@ void fillTimber(cairo_t* cr, const Timber& timber)
     fillWithTexture(cr, grain, ox, oy);
 }
 
+void fillWood(cairo_t* cr, uint64_t seed, const Rgba& colour, bool vertical)
+{
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    const int w = int(std::ceil(x1 - x0)) + 2, h = int(std::ceil(y1 - y0)) + 2;
+    if (x1 > x0 && y1 > y0)
+        fillWithTexture(cr, woodTexture(w, h, seed, colour, vertical), std::floor(x0), std::floor(y0));
+    cairo_new_path(cr);
+}
+
 void fillTimberRect(cairo_t* cr, double x, double y, double w, double h, const Timber& timber)
 {
     cairo_rectangle(cr, x, y, w, h);
