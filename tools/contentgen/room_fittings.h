@@ -1,5 +1,6 @@
-// Fittings the theatre and workshop painters share: walls, floors and
-// wooden boards, each drawn from a seed so a room is the same on every run.
+// Fittings the room painters share: walls, floors, wooden boards and
+// plain fills and shades, each drawn from a seed so a room is the same on
+// every run.
 #ifndef CONTENTGEN_ROOM_FITTINGS_H
 #define CONTENTGEN_ROOM_FITTINGS_H
 
@@ -18,5 +19,10 @@ void paintBoard(Canvas& c, double l, double r, double top, double depth, double 
                 uint64_t seed);
 // A soft vertical shadow band (a fixture's shade on the floor or wall).
 void shadeBand(Canvas& c, double l, double t, double r, double b, double opacity);
+// A rectangle of one colour.
+void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour);
+// A soft shade from alpha a0 to a1 over the rectangle, top to bottom or,
+// not vertical, left to right.
+void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, double a1, bool vertical = true);
 
 #endif

@@ -5,6 +5,7 @@
 #include "room_study.h"
 
 #include "paint.h"
+#include "room_fittings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,31 +78,11 @@ const Variant& variantOf(const RoomPreset& p)
     throw std::runtime_error(std::string("the study has no fixtures for the preset \"") + p.name + "\"");
 }
 
-void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour)
-{
-    cairo_rectangle(c.cr(), x, y, w, h);
-    c.setSource(colour);
-    cairo_fill(c.cr());
-}
-
 void texturedRect(Canvas& c, double x, double y, double w, double h, const Canvas& tex)
 {
     cairo_rectangle(c.cr(), x, y, w, h);
     fillWithTexture(c.cr(), tex, x, y);
     cairo_new_path(c.cr());
-}
-
-// A soft vertical shade from alpha a0 to a1 over the rectangle.
-void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, double a1, bool vertical = true)
-{
-    cairo_t* cr = c.cr();
-    cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, y, 0, y + h) : cairo_pattern_create_linear(x, 0, x + w, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, a0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, a1);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // The wide textures of wall and floor are made at half size and drawn

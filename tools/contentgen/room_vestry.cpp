@@ -4,30 +4,12 @@
 #include "room_vestry.h"
 
 #include "paint.h"
+#include "room_fittings.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour)
-{
-    cairo_rectangle(c.cr(), x, y, w, h);
-    c.setSource(colour);
-    cairo_fill(c.cr());
-}
-
-void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, double a1)
-{
-    cairo_t* cr = c.cr();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, a0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, a1);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
 
 // Courses of dressed stone from y0 to y1, each block a little different.
 void ashlar(Canvas& c, const Rgba& stone, double y0, double y1, double course, uint64_t seed)
