@@ -23,24 +23,15 @@ set(cases
 set(CATALOGUE "art eraser svg=office/eraser.svg size=small tags=desk period=modern
 art feather svg=office/feather.svg size=small tags=desk period=victorian
 ")
+include(${CMAKE_CURRENT_LIST_DIR}/refusal_check.cmake)
 list(LENGTH cases count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 2)
   math(EXPR j "${i} + 1")
   list(GET cases ${i} panels)
   list(GET cases ${j} expected)
-  file(REMOVE_RECURSE ${WORK})
-  file(WRITE ${WORK}/in/clipart.txt "${CATALOGUE}")
   string(REPLACE "~" ";" panels "${panels}")
-  file(WRITE ${WORK}/in/cutscenes/bad.movies "movie bad seconds=1 panels=\"${panels}\"\n")
-  execute_process(COMMAND ${CONTENTGEN} pack cutscenes ${WORK}/in ${WORK}/out
-                  RESULT_VARIABLE status ERROR_VARIABLE error)
-  if(status EQUAL 0)
-    message(FATAL_ERROR "contentgen built the movie \"${panels}\", which it must refuse")
-  endif()
-  if(NOT error MATCHES "${expected}")
-    message(FATAL_ERROR "contentgen refused \"${panels}\" without saying why: ${error}")
-  endif()
-  message(STATUS "refused: ${error}")
+  expect_refusal(cutscenes bad.movies "movie bad seconds=1 panels=\"${panels}\"\n" "the movie \"${panels}\""
+                 "${expected}")
 endforeach()
 file(REMOVE_RECURSE ${WORK})
