@@ -81,21 +81,6 @@ void fillLit(cairo_t* cr, const Rgba& c, double x0, double x1, double line = 0.4
     cairo_new_path(cr);
 }
 
-void fillFlat(cairo_t* cr, const Rgba& c)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_fill(cr);
-}
-
-void ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 struct Pt {
     double x, y;
 };
@@ -150,7 +135,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_close_path(cr);
         fillLit(cr, c, cx - 5, cx + 5);
         cairo_rectangle(cr, cx - 4.9, 6.8, 9.8, 1.6);
-        fillFlat(cr, shade(k.second, 0.6));
+        fillRgba(cr, shade(k.second, 0.6));
         cairo_move_to(cr, cx - 8.4, 8.6);
         cairo_curve_to(cr, cx - 6, 10.4, cx + 6, 10.4, cx + 8.4, 8.6);
         cairo_curve_to(cr, cx + 6, 9.6, cx - 6, 9.6, cx - 8.4, 8.6);
@@ -158,7 +143,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         fillLit(cr, c, cx - 8, cx + 8);
         // The sheen of silk.
         cairo_rectangle(cr, cx - 3.6, 1, 1, 5.4);
-        fillFlat(cr, {1, 1, 1, 0.18});
+        fillRgba(cr, {1, 1, 1, 0.18});
     } else if (hat == "bowler") {
         cairo_arc(cr, cx, 8.6, 5.4, M_PI, 2 * M_PI);
         cairo_close_path(cr);
@@ -169,7 +154,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_close_path(cr);
         fillLit(cr, c, cx - 8, cx + 8);
         cairo_rectangle(cr, cx - 5.3, 7.4, 10.6, 1.1);
-        fillFlat(cr, shade(c, 0.5));
+        fillRgba(cr, shade(c, 0.5));
     } else if (hat == "helmet") {
         // The custodian helmet: a tall dome with a knob, a rim and a star.
         cairo_move_to(cr, cx - 6, 10.8);
@@ -186,7 +171,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
             cairo_line_to(cr, cx + rr * std::sin(a), 6 - rr * std::cos(a));
         }
         cairo_close_path(cr);
-        fillFlat(cr, rgb(0xd8c070));
+        fillRgba(cr, rgb(0xd8c070));
     } else if (hat == "deerstalker") {
         cairo_arc(cr, cx, 9.4, 5.8, M_PI, 2 * M_PI);
         cairo_close_path(cr);
@@ -217,7 +202,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_set_line_width(cr, 0.3);
         cairo_stroke(cr);
         cairo_arc(cr, cx, 3.8, 0.7, 0, 2 * M_PI);
-        fillFlat(cr, shade(c, 0.7));
+        fillRgba(cr, shade(c, 0.7));
     } else if (hat == "cap") {
         // A flat cap pulled to one side, its peak over the brow.
         ellipse(cr, cx + 0.6, 8, 6.4, 2.8);
@@ -228,7 +213,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_close_path(cr);
         fillLit(cr, shade(c, 0.8), cx - 5, cx + 6);
         cairo_arc(cr, cx + 0.6, 5.6, 0.6, 0, 2 * M_PI);
-        fillFlat(cr, shade(c, 0.6));
+        fillRgba(cr, shade(c, 0.6));
     } else if (hat == "bonnet") {
         // A bonnet (its crown is drawn behind the head): a brim framing the
         // face, a flower at the side and the ribbon tied under the chin.
@@ -255,10 +240,10 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_line_to(cr, cx + 2.2, 19.4);
         cairo_line_to(cr, cx + 2.2, 21.6);
         cairo_close_path(cr);
-        fillFlat(cr, k.second);
+        fillRgba(cr, k.second);
         for (int p = 0; p < 5; ++p) {
             cairo_arc(cr, cx + 5.4 + 1.1 * std::cos(p * 1.26), 5 + 1.1 * std::sin(p * 1.26), 0.9, 0, 2 * M_PI);
-            fillFlat(cr, rgb(0xd06070));
+            fillRgba(cr, rgb(0xd06070));
         }
     } else if (hat == "maidcap") {
         // A frilled white cap.
@@ -267,7 +252,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         fillLit(cr, c, cx - 5, cx + 5);
         for (int p = 0; p < 7; ++p) {
             cairo_arc(cr, cx - 5.4 + p * 1.8, 8.6, 1, 0, 2 * M_PI);
-            fillFlat(cr, c);
+            fillRgba(cr, c);
         }
         cairo_move_to(cr, cx - 6, 8.8);
         cairo_line_to(cr, cx + 6, 8.8);
@@ -284,7 +269,7 @@ void drawHat(cairo_t* cr, const std::string& hat, double cx, const Look& k)
         cairo_close_path(cr);
         fillLit(cr, rgb(0x101014), cx - 5, cx + 5);
         cairo_rectangle(cr, cx - 1, 6.4, 2, 1.2);
-        fillFlat(cr, rgb(0xd0b060));
+        fillRgba(cr, rgb(0xd0b060));
     }
     cairo_new_path(cr);
 }
@@ -326,7 +311,7 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
         cairo_curve_to(cr, cx - 4, 10.6, cx - 2, 9.4, cx, 9);
         cairo_curve_to(cr, cx + 2, 9.4, cx + 4, 10.6, cx + 4.8, 12.4);
         cairo_curve_to(cr, cx + 4.8, 9, cx + 3, 7.4, cx, 7.6);
-        fillFlat(cr, k.hair);
+        fillRgba(cr, k.hair);
     } else if (hat == "bare") {
         // Receding hair: a fringe over the ears and a high bald brow.
         for (double side : {-1.0, 1.0}) {
@@ -334,7 +319,7 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
             cairo_curve_to(cr, cx + side * 5.6, 12, cx + side * 5.2, 14, cx + side * 4.6, 15);
             cairo_line_to(cr, cx + side * 4, 11);
             cairo_close_path(cr);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
         }
         cairo_arc(cr, cx, 11.6, 4.4, M_PI * 1.15, M_PI * 1.85);
         cairo_set_source_rgba(cr, k.hair.r, k.hair.g, k.hair.b, 0.6);
@@ -348,7 +333,7 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
             cairo_line_to(cr, cx + side * 3.9, 12.2);
             cairo_line_to(cr, cx + side * 3.6, 9);
             cairo_close_path(cr);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
         }
     }
     // Brows, eyes with a glint, the nose's shadow, cheeks and mouth.
@@ -361,14 +346,14 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
         cairo_set_line_width(cr, villain ? 0.7 : 0.55);
         cairo_stroke(cr);
         ellipse(cr, ex, eyeY, 0.95, 0.6);
-        fillFlat(cr, rgb(0xf4eee4));
+        fillRgba(cr, rgb(0xf4eee4));
         cairo_arc(cr, ex + 0.1, eyeY, 0.5, 0, 2 * M_PI);
-        fillFlat(cr, rgb(0x1a1410));
+        fillRgba(cr, rgb(0x1a1410));
         cairo_arc(cr, ex - 0.1, eyeY - 0.2, 0.15, 0, 2 * M_PI);
-        fillFlat(cr, rgb(0xffffff));
+        fillRgba(cr, rgb(0xffffff));
         if (r.woman || (!k.beard && !k.whiskers)) {
             cairo_arc(cr, cx + side * 2.8, 16, 1.1, 0, 2 * M_PI);
-            fillFlat(cr, {0.85, 0.35, 0.3, 0.22});
+            fillRgba(cr, {0.85, 0.35, 0.3, 0.22});
         }
     }
     cairo_move_to(cr, cx + 0.1, 13.8);
@@ -398,7 +383,7 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
             cairo_curve_to(cr, cx + side * 4.9, 16, cx + side * 4.2, 18.6, cx + side * 2.6, 19);
             cairo_curve_to(cr, cx + side * 3.2, 17, cx + side * 3.6, 14.6, cx + side * 3.7, 11.5);
             cairo_close_path(cr);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
         }
     }
     if (k.moustache || villain) {
@@ -409,17 +394,17 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
             cairo_curve_to(cr, cx - 3.2, 17.2, cx - 1.6, 17.6, cx, 17.4);
             cairo_curve_to(cr, cx + 1.6, 17.6, cx + 3.2, 17.2, cx + 4.2, 15.8);
             cairo_curve_to(cr, cx + 3.4, 17.6, cx + 2, 16.6, cx, 16.8);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
             cairo_move_to(cr, cx - 1, 18.8);
             cairo_line_to(cr, cx, 22);
             cairo_line_to(cr, cx + 1, 18.8);
             cairo_close_path(cr);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
         } else {
             cairo_move_to(cr, cx - 2.9, 17.6);
             cairo_curve_to(cr, cx - 1.6, 16, cx + 1.6, 16, cx + 2.9, 17.6);
             cairo_curve_to(cr, cx + 1.2, 17.1, cx - 1.2, 17.1, cx - 2.9, 17.6);
-            fillFlat(cr, k.hair);
+            fillRgba(cr, k.hair);
         }
     }
     if (k.spectacles) {
@@ -440,10 +425,10 @@ void drawHead(cairo_t* cr, const Role& r, double cx, const Look& k)
         cairo_line_to(cr, cx + 4.8, 13.2);
         cairo_curve_to(cr, cx + 2, 15, cx - 2, 15, cx - 4.8, 13.2);
         cairo_close_path(cr);
-        fillFlat(cr, {0.02, 0, 0.02, 0.6});
+        fillRgba(cr, {0.02, 0, 0.02, 0.6});
         for (double side : {-1.0, 1.0}) {
             cairo_arc(cr, cx + side * 1.9, eyeY, 0.3, 0, 2 * M_PI);
-            fillFlat(cr, rgb(0xf0e0a0));
+            fillRgba(cr, rgb(0xf0e0a0));
         }
     }
     drawHat(cr, hat, cx, k);
@@ -626,7 +611,7 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             // A row of buttons down the bodice and a lace collar with a brooch.
             for (double y = 26; y < 43; y += 3) {
                 cairo_arc(cr, cx, y, 0.4, 0, 2 * M_PI);
-                fillFlat(cr, shade(k.coat, 0.6));
+                fillRgba(cr, shade(k.coat, 0.6));
             }
         }
         cairo_move_to(cr, cx - 2.8, 20.2);
@@ -664,7 +649,7 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             cairo_line_to(cr, cx - 3, hem);
             cairo_line_to(cr, cx + 3, hem);
             cairo_close_path(cr);
-            fillFlat(cr, shade(k.trousers, 0.9));
+            fillRgba(cr, shade(k.trousers, 0.9));
             cairo_move_to(cr, cx - 4.2, 22);
             cairo_line_to(cr, cx + 4.2, 22);
             cairo_line_to(cr, cx + 3.6, 45);
@@ -673,7 +658,7 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             fillLit(cr, r.dress == CLOAK ? rgb(0x2a2028) : k.second, cx - 4, cx + 4, 0.3);
             for (double y = 31; y < 44; y += 3) {
                 cairo_arc(cr, cx, y, 0.4, 0, 2 * M_PI);
-                fillFlat(cr, rgb(0xc8a850));
+                fillRgba(cr, rgb(0xc8a850));
             }
             if (r.carries == CANE && r.dress != CLOAK) {
                 // A watch chain across the waistcoat.
@@ -687,14 +672,14 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             cairo_line_to(cr, cx + 2.6, 21);
             cairo_line_to(cr, cx, 29);
             cairo_close_path(cr);
-            fillFlat(cr, shirt);
+            fillRgba(cr, shirt);
             // Cravat.
             cairo_move_to(cr, cx - 2, 21.4);
             cairo_line_to(cr, cx + 2, 21.4);
             cairo_line_to(cr, cx + 0.9, 25.5);
             cairo_line_to(cr, cx - 0.9, 25.5);
             cairo_close_path(cr);
-            fillFlat(cr, r.dress == CLOAK ? rgb(0x0a0a0c) : shade(k.second, 0.55));
+            fillRgba(cr, r.dress == CLOAK ? rgb(0x0a0a0c) : shade(k.second, 0.55));
             for (double side : {-1.0, 1.0}) {
                 cairo_move_to(cr, cx + side * 2.8, 20.8);
                 cairo_line_to(cr, cx + side * 6.4, 24);
@@ -711,12 +696,12 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             outline(cr, 0.35);
             for (double y = 25; y < 58; y += 4) {
                 cairo_arc(cr, cx + 0.9, y, 0.55, 0, 2 * M_PI);
-                fillFlat(cr, rgb(0xd8d0c0));
+                fillRgba(cr, rgb(0xd8d0c0));
             }
             cairo_rectangle(cr, cx - waist - 0.2, 43, 2 * waist + 0.4, 2.4);
             fillLit(cr, rgb(0x141414), cx - waist, cx + waist, 0.3);
             cairo_rectangle(cr, cx - 1.2, 43, 2.4, 2.4);
-            fillFlat(cr, rgb(0xb8b0a0));
+            fillRgba(cr, rgb(0xb8b0a0));
             cairo_rectangle(cr, cx - 3, 19.6, 6, 2.4);
             fillLit(cr, k.coat, cx - 3, cx + 3, 0.3);
         } else if (r.dress == PEAJACKET) {
@@ -725,11 +710,11 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             cairo_line_to(cr, cx + 2.6, 21);
             cairo_line_to(cr, cx, 27);
             cairo_close_path(cr);
-            fillFlat(cr, k.second);
+            fillRgba(cr, k.second);
             for (double side : {-1.0, 1.0}) {
                 for (double y = 31; y < 54; y += 6) {
                     cairo_arc(cr, cx + side * 3, y, 0.6, 0, 2 * M_PI);
-                    fillFlat(cr, rgb(0xc8b070));
+                    fillRgba(cr, rgb(0xc8b070));
                 }
                 cairo_move_to(cr, cx + side * 2.6, 20.6);
                 cairo_line_to(cr, cx + side * 7, 22);
@@ -755,25 +740,25 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
             fillLit(cr, k.coat, cx - sw, cx + sw);
             for (double y = 32; y < 47; y += 3.5) {
                 cairo_arc(cr, cx + 0.6, y, 0.45, 0, 2 * M_PI);
-                fillFlat(cr, rgb(0x8a7a5a));
+                fillRgba(cr, rgb(0x8a7a5a));
             }
             cairo_move_to(cr, cx - 3, 20.6);
             cairo_curve_to(cr, cx - 1, 23.6, cx + 1, 23.6, cx + 3, 20.6);
             cairo_line_to(cr, cx + 1.4, 25);
             cairo_line_to(cr, cx, 23.6);
             cairo_close_path(cr);
-            fillFlat(cr, rgb(0x9a3a2a));
+            fillRgba(cr, rgb(0x9a3a2a));
         } else if (r.dress == ACADEMIC) {
             cairo_move_to(cr, cx - 2.6, 21);
             cairo_line_to(cr, cx + 2.6, 21);
             cairo_line_to(cr, cx, 28);
             cairo_close_path(cr);
-            fillFlat(cr, shirt);
+            fillRgba(cr, shirt);
             cairo_move_to(cr, cx - 1.6, 21.2);
             cairo_line_to(cr, cx + 1.6, 21.2);
             cairo_line_to(cr, cx, 23);
             cairo_close_path(cr);
-            fillFlat(cr, rgb(0x101010));
+            fillRgba(cr, rgb(0x101010));
         }
         if (r.dress == GREATCOAT) {
             // A scarf wound at the throat, and a shoulder cape.
@@ -892,7 +877,7 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
         cairo_set_line_width(cr, 1.1);
         cairo_stroke(cr);
         cairo_arc(cr, right.x, right.y + 0.6, 1.3, 0, 2 * M_PI);
-        fillFlat(cr, r.dress == CLOAK ? rgb(0xc8c8d0) : rgb(0xd8b848));
+        fillRgba(cr, r.dress == CLOAK ? rgb(0xc8c8d0) : rgb(0xd8b848));
         ellipse(cr, right.x + 0.2, right.y + 1.6, 1.7, 2.1);
         fillLit(cr, glove, right.x - 2, right.x + 2, 0.35);
     } else if (r.carries == LANTERN) {
@@ -917,7 +902,7 @@ Canvas paintFigure(const std::string& roleName, double height, uint64_t seed, co
         cairo_rectangle(cr, right.x - 5.5, right.y - 3, 6, 8);
         fillLit(cr, rgb(0x6a1a1a), right.x - 5, right.x);
         cairo_rectangle(cr, right.x - 5, right.y - 2.6, 0.8, 7.2);
-        fillFlat(cr, rgb(0xc8a048));
+        fillRgba(cr, rgb(0xc8a048));
         ellipse(cr, right.x + 0.2, right.y + 1.6, 1.7, 2.1);
         fillLit(cr, glove, right.x - 2, right.x + 2, 0.35);
     } else if (r.carries == LENS) {

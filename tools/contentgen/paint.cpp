@@ -106,6 +106,21 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void ellipse(cairo_t* cr, double x, double y, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void fillRgba(cairo_t* cr, const Rgba& colour)
+{
+    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+    cairo_fill(cr);
+}
+
 void drawWoodFrame(Canvas& c, uint64_t seed, const Rgba& wood, const Rgba& outline, double radius,
                    double highlightInset, double highlightRadius)
 {

@@ -27,6 +27,11 @@ Canvas woodTexture(int w, int h, uint64_t seed, const Rgba& base, bool vertical)
 Canvas leatherTexture(int w, int h, uint64_t seed, const Rgba& base);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Adds an ellipse centred on (x, y) to the path, joined by a line to the
+// path's current point if it has one.
+void ellipse(cairo_t* cr, double x, double y, double rx, double ry);
+// Fills the current path with one colour and forgets the path.
+void fillRgba(cairo_t* cr, const Rgba& colour);
 // Fills the current path with the texture placed at (x, y); keeps the path.
 void fillWithTexture(cairo_t* cr, const Canvas& texture, double x, double y);
 // Fills the current path with polished brass lit from the top left, between

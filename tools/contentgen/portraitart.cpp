@@ -150,7 +150,8 @@ void fillLit(cairo_t* cr, const Rgba& c, double x0, double y0, double x1, double
     cairo_pattern_destroy(p);
 }
 
-void ellipse(cairo_t* cr, double x, double y, double rx, double ry)
+// An ellipse as a path of its own, not joined to the current point.
+void ellipseApart(cairo_t* cr, double x, double y, double rx, double ry)
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -293,7 +294,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_close_path(cr);
         fillLit(cr, shade(l.neckColour, 0.9), cx - rx * 0.5, ny, cx + rx * 0.5, ny + h * 0.24);
         cairo_new_path(cr);
-        ellipse(cr, cx, ny + h * 0.03, rx * 0.28, h * 0.025);
+        ellipseApart(cr, cx, ny + h * 0.03, rx * 0.28, h * 0.025);
         fillLit(cr, shade(l.neckColour, 1.1), cx - rx * 0.3, ny, cx + rx * 0.3, ny + h * 0.05);
         cairo_new_path(cr);
         if (!scarf)
@@ -308,14 +309,14 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
             fillLit(cr, l.neckColour, cx - rx * 0.6, ny - h * 0.03, cx + rx * 0.6, ny + h * 0.03);
             cairo_new_path(cr);
         }
-        ellipse(cr, cx, ny, rx * 0.12, h * 0.018);
+        ellipseApart(cr, cx, ny, rx * 0.12, h * 0.018);
         fillLit(cr, shade(l.neckColour, 1.2), cx - 5, ny - 5, cx + 5, ny + 5);
         cairo_new_path(cr);
     } else if (l.neck == "collar") {
         // A lace collar over the shoulders.
         const double ny = shoulderY - h * 0.035;
         for (int i = -5; i <= 5; ++i) {
-            ellipse(cr, cx + i * rx * 0.26, ny + std::abs(i) * h * 0.004, rx * 0.17, h * 0.028);
+            ellipseApart(cr, cx + i * rx * 0.26, ny + std::abs(i) * h * 0.004, rx * 0.17, h * 0.028);
         }
         source(cr, rgb(0xf4f0e6));
         cairo_fill(cr);
@@ -324,10 +325,10 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
     // Ears, sized by the person, with their inner fold.
     for (double side : {-1.0, 1.0}) {
         const double ex = cx + side * rx * 0.97 * f.cheek, ey = headY + ry * 0.05;
-        ellipse(cr, ex, ey, rx * 0.16 * f.ears, ry * 0.22 * f.ears);
+        ellipseApart(cr, ex, ey, rx * 0.16 * f.ears, ry * 0.22 * f.ears);
         fillLit(cr, shade(l.skin, 0.92), cx - rx, headY - ry * 0.2, cx + rx, headY + ry * 0.3);
         cairo_new_path(cr);
-        ellipse(cr, ex + side * rx * 0.02, ey + ry * 0.02, rx * 0.07 * f.ears, ry * 0.12 * f.ears);
+        ellipseApart(cr, ex + side * rx * 0.02, ey + ry * 0.02, rx * 0.07 * f.ears, ry * 0.12 * f.ears);
         source(cr, shade(l.skin, 0.6), 0.45);
         cairo_fill(cr);
     }
@@ -405,7 +406,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_save(cr);
         cairo_translate(cr, ex, eyeY);
         cairo_rotate(cr, -side * f.eyeTilt);
-        ellipse(cr, 0, 0, ew, eh);
+        ellipseApart(cr, 0, 0, ew, eh);
         source(cr, rgb(0xf4eee4));
         cairo_fill_preserve(cr);
         cairo_save(cr);
@@ -418,7 +419,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         source(cr, rgb(0x120c08));
         cairo_fill(cr);
         // The upper lid's shadow over the eye.
-        ellipse(cr, 0, -eh * (1.9 - f.lids * 0.6), ew * 1.2, eh * 1.2);
+        ellipseApart(cr, 0, -eh * (1.9 - f.lids * 0.6), ew * 1.2, eh * 1.2);
         source(cr, shade(l.skin, 0.7), 0.55);
         cairo_fill(cr);
         cairo_restore(cr);
@@ -517,11 +518,11 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         source(cr, rgb(0x6a2a22), 0.85);
         cairo_stroke(cr);
         if (l.woman) {
-            ellipse(cr, fx, mouthY - ry * 0.025, mw * 0.55, ry * 0.03 * f.lips);
+            ellipseApart(cr, fx, mouthY - ry * 0.025, mw * 0.55, ry * 0.03 * f.lips);
             source(cr, rgb(0xa83a38), 0.7);
             cairo_fill(cr);
         }
-        ellipse(cr, fx, mouthY + ry * (0.03 + 0.035 * f.lips), mw * 0.6, ry * 0.04 * f.lips);
+        ellipseApart(cr, fx, mouthY + ry * (0.03 + 0.035 * f.lips), mw * 0.6, ry * 0.04 * f.lips);
         source(cr, l.woman ? rgb(0xc04a44) : shade(l.skin, 0.75), l.woman ? 0.85 : 0.6);
         cairo_fill(cr);
         if (f.smile > 0.03)
@@ -552,12 +553,12 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         const int style = l.woman ? 10 + f.hair : f.hair;
         if (style == 10) {
             // A bun at the back of the head.
-            ellipse(cr, cx + rx * 0.15, headY - ry * 1.05, rx * 0.5, ry * 0.36);
+            ellipseApart(cr, cx + rx * 0.15, headY - ry * 1.05, rx * 0.5, ry * 0.36);
             fillLit(cr, hair, cx - rx * 0.3, headY - ry * 1.4, cx + rx * 0.6, headY - ry * 0.7);
             cairo_new_path(cr);
         } else if (style == 12) {
             // A knot on top.
-            ellipse(cr, cx, headY - ry * 1.28, rx * 0.36, ry * 0.24);
+            ellipseApart(cr, cx, headY - ry * 1.28, rx * 0.36, ry * 0.24);
             fillLit(cr, hair, cx - rx * 0.4, headY - ry * 1.5, cx + rx * 0.4, headY - ry * 1.05);
             cairo_new_path(cr);
         }
@@ -655,7 +656,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                 // Ringlets hanging by the ears.
                 for (double side2 : {-1.0, 1.0})
                     for (int i = 0; i < 3; ++i) {
-                        ellipse(cr, cx + side2 * rx * (1.12 + 0.04 * i), headY + ry * (0.05 + 0.22 * i), rx * 0.14,
+                        ellipseApart(cr, cx + side2 * rx * (1.12 + 0.04 * i), headY + ry * (0.05 + 0.22 * i), rx * 0.14,
                                 ry * 0.13);
                         fillLit(cr, hair, cx - rx * 1.3, headY, cx + rx * 1.3, headY + ry * 0.7);
                         cairo_new_path(cr);
@@ -689,7 +690,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_restore(cr);
         cairo_new_path(cr);
         // The lower lip shows through.
-        ellipse(cr, fx, mouthY + ry * 0.08, rx * 0.14, ry * 0.04);
+        ellipseApart(cr, fx, mouthY + ry * 0.08, rx * 0.14, ry * 0.04);
         source(cr, rgb(0x8a4038), 0.8);
         cairo_fill(cr);
     }
@@ -748,7 +749,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         const double weight = (f.spectacles == 2 ? 2.4 : 1.6) * l.bold;
         for (double side : {-1.0, 1.0}) {
             const double ex = fx + side * eyeDx;
-            ellipse(cr, ex, eyeY, r * (f.spectacles == 1 ? 1.1 : 1.0), r * oval);
+            ellipseApart(cr, ex, eyeY, r * (f.spectacles == 1 ? 1.1 : 1.0), r * oval);
             source(cr, rgb(0xdfe8ee), 0.18);
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, weight * u);
@@ -795,13 +796,13 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        ellipse(cr, cx, crownTop, crownW * 1.05, ry * 0.1);
+        ellipseApart(cr, cx, crownTop, crownW * 1.05, ry * 0.1);
         fillLit(cr, shade(hc, 1.5), cx - crownW, crownTop - 4, cx + crownW, crownTop + 4);
         cairo_new_path(cr);
         cairo_rectangle(cr, cx - crownW * 1.0, top - ry * 0.32, crownW * 2.0, ry * 0.22);
         fillLit(cr, rgb(0x5a1c18), cx - crownW, top - ry * 0.3, cx + crownW, top);
         cairo_new_path(cr);
-        ellipse(cr, cx, top, rx * 1.45, ry * 0.17);
+        ellipseApart(cr, cx, top, rx * 1.45, ry * 0.17);
         fillLit(cr, shade(hc, 1.2), cx - rx * 1.4, top - ry * 0.2, cx + rx * 1.4, top + ry * 0.2, 2.0, 0.6);
         cairo_new_path(cr);
     } else if (l.hat == "bowler") {
@@ -822,7 +823,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_rectangle(cr, cx - rx * 1.06, top - ry * 0.14, rx * 2.12, ry * 0.13);
         source(cr, shade(hc, 0.6));
         cairo_fill(cr);
-        ellipse(cr, cx, top + ry * 0.03, rx * 1.38, ry * 0.14);
+        ellipseApart(cr, cx, top + ry * 0.03, rx * 1.38, ry * 0.14);
         fillLit(cr, shade(hc, 1.1), cx - rx * 1.3, top - ry * 0.15, cx + rx * 1.3, top + ry * 0.15, 2.2, 0.6);
         cairo_new_path(cr);
     } else if (l.hat == "cap") {
@@ -896,7 +897,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
             fillLit(cr, shade(hc, 0.8), cx - rx * 0.4, knotY - ry * 0.2, cx + rx * 0.4, knotY);
             cairo_new_path(cr);
         }
-        ellipse(cr, cx, knotY, rx * 0.08, ry * 0.06);
+        ellipseApart(cr, cx, knotY, rx * 0.08, ry * 0.06);
         source(cr, shade(hc, 0.6));
         cairo_fill(cr);
         // The front peak, curving down over the brow.
@@ -997,7 +998,7 @@ void cameoRim(cairo_t* cr, int w, int h)
 {
     const double rim = std::max(2.0, w * 0.05);
     for (double inset : {1.0, 1.0 + rim})
-        ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - inset, h / 2.0 - inset);
+        ellipseApart(cr, w / 2.0, h / 2.0, w / 2.0 - inset, h / 2.0 - inset);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     fillBrass(cr, 0, h);
     cairo_new_path(cr);
@@ -1009,7 +1010,7 @@ Canvas cameo(int w, int h, const Looks& l)
 {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1);
+    ellipseApart(cr, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1);
     cairo_clip(cr);
     c.draw(paintedBust(w, h, l, w * 1.05, h * 1.0, -w * 0.025, h * 0.06), 0, 0);
     cairo_reset_clip(cr);
@@ -1024,7 +1025,7 @@ Canvas emptyCameo(int w, int h)
 {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    ellipse(cr, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1);
+    ellipseApart(cr, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1);
     cairo_clip(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     fillWithTexture(cr, woodTexture(w, h, Rng::seedOf("cameo_panel"), rgb(0x3e2614), true), 0, 0);
@@ -1041,7 +1042,7 @@ Canvas emptyCameo(int w, int h)
     const double cx = w / 2.0, hy = h * 0.42, rx = w * 0.17, ry = h * 0.19;
     for (int pass = 0; pass < 2; ++pass) {
         const double dy = pass == 0 ? 0.8 : 0.0;
-        ellipse(cr, cx, hy + dy, rx, ry);
+        ellipseApart(cr, cx, hy + dy, rx, ry);
         cairo_move_to(cr, w * 0.08, h + dy);
         cairo_curve_to(cr, w * 0.12, h * 0.72 + dy, w * 0.3, h * 0.68 + dy, cx, h * 0.67 + dy);
         cairo_curve_to(cr, w * 0.7, h * 0.68 + dy, w * 0.88, h * 0.72 + dy, w * 0.92, h + dy);

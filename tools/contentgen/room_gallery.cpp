@@ -35,12 +35,6 @@ void rect(cairo_t* cr, double x, double y, double w, double h)
     cairo_rectangle(cr, x, y, w, h);
 }
 
-void fillRgba(cairo_t* cr, const Rgba& c)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_fill(cr);
-}
-
 // Fills the current path with a texture made for its extents only, then
 // forgets the path.
 void fillMade(cairo_t* cr, const std::function<Canvas(int, int)>& make)

@@ -76,12 +76,6 @@ void fillTexture(cairo_t* cr, const Canvas& t)
     cairo_new_path(cr);
 }
 
-void fillRgba(cairo_t* cr, const Rgba& c)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    cairo_fill(cr);
-}
-
 // Rough stones in courses between l..r and t..b.
 void stones(Canvas& c, double l, double t, double r, double b, double course, const Rgba& base, uint64_t seed)
 {

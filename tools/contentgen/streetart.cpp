@@ -401,15 +401,6 @@ void fillShaded(cairo_t* cr, const Rgba& c, double y0, double y1)
     cairo_stroke(cr);
 }
 
-void ellipse(cairo_t* cr, double x, double y, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void drawHat(cairo_t* cr, const Person& p, double cx, double top, double r, double tilt)
 {
     const Rgba dark = p.henchman() ? rgb(0x18161a) : shade(p.coat, 0.7);
