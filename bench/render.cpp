@@ -6,6 +6,8 @@
 // one thread, four, and the machine's default, or only for THREADS.
 //
 //   bench_render [FRAMES [THREADS]]
+#include "headless.h"
+
 #include "gameapp.h"
 #include "gamemode.h"
 #include "sdl_d3d7video.h"
@@ -102,20 +104,6 @@ Scene makeScene()
     return scene;
 }
 
-// The median time of one call, in microseconds.
-double timeIt(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,13 +113,9 @@ int main(int argc, char** argv)
     disableSettingsWrite();
 
     BenchApp app;
-    SDLPlatform* platform = new SDLPlatform();
-    D3D7VideoDriver* driver = new D3D7VideoDriver();
-    platform->setVideoDriver(driver);
-    app.setPlatform(platform);
-    app.initialize(WIDTH, HEIGHT, 0, TVK::SmartPtr<Image>());
-    app.setFrameRate(0);
-    app.showCursor(false);
+    const Headless headless = startHeadless(app, WIDTH, HEIGHT);
+    SDLPlatform* platform = headless.platform;
+    D3D7VideoDriver* driver = headless.driver;
     // Every frame samples its turned and scaled sprites, as moving ones are:
     // bench_resample times the samples kept for still ones.
     driver->setResampleCache(false);
@@ -158,7 +142,7 @@ int main(int argc, char** argv)
             full->addSprite(sprite);
         app.runFrame(last, next, false);
         // Whole frames: an unchanged frame would otherwise draw nothing.
-        return timeIt(runs, [&] {
+        return medianMicros(runs, [&] {
             driver->refresh();
             driver->renderFrame();
         });
@@ -182,16 +166,16 @@ int main(int argc, char** argv)
             SDL_BlitSurface(sdlPictures[i], nullptr, screen, &to);
         }
     };
-    const double sdlBlit = timeIt(runs, blitAll);
+    const double sdlBlit = medianMicros(runs, blitAll);
     for (SDL_Surface* s : sdlPictures)
         SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
     blitAll();
-    const double sdlRle = timeIt(runs, blitAll);
+    const double sdlRle = medianMicros(runs, blitAll);
     for (SDL_Surface* s : sdlPictures)
         SDL_FreeSurface(s);
 
     std::vector<uint32_t> from((size_t)WIDTH * HEIGHT, 0x123456), to((size_t)WIDTH * HEIGHT);
-    const double copy = timeIt(runs, [&] {
+    const double copy = medianMicros(runs, [&] {
         memcpy(to.data(), from.data(), from.size() * 4);
         from[to[7] & 1023] ^= 1;
     });

@@ -7,6 +7,8 @@
 // FRAMES runs.
 //
 //   bench_resample [FRAMES]
+#include "headless.h"
+
 #include "gameapp.h"
 #include "gamemode.h"
 #include "sdl_d3d7video.h"
@@ -53,18 +55,6 @@ TVK::SmartPtr<Image> makePicture(int w, int h, uint32_t seed, int border)
     return TVK::SmartPtr<Image>(new SDLImage(s, false));
 }
 
-double medianMicros(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,13 +64,9 @@ int main(int argc, char** argv)
     disableSettingsWrite();
 
     BenchApp app;
-    SDLPlatform* platform = new SDLPlatform();
-    D3D7VideoDriver* driver = new D3D7VideoDriver();
-    platform->setVideoDriver(driver);
-    app.setPlatform(platform);
-    app.initialize(WIDTH, HEIGHT, 0, TVK::SmartPtr<Image>());
-    app.setFrameRate(0);
-    app.showCursor(false);
+    const Headless headless = startHeadless(app, WIDTH, HEIGHT);
+    SDLPlatform* platform = headless.platform;
+    D3D7VideoDriver* driver = headless.driver;
     driver->setRenderThreads(1);
 
     GameMode* mode = new GameMode();
