@@ -43,17 +43,23 @@ struct Room {
     cairo_t* cr() const { return c.cr(); }
 };
 
-void fill(cairo_t* cr, const Rgba& colour)
-{
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
-    cairo_fill(cr);
-}
-
 void verticalShade(cairo_t* cr, double y0, double y1, double top, double bottom)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, top);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, bottom);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// A band of steel lit from above.
+void steelBand(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.8, 0.82);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.32, 0.34);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -297,7 +303,7 @@ void paintLoculi(Room& R, double l, double r)
                 const double mx = nl + nw / 2, my = top + (bottom - top) * 0.55;
                 cairo_rectangle(cr, mx - 4 * R.s, my - 30 * R.s, 8 * R.s, 60 * R.s);
                 cairo_rectangle(cr, mx - 18 * R.s, my - 16 * R.s, 36 * R.s, 8 * R.s);
-                fill(cr, Rgba{0, 0, 0, 0.45});
+                fillRgba(cr, Rgba{0, 0, 0, 0.45});
             }
         }
         sill(R, l, r, bottom, false);
@@ -353,7 +359,7 @@ void paintWineRack(Room& R, double l, double r)
     for (int sec = 0; sec < 2; ++sec) {
         const double top = g.shelves[sec] + 20 * R.s, bottom = sec == 0 ? g.shelves[1] : g.floorY;
         cairo_rectangle(cr, l, top, r - l, bottom - top);
-        fill(cr, rgb(0x120c08));
+        fillRgba(cr, rgb(0x120c08));
         cairo_save(cr);
         cairo_rectangle(cr, l + post, top, r - l - 2 * post, bottom - top);
         cairo_clip(cr);
@@ -365,11 +371,11 @@ void paintWineRack(Room& R, double l, double r)
                 if (R.rng.chance(0.12))
                     continue;
                 cairo_arc(cr, bx, y, 11 * R.s, 0, 2 * M_PI);
-                fill(cr, R.rng.chance(0.7) ? rgb(0x1a2a14) : rgb(0x2a1410));
+                fillRgba(cr, R.rng.chance(0.7) ? rgb(0x1a2a14) : rgb(0x2a1410));
                 cairo_arc(cr, bx, y, 5 * R.s, 0, 2 * M_PI);
-                fill(cr, R.rng.chance(0.5) ? rgb(0x8a2a22) : rgb(0xa08440));
+                fillRgba(cr, R.rng.chance(0.5) ? rgb(0x8a2a22) : rgb(0xa08440));
                 cairo_arc(cr, bx - 4 * R.s, y - 4 * R.s, 3 * R.s, 0, 2 * M_PI);
-                fill(cr, Rgba{1, 1, 0.9, 0.35});
+                fillRgba(cr, Rgba{1, 1, 0.9, 0.35});
             }
         for (double x = l - (bottom - top); x < r + (bottom - top); x += cell) {
             cairo_move_to(cr, x, top);
@@ -443,7 +449,7 @@ void paintCaskRack(Room& R, double l, double r)
         const double top = g.shelves[tier] + 20 * R.s, bottom = tier == 0 ? g.shelves[1] : g.floorY;
         const double rad = std::min((r - l) / 4 - 4 * R.s, (bottom - top) / 2 - 4 * R.s);
         cairo_rectangle(cr, l, top, r - l, bottom - top);
-        fill(cr, rgb(0x100a06, 0.85));
+        fillRgba(cr, rgb(0x100a06, 0.85));
         for (int k = 0; k < 2; ++k)
             caskEnd(R, l + (r - l) * (0.25 + 0.5 * k), bottom - rad - 4 * R.s, rad);
         // The cradle beam under them.
@@ -467,7 +473,7 @@ void paintDepositBoxes(Room& R, double l, double r)
     const CellarGeometry& g = R.g;
     const double top = g.shelves[0];
     cairo_rectangle(cr, l, top, r - l, g.floorY - top);
-    fill(cr, rgb(0x2a2c2e));
+    fillRgba(cr, rgb(0x2a2c2e));
     const int cols = 4;
     const double pad = 6 * R.s, bw = (r - l - pad * (cols + 1)) / cols, bh = 54 * R.s;
     for (double y = top + 24 * R.s; y + bh < g.floorY - 10 * R.s; y += bh + pad) {
@@ -486,7 +492,7 @@ void paintDepositBoxes(Room& R, double l, double r)
             // Two keyholes and a brass number plate.
             for (double kx : {x + bw * 0.3, x + bw * 0.7}) {
                 cairo_arc(cr, kx, y + bh * 0.62, 4 * R.s, 0, 2 * M_PI);
-                fill(cr, rgb(0x101010));
+                fillRgba(cr, rgb(0x101010));
             }
             cairo_rectangle(cr, x + bw * 0.35, y + bh * 0.18, bw * 0.3, bh * 0.2);
             fillBrass(cr, y + bh * 0.18, y + bh * 0.38, 0.9);
@@ -496,13 +502,7 @@ void paintDepositBoxes(Room& R, double l, double r)
     // The steel cap on top and the shelf across the middle.
     for (int k = 0; k < 2; ++k) {
         const double y = g.shelves[k];
-        cairo_rectangle(cr, l - 8 * R.s, y, r - l + 16 * R.s, 16 * R.s);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + 16 * R.s);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.8, 0.82);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.32, 0.34);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        steelBand(cr, l - 8 * R.s, y, r - l + 16 * R.s, 16 * R.s);
         cairo_rectangle(cr, l - 8 * R.s, y + 16 * R.s, r - l + 16 * R.s, 14 * R.s);
         verticalShade(cr, y + 16 * R.s, y + 30 * R.s, 0.6, 0);
     }
@@ -520,7 +520,7 @@ void paintPlankShelves(Room& R, double l, double r)
             cairo_line_to(cr, x + 10 * R.s, y + 20 * R.s);
             cairo_line_to(cr, x + 10 * R.s, y + 80 * R.s);
             cairo_close_path(cr);
-            fill(cr, rgb(0x1a1816));
+            fillRgba(cr, rgb(0x1a1816));
         }
     }
 }
@@ -547,13 +547,13 @@ void paintGate(Room& R, double l, double r, double top, bool steel)
     }
     cairo_rectangle(cr, gl, top + (bottom - top) * 0.3, r - gl, 8 * R.s);
     cairo_rectangle(cr, gl, bottom - 40 * R.s, r - gl, 8 * R.s);
-    fill(cr, steel ? rgb(0x5a6068) : rgb(0x1c1a18));
+    fillRgba(cr, steel ? rgb(0x5a6068) : rgb(0x1c1a18));
     cairo_restore(cr);
     // Lock plate.
     cairo_rectangle(cr, gl + (r - gl) * 0.45, top + (bottom - top) * 0.5, 24 * R.s, 34 * R.s);
-    fill(cr, steel ? rgb(0x8a9098) : rgb(0x2e2a26));
+    fillRgba(cr, steel ? rgb(0x8a9098) : rgb(0x2e2a26));
     cairo_arc(cr, gl + (r - gl) * 0.45 + 12 * R.s, top + (bottom - top) * 0.5 + 14 * R.s, 4 * R.s, 0, 2 * M_PI);
-    fill(cr, rgb(0x000000));
+    fillRgba(cr, rgb(0x000000));
 }
 
 // The strong room's round steel door with its bolts and wheel.
@@ -561,7 +561,7 @@ void paintVaultDoor(Room& R, double cx, double cy, double rad)
 {
     cairo_t* cr = R.cr();
     cairo_arc(cr, cx, cy, rad + 18 * R.s, 0, 2 * M_PI);
-    fill(cr, rgb(0x1e2022));
+    fillRgba(cr, rgb(0x1e2022));
     cairo_arc(cr, cx, cy, rad, 0, 2 * M_PI);
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - rad, cy - rad, cx + rad, cy + rad);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.8, 0.82);
@@ -596,7 +596,7 @@ void paintVaultDoor(Room& R, double cx, double cy, double rad)
     cairo_new_path(cr);
     // The hinge block on the left.
     cairo_rectangle(cr, cx - rad - 30 * R.s, cy - rad * 0.4, 34 * R.s, rad * 0.8);
-    fill(cr, rgb(0x3a3c40));
+    fillRgba(cr, rgb(0x3a3c40));
 }
 
 // An arched doorway with a studded plank door and strap hinges.
@@ -620,17 +620,17 @@ void paintStuddedDoor(Room& R, double l, double r, double top)
     cairo_stroke(cr);
     for (double y : {top + (bottom - top) * 0.35, bottom - 70 * R.s}) {
         cairo_rectangle(cr, l, y, (r - l) * 0.75, 14 * R.s);
-        fill(cr, rgb(0x1a1816));
+        fillRgba(cr, rgb(0x1a1816));
         for (double x = l + 14 * R.s; x < l + (r - l) * 0.72; x += 40 * R.s)
             drawRivet(cr, x, y + 7 * R.s, 4 * R.s);
     }
     // A small barred grille and the ring handle.
     const double gx = (l + r) / 2, gy = top + (r - l) * 0.35;
     cairo_rectangle(cr, gx - 40 * R.s, gy - 26 * R.s, 80 * R.s, 52 * R.s);
-    fill(cr, rgb(0x080604));
+    fillRgba(cr, rgb(0x080604));
     for (double x = gx - 28 * R.s; x < gx + 40 * R.s; x += 20 * R.s)
         cairo_rectangle(cr, x, gy - 26 * R.s, 5 * R.s, 52 * R.s);
-    fill(cr, rgb(0x2a2624));
+    fillRgba(cr, rgb(0x2a2624));
     cairo_arc(cr, r - 50 * R.s, top + (bottom - top) * 0.58, 16 * R.s, 0, 2 * M_PI);
     cairo_set_line_width(cr, 5 * R.s);
     cairo_set_source_rgb(cr, 0.15, 0.13, 0.12);
@@ -664,7 +664,7 @@ void paintMemorial(Room& R, double l, double r, double top)
     // Two iron candle brackets either side.
     for (double x : {l + 14 * R.s, r - 14 * R.s}) {
         cairo_rectangle(cr, x - 3 * R.s, cy, 6 * R.s, 40 * R.s);
-        fill(cr, rgb(0x1a1816));
+        fillRgba(cr, rgb(0x1a1816));
     }
 }
 
@@ -724,20 +724,14 @@ void paintLedge(Room& R)
         cairo_line_to(cr, x + 8 * R.s, g.ledgeY + 60 * R.s);
         cairo_close_path(cr);
         if (steel)
-            fill(cr, rgb(0x3a3c40));
+            fillRgba(cr, rgb(0x3a3c40));
         else {
             fillWithTexture(cr, R.stone, 3, 3);
             cairo_new_path(cr);
         }
     }
     if (steel) {
-        cairo_rectangle(cr, g.centreL, g.ledgeY, g.centreR - g.centreL, 18 * R.s);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, g.ledgeY, 0, g.ledgeY + 18 * R.s);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.8, 0.82);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.32, 0.34);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        steelBand(cr, g.centreL, g.ledgeY, g.centreR - g.centreL, 18 * R.s);
     } else {
         sill(R, g.centreL, g.centreR, g.ledgeY, false);
     }
@@ -795,7 +789,7 @@ void paintSarcophagus(Room& R, bool open)
     fillWithTexture(cr, R.stone, 2, 9);
     cairo_new_path(cr);
     cairo_rectangle(cr, l, front + lid - 6 * R.s, r - l, 6 * R.s);
-    fill(cr, Rgba{0, 0, 0, 0.45});
+    fillRgba(cr, Rgba{0, 0, 0, 0.45});
 }
 
 void paintTrestleTable(Room& R, bool onCasks)
@@ -819,7 +813,7 @@ void paintTrestleTable(Room& R, bool onCasks)
             cairo_new_path(cr);
             for (double y : {front + edge + 30 * R.s, front + edge + 120 * R.s}) {
                 cairo_rectangle(cr, cx - bw * 0.56, y, bw * 1.12, 10 * R.s);
-                fill(cr, rgb(0x1a1816));
+                fillRgba(cr, rgb(0x1a1816));
             }
         }
     } else {
@@ -853,7 +847,7 @@ void paintTrestleTable(Room& R, bool onCasks)
     fillWithTexture(cr, R.wood, 0, 0);
     cairo_new_path(cr);
     cairo_rectangle(cr, l, front + edge - 5 * R.s, r - l, 5 * R.s);
-    fill(cr, Rgba{0, 0, 0, 0.4});
+    fillRgba(cr, Rgba{0, 0, 0, 0.4});
 }
 
 void paintCountingTable(Room& R)
@@ -871,7 +865,7 @@ void paintCountingTable(Room& R)
     fillWithTexture(cr, R.wood, 0, 0);
     cairo_new_path(cr);
     cairo_rectangle(cr, l, front + apron - 8 * R.s, r - l, 8 * R.s);
-    fill(cr, Rgba{0, 0, 0, 0.4});
+    fillRgba(cr, Rgba{0, 0, 0, 0.4});
     cairo_move_to(cr, l + 50 * R.s, back);
     cairo_line_to(cr, r - 50 * R.s, back);
     cairo_line_to(cr, r, front);
@@ -886,7 +880,7 @@ void paintCountingTable(Room& R)
     cairo_line_to(cr, r - in, front - 6 * R.s);
     cairo_line_to(cr, l + in, front - 6 * R.s);
     cairo_close_path(cr);
-    fill(cr, rgb(0x1e3a26, 0.92));
+    fillRgba(cr, rgb(0x1e3a26, 0.92));
     for (double x : {l + 6 * R.s, r - 46 * R.s}) {
         cairo_rectangle(cr, x, front + 6 * R.s, 40 * R.s, 30 * R.s);
         fillBrass(cr, front + 6 * R.s, front + 36 * R.s, 0.8);
@@ -939,10 +933,10 @@ void paintLight(Room& R, bool grating, double x)
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_rectangle(cr, x - gw / 2, gy - gh, gw, gh);
-        fill(cr, rgb(0xc8d4e0));
+        fillRgba(cr, rgb(0xc8d4e0));
         for (double bx = x - gw / 2; bx <= x + gw / 2; bx += gw / 5)
             cairo_rectangle(cr, bx - 3 * R.s, gy - gh, 6 * R.s, gh);
-        fill(cr, rgb(0x141210));
+        fillRgba(cr, rgb(0x141210));
         return;
     }
     const double ly = g.crownY + (g.springY - g.crownY) * 0.55, lw = 36 * R.s, lh = 60 * R.s;
@@ -959,12 +953,12 @@ void paintLight(Room& R, bool grating, double x)
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
     cairo_rectangle(cr, x - lw / 2, ly - lh / 2, lw, lh);
-    fill(cr, rgb(0xffd890));
+    fillRgba(cr, rgb(0xffd890));
     for (double bx : {x - lw / 2, x - 2 * R.s, x + lw / 2 - 4 * R.s})
         cairo_rectangle(cr, bx, ly - lh / 2, 4 * R.s, lh);
     cairo_rectangle(cr, x - lw / 2 - 4 * R.s, ly - lh / 2 - 10 * R.s, lw + 8 * R.s, 10 * R.s);
     cairo_rectangle(cr, x - lw / 2 - 4 * R.s, ly + lh / 2, lw + 8 * R.s, 8 * R.s);
-    fill(cr, rgb(0x1a1612));
+    fillRgba(cr, rgb(0x1a1612));
 }
 
 // Darker towards the edges, as a room lit from one point is.

@@ -620,17 +620,16 @@ void paintCounter(Shop& r)
     const double k = r.k, l = r.s.counterL, rt = r.s.counterR + 20, back = r.s.counterBack,
                  front = r.s.counterFront, bottom = r.s.counterBottom;
     // Its end, seen a little from the side, then the top and the front.
-    cairo_move_to(cr, l, front);
-    cairo_line_to(cr, l + 30 * k, back);
-    cairo_line_to(cr, l + 30 * k, bottom - 30 * k);
-    cairo_line_to(cr, l, bottom);
-    cairo_close_path(cr);
+    const auto endPath = [&] {
+        cairo_move_to(cr, l, front);
+        cairo_line_to(cr, l + 30 * k, back);
+        cairo_line_to(cr, l + 30 * k, bottom - 30 * k);
+        cairo_line_to(cr, l, bottom);
+        cairo_close_path(cr);
+    };
+    endPath();
     fillTexture(r, r.counterWood);
-    cairo_move_to(cr, l, front);
-    cairo_line_to(cr, l + 30 * k, back);
-    cairo_line_to(cr, l + 30 * k, bottom - 30 * k);
-    cairo_line_to(cr, l, bottom);
-    cairo_close_path(cr);
+    endPath();
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
     cairo_move_to(cr, l + 30 * k, back);
