@@ -148,9 +148,8 @@ void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& col
     cairo_fill(c.cr());
 }
 
-void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, double a1, bool vertical)
+void shadeRect(cairo_t* cr, double x, double y, double w, double h, double a0, double a1, bool vertical)
 {
-    cairo_t* cr = c.cr();
     cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(0, y, 0, y + h) : cairo_pattern_create_linear(x, 0, x + w, 0);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, a0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, a1);

@@ -23,6 +23,6 @@ void shadeBand(Canvas& c, double l, double t, double r, double b, double opacity
 void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour);
 // A soft shade from alpha a0 to a1 over the rectangle, top to bottom or,
 // not vertical, left to right.
-void shadeRect(Canvas& c, double x, double y, double w, double h, double a0, double a1, bool vertical = true);
+void shadeRect(cairo_t* cr, double x, double y, double w, double h, double a0, double a1, bool vertical = true);
 
 #endif

@@ -138,7 +138,7 @@ void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, 
         }
         // Cornice and picture rail.
         fillRect(c, 0, 0, g.w, 22 * g.s, shade(rgb(p.wainscot), 1.1));
-        shadeRect(c, 0, 22 * g.s, g.w, 14 * g.s, 0.45, 0);
+        shadeRect(c.cr(), 0, 22 * g.s, g.w, 14 * g.s, 0.45, 0);
         fillRect(c, 0, 70 * g.s, g.w, 6 * g.s, shade(rgb(p.wainscot), 0.9));
         // Dado panelling below the rail.
         c.draw(woodTexture(g.w / 2 + 1, (g.floor - g.wainscot) / 2 + 1, seed + 5, rgb(p.wainscot), false), 0, g.wainscot,
@@ -152,7 +152,7 @@ void paintWall(Canvas& c, const RoomPreset& p, const Variant& v, uint64_t seed, 
         }
     }
     fillRect(c, 0, g.wainscot - 10 * g.s, g.w, 16 * g.s, shade(rgb(p.wainscot), 1.3));
-    shadeRect(c, 0, g.wainscot + 6 * g.s, g.w, 10 * g.s, 0.4, 0);
+    shadeRect(c.cr(), 0, g.wainscot + 6 * g.s, g.w, 10 * g.s, 0.4, 0);
 }
 
 void paintFloor(Canvas& c, const RoomPreset& p, uint64_t seed, const Geo& g)
@@ -208,7 +208,7 @@ void board(Canvas& c, double l, double r, double top, double thick, const Canvas
 {
     texturedRect(c, l, top, r - l, thick, wood);
     fillRect(c, l, top, r - l, 3, shade(colour, 1.5));
-    shadeRect(c, l, top + thick, r - l, thick * 0.7, 0.5, 0);
+    shadeRect(c.cr(), l, top + thick, r - l, thick * 0.7, 0.5, 0);
 }
 
 // A row of book spines standing on a board, from x0 to x1.
@@ -250,7 +250,7 @@ Canvas caseFrame(Canvas& c, double l, double r, const Geo& g, const Rgba& wood, 
     Canvas tex = woodTexture(int(r - l + 2 * side + 8), g.floor - g.caseTop + 20, seed, wood, true);
     texturedRect(c, l - side, g.caseTop - 24 * g.s, r - l + 2 * side, g.floor + 8 - g.caseTop + 24 * g.s, tex);
     fillRect(c, l, g.caseTop + 20 * g.s, r - l, g.floor - 30 * g.s - g.caseTop - 20 * g.s, inside);
-    shadeRect(c, l, g.caseTop + 20 * g.s, 40 * g.s, g.floor - 30 * g.s - g.caseTop - 20 * g.s, 0.45, 0, false);
+    shadeRect(c.cr(), l, g.caseTop + 20 * g.s, 40 * g.s, g.floor - 30 * g.s - g.caseTop - 20 * g.s, 0.45, 0, false);
     // The crown moulding is a surface: its top at caseTop.
     fillRect(c, l - side - 10 * g.s, g.caseTop, r - l + 2 * side + 20 * g.s, 16 * g.s, shade(wood, 1.2));
     fillRect(c, l - side - 10 * g.s, g.caseTop, r - l + 2 * side + 20 * g.s, 3, shade(wood, 1.6));
@@ -501,7 +501,7 @@ void paintWindow(Canvas& c, const RoomPreset& p, const Variant& v, const Geo& g,
     fillWithTexture(cr, wood, x - 40, g.sill - 20);
     cairo_new_path(cr);
     fillRect(c, x - 34 * s, g.sill, w + 68 * s, 3, shade(frameCol, 1.5));
-    shadeRect(c, x - 34 * s, g.sill + 24 * s, w + 68 * s, 16 * s, 0.45, 0);
+    shadeRect(c.cr(), x - 34 * s, g.sill + 24 * s, w + 68 * s, 16 * s, 0.45, 0);
     // Curtains from a brass pole, tied back, in the wall pattern's colour.
     const Rgba cloth = shade(rgb(p.wallPattern), 0.9);
     const double top = y - 44 * s, bottom = g.sill + 70 * s;
@@ -579,7 +579,7 @@ void paintFireplace(Canvas& c, const RoomPreset& p, const Geo& g, double l, doub
     fillWithTexture(cr, stone, l, m);
     cairo_new_path(cr);
     fillRect(c, l - 30 * s, m, r - l + 60 * s, 3, rgb(0xffffff, 0.6));
-    shadeRect(c, l - 30 * s, m + 24 * s, r - l + 60 * s, 18 * s, 0.5, 0);
+    shadeRect(c.cr(), l - 30 * s, m + 24 * s, r - l + 60 * s, 18 * s, 0.5, 0);
     fillRect(c, l - 40 * s, g.floor - 6 * s, r - l + 80 * s, 20 * s, shade(marble, 0.7));
     (void)p;
 }
@@ -635,7 +635,7 @@ void paintBlackboard(Canvas& c, const RoomPreset& p, const Geo& g, double l, dou
     fillWithTexture(cr, frame, x - 20, y - 20);
     cairo_new_path(cr);
     fillRect(c, x - 24 * s, g.tray, w + 48 * s, 3, shade(rgb(p.shelf), 1.6));
-    shadeRect(c, x - 24 * s, g.tray + 16 * s, w + 48 * s, 12 * s, 0.45, 0);
+    shadeRect(c.cr(), x - 24 * s, g.tray + 16 * s, w + 48 * s, 12 * s, 0.45, 0);
 }
 
 void paintMap(Canvas& c, const RoomPreset& p, const Variant& v, const Geo& g, double l, double r, uint64_t seed)
@@ -733,7 +733,7 @@ void paintPiano(Canvas& c, const RoomPreset& p, const Geo& g, double l, double r
             fillRect(c, kx, keysY + 30 * s, kw * 0.6, 16 * s, rgb(0x101010));
     }
     fillRect(c, l - 10 * s, keysY + 56 * s, r - l + 20 * s, 16 * s, shade(body, 1.1));
-    shadeRect(c, l, keysY + 72 * s, r - l, 40 * s, 0.55, 0.1);
+    shadeRect(c.cr(), l, keysY + 72 * s, r - l, 40 * s, 0.55, 0.1);
     (void)p;
 }
 
@@ -838,7 +838,7 @@ void paintFront(Canvas& c, const RoomPreset& p, const Variant& v, const Geo& g, 
             cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
             cairo_stroke(cr);
         }
-        shadeRect(c, L, front + apron, R - L, g.h - front - apron, 0.1, 0.45);
+        shadeRect(c.cr(), L, front + apron, R - L, g.h - front - apron, 0.1, 0.45);
     }
     cairo_rectangle(cr, L, front, R - L, apron);
     fillWood();

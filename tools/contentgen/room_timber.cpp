@@ -1,6 +1,7 @@
 #include "room_timber.h"
 
 #include "paint.h"
+#include "room_fittings.h"
 
 #include <cmath>
 
@@ -36,13 +37,7 @@ void fillTimberRect(cairo_t* cr, double x, double y, double w, double h, const T
 
 void shadeUnder(cairo_t* cr, double l, double r, double y, double depth, double alpha)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + depth);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    cairo_rectangle(cr, l, y, r - l, depth);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    shadeRect(cr, l, y, r - l, depth, alpha, 0);
 }
 
 void plankBoard(Canvas& c, double l, double r, double top, double thick, uint64_t seed, const Rgba& colour)

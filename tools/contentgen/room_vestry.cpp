@@ -61,7 +61,7 @@ void flags(Canvas& c, const Rgba& colour, double y0, double s, uint64_t seed)
     cairo_set_line_width(cr, 3 * s);
     cairo_set_source_rgba(cr, 0.08, 0.07, 0.06, 0.55);
     cairo_stroke(cr);
-    shadeRect(c, 0, y0, w, 30 * s, 0.45, 0);
+    shadeRect(c.cr(), 0, y0, w, 30 * s, 0.45, 0);
 }
 
 // A path for an arch: round (pointed = false) or pointed, springing at y.
@@ -142,7 +142,7 @@ void board(Canvas& c, double l, double r, double top, double thick, const Canvas
     fillWithTexture(c.cr(), wood, l, top);
     cairo_new_path(c.cr());
     fillRect(c, l, top, r - l, 3, shade(colour, 1.5));
-    shadeRect(c, l, top + thick, r - l, thick * 0.8, 0.5, 0);
+    shadeRect(c.cr(), l, top + thick, r - l, thick * 0.8, 0.5, 0);
 }
 
 // Folded vestments and linen on a shelf.
@@ -358,7 +358,7 @@ void lancet(Canvas& c, double l, double r, double top, double sill, uint64_t see
     cairo_fill(cr);
     fillRect(c, l - 20, sill, r - l + 40, 14, shade(stone, 1.2));
     fillRect(c, l - 20, sill, r - l + 40, 3, shade(stone, 1.6));
-    shadeRect(c, l - 20, sill + 14, r - l + 40, 12, 0.45, 0);
+    shadeRect(c.cr(), l - 20, sill + 14, r - l + 40, 12, 0.45, 0);
 }
 
 Canvas paintOrganLoft(const RoomPreset& p, uint64_t seed, const RoomLayout& L)
