@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -17,10 +18,13 @@ struct Headless {
     D3D7VideoDriver* driver; // owned by the platform
 };
 
-// Starts APP at width x height on the software driver, unpaced and without
-// a cursor. SDL_VIDEODRIVER is to be set before, for SDL's dummy video.
+// Starts APP at width x height on the software driver and SDL's dummy
+// video (unless SDL_VIDEODRIVER names another), unpaced, without a cursor
+// and without writing the player's settings.
 inline Headless startHeadless(GameApp& app, int width, int height)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    disableSettingsWrite();
     SDLPlatform* platform = new SDLPlatform();
     D3D7VideoDriver* driver = new D3D7VideoDriver();
     platform->setVideoDriver(driver);

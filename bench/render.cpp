@@ -109,8 +109,6 @@ Scene makeScene()
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(5, atoi(argv[1])) : 200;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    disableSettingsWrite();
 
     BenchApp app;
     const Headless headless = startHeadless(app, WIDTH, HEIGHT);

@@ -60,8 +60,6 @@ TVK::SmartPtr<Image> makePicture(int w, int h, uint32_t seed, int border)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(5, atoi(argv[1])) : 200;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    disableSettingsWrite();
 
     BenchApp app;
     const Headless headless = startHeadless(app, WIDTH, HEIGHT);
