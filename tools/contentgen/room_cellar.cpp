@@ -65,6 +65,17 @@ void steelBand(cairo_t* cr, double x, double y, double w, double h)
     cairo_pattern_destroy(p);
 }
 
+// The top of a table or chest seen from in front and above: its far edge
+// at back, narrower by taper at each end than its near edge at front.
+void topPath(cairo_t* cr, double l, double r, double back, double front, double taper)
+{
+    cairo_move_to(cr, l + taper, back);
+    cairo_line_to(cr, r - taper, back);
+    cairo_line_to(cr, r, front);
+    cairo_line_to(cr, l, front);
+    cairo_close_path(cr);
+}
+
 // A round-headed opening: straight sides from the bottom up to where the
 // half circle of its head begins.
 void archPath(cairo_t* cr, double l, double r, double top, double bottom)
@@ -99,6 +110,18 @@ void recess(Room& R, double l, double r, double top, double bottom)
     cairo_set_line_width(cr, 2.5 * R.s);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_stroke(cr);
+}
+
+// An arched opening from top down to the floor: its recess drawn, then
+// drawing clipped to its arch until the caller's cairo_restore.
+void enterOpening(Room& R, double l, double r, double top)
+{
+    cairo_t* cr = R.cr();
+    const double bottom = R.g.floorY;
+    recess(R, l, r, top, bottom);
+    cairo_save(cr);
+    archPath(cr, l, r, top, bottom);
+    cairo_clip(cr);
 }
 
 // A stone or plank sill things stand on, with its shadow on the wall below.
@@ -530,10 +553,7 @@ void paintGate(Room& R, double l, double r, double top, bool steel)
 {
     cairo_t* cr = R.cr();
     const double bottom = R.g.floorY;
-    recess(R, l, r, top, bottom);
-    cairo_save(cr);
-    archPath(cr, l, r, top, bottom);
-    cairo_clip(cr);
+    enterOpening(R, l, r, top);
     for (int k = 0; k < 7; ++k) {
         const double y = bottom - (k + 1) * 34 * R.s * (1 - k * 0.08);
         cairo_rectangle(cr, l, y, r - l, 8 * R.s);
@@ -673,10 +693,7 @@ void paintPassage(Room& R, double l, double r, double top)
 {
     cairo_t* cr = R.cr();
     const double bottom = R.g.floorY;
-    recess(R, l, r, top, bottom);
-    cairo_save(cr);
-    archPath(cr, l, r, top, bottom);
-    cairo_clip(cr);
+    enterOpening(R, l, r, top);
     for (int row = 0; row < 3; ++row) {
         const double rad = (34 - row * 8) * R.s, y = bottom - 30 * R.s - row * 30 * R.s;
         for (double x = l + rad; x < r - rad; x += rad * 2.1) {
@@ -693,10 +710,7 @@ void paintStairs(Room& R, double l, double r, double top)
 {
     cairo_t* cr = R.cr();
     const double bottom = R.g.floorY;
-    recess(R, l, r, top, bottom);
-    cairo_save(cr);
-    archPath(cr, l, r, top, bottom);
-    cairo_clip(cr);
+    enterOpening(R, l, r, top);
     const double stepH = 36 * R.s;
     for (int k = 0; k < 9; ++k) {
         const double y = bottom - (k + 1) * stepH, inset = k * 10 * R.s;
@@ -762,11 +776,7 @@ void paintSarcophagus(Room& R, bool open)
             cairo_stroke(cr);
         }
     }
-    cairo_move_to(cr, l + 50 * R.s, back);
-    cairo_line_to(cr, r - 50 * R.s, back);
-    cairo_line_to(cr, r, front);
-    cairo_line_to(cr, l, front);
-    cairo_close_path(cr);
+    topPath(cr, l, r, back, front, 50 * R.s);
     fillWithTexture(cr, R.stone, 13, 7);
     cairo_set_source_rgba(cr, 1, 0.96, 0.88, 0.22);
     cairo_fill(cr);
@@ -827,11 +837,7 @@ void paintTrestleTable(Room& R, bool onCasks)
             cairo_stroke(cr);
         }
     }
-    cairo_move_to(cr, l + 40 * R.s, back);
-    cairo_line_to(cr, r - 40 * R.s, back);
-    cairo_line_to(cr, r, front);
-    cairo_line_to(cr, l, front);
-    cairo_close_path(cr);
+    topPath(cr, l, r, back, front, 40 * R.s);
     fillWithTexture(cr, R.wood, 0, 0);
     cairo_new_path(cr);
     // Plank joints across the top.
@@ -866,11 +872,7 @@ void paintCountingTable(Room& R)
     cairo_new_path(cr);
     cairo_rectangle(cr, l, front + apron - 8 * R.s, r - l, 8 * R.s);
     fillRgba(cr, Rgba{0, 0, 0, 0.4});
-    cairo_move_to(cr, l + 50 * R.s, back);
-    cairo_line_to(cr, r - 50 * R.s, back);
-    cairo_line_to(cr, r, front);
-    cairo_line_to(cr, l, front);
-    cairo_close_path(cr);
+    topPath(cr, l, r, back, front, 50 * R.s);
     fillWithTexture(cr, R.wood, 0, 0);
     cairo_new_path(cr);
     // A green leather inlay and brass corner plates.
