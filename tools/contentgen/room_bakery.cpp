@@ -47,6 +47,21 @@ void bricks(Canvas& c, double l, double t, double r, double b, double bh, const 
 
 // ---- The bakehouse
 
+// The two iron brackets under a shelf from l to r: each reaches out along
+// the shelf's underside at y and is braced down to foot.
+void shelfBrackets(cairo_t* cr, double l, double r, double y, double reach, double foot, double width)
+{
+    for (double x : {l + 30.0, r - 40.0}) {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + reach, y);
+        cairo_line_to(cr, x, foot);
+        cairo_close_path(cr);
+        cairo_set_line_width(cr, width);
+        cairo_set_source_rgb(cr, 0.14, 0.13, 0.12);
+        cairo_stroke(cr);
+    }
+}
+
 void paintBakehouseWall(Canvas& c, const RoomPreset& p, uint64_t seed, const RoomLayout& L)
 {
     cairo_t* cr = c.cr();
@@ -239,15 +254,7 @@ void paintRailAndShelf(Canvas& c, const RoomPreset& p, uint64_t seed, const Room
             cairo_fill(cr);
         }
     }
-    for (double x : {BAKERY_SHELF_L + 30.0, BAKERY_SHELF_R - 40.0}) {
-        cairo_move_to(cr, x, BAKERY_SHELF_Y + 20);
-        cairo_line_to(cr, x + 40, BAKERY_SHELF_Y + 20);
-        cairo_line_to(cr, x, BAKERY_SHELF_Y + 70);
-        cairo_close_path(cr);
-        cairo_set_line_width(cr, 6);
-        cairo_set_source_rgb(cr, 0.14, 0.13, 0.12);
-        cairo_stroke(cr);
-    }
+    shelfBrackets(cr, BAKERY_SHELF_L, BAKERY_SHELF_R, BAKERY_SHELF_Y + 20, 40, BAKERY_SHELF_Y + 70, 6);
     plankBoard(c, BAKERY_SHELF_L, BAKERY_SHELF_R, BAKERY_SHELF_Y, 20, seed + 33, rgb(p.shelf));
 }
 
@@ -452,15 +459,7 @@ void paintStallShelves(Canvas& c, const RoomPreset& p, uint64_t seed, const Room
 {
     cairo_t* cr = c.cr();
     const Rgba wood = rgb(p.shelf);
-    for (double x : {STALL_SHELF_L + 30.0, STALL_SHELF_R - 40.0}) {
-        cairo_move_to(cr, x, STALL_SHELF_Y + 16);
-        cairo_line_to(cr, x + 30, STALL_SHELF_Y + 16);
-        cairo_line_to(cr, x, STALL_SHELF_Y + 50);
-        cairo_close_path(cr);
-        cairo_set_line_width(cr, 5);
-        cairo_set_source_rgb(cr, 0.14, 0.13, 0.12);
-        cairo_stroke(cr);
-    }
+    shelfBrackets(cr, STALL_SHELF_L, STALL_SHELF_R, STALL_SHELF_Y + 16, 30, STALL_SHELF_Y + 50, 5);
     plankBoard(c, STALL_SHELF_L, STALL_SHELF_R, STALL_SHELF_Y, 16, seed + 73, wood);
     const double top = STALL_RACK_BOARDS[0] - 60;
     cairo_rectangle(cr, STALL_RACK_L, top, STALL_RACK_R - STALL_RACK_L, STALL_COUNTER_BACK - top);
