@@ -141,11 +141,26 @@ void shadeBand(Canvas& c, double l, double t, double r, double b, double opacity
     cairo_pattern_destroy(p);
 }
 
+void litBoard(Canvas& c, double l, double r, double top, double thick, const Canvas& wood, const Rgba& colour,
+              double shadeFraction)
+{
+    texturedRect(c, l, top, r - l, thick, wood);
+    fillRect(c, l, top, r - l, 3, shade(colour, 1.5));
+    shadeRect(c.cr(), l, top + thick, r - l, thick * shadeFraction, 0.5, 0);
+}
+
 void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour)
 {
     cairo_rectangle(c.cr(), x, y, w, h);
     c.setSource(colour);
     cairo_fill(c.cr());
+}
+
+void texturedRect(Canvas& c, double x, double y, double w, double h, const Canvas& tex)
+{
+    cairo_rectangle(c.cr(), x, y, w, h);
+    fillWithTexture(c.cr(), tex, x, y);
+    cairo_new_path(c.cr());
 }
 
 void shadeRect(cairo_t* cr, double x, double y, double w, double h, double a0, double a1, bool vertical)

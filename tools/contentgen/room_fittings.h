@@ -19,8 +19,15 @@ void paintBoard(Canvas& c, double l, double r, double top, double depth, double 
                 uint64_t seed);
 // A soft vertical shadow band (a fixture's shade on the floor or wall).
 void shadeBand(Canvas& c, double l, double t, double r, double b, double opacity);
+// A board on brackets or between uprights, its top face the surface: the
+// wood, a lit top edge and the shade it casts below, as deep as the given
+// part of its thickness.
+void litBoard(Canvas& c, double l, double r, double top, double thick, const Canvas& wood, const Rgba& colour,
+              double shadeFraction);
 // A rectangle of one colour.
 void fillRect(Canvas& c, double x, double y, double w, double h, const Rgba& colour);
+// A rectangle of the texture, placed at the rectangle's corner.
+void texturedRect(Canvas& c, double x, double y, double w, double h, const Canvas& tex);
 // A soft shade from alpha a0 to a1 over the rectangle, top to bottom or,
 // not vertical, left to right.
 void shadeRect(cairo_t* cr, double x, double y, double w, double h, double a0, double a1, bool vertical = true);

@@ -78,13 +78,6 @@ const Variant& variantOf(const RoomPreset& p)
     throw std::runtime_error(std::string("the study has no fixtures for the preset \"") + p.name + "\"");
 }
 
-void texturedRect(Canvas& c, double x, double y, double w, double h, const Canvas& tex)
-{
-    cairo_rectangle(c.cr(), x, y, w, h);
-    fillWithTexture(c.cr(), tex, x, y);
-    cairo_new_path(c.cr());
-}
-
 // The wide textures of wall and floor are made at half size and drawn
 // doubled: the canvas is shown at half size, so nothing is lost, and the
 // room paints in half the time.
@@ -203,14 +196,6 @@ void paintFloor(Canvas& c, const RoomPreset& p, uint64_t seed, const Geo& g)
     fillRect(c, 0, g.floor - 14 * g.s, g.w, 22 * g.s, shade(rgb(p.wainscot), 0.7));
 }
 
-// A board with its lit edge and the shadow it casts below.
-void board(Canvas& c, double l, double r, double top, double thick, const Canvas& wood, const Rgba& colour)
-{
-    texturedRect(c, l, top, r - l, thick, wood);
-    fillRect(c, l, top, r - l, 3, shade(colour, 1.5));
-    shadeRect(c.cr(), l, top + thick, r - l, thick * 0.7, 0.5, 0);
-}
-
 // A row of book spines standing on a board, from x0 to x1.
 void books(Canvas& c, Rng& rng, double x0, double x1, double top, double lo, double hi, bool leaning)
 {
@@ -276,7 +261,7 @@ void paintBookcase(Canvas& c, const RoomPreset& p, const Geo& g, double l, doubl
                 books(c, rng, r - (r - l) * 0.22, r - 4, top, room * 0.5, room * 0.75, false);
         }
         if (k + 1 < tops.size())
-            board(c, l, r, top, thick, tex, wood);
+            litBoard(c, l, r, top, thick, tex, wood, 0.7);
     }
     if (ladder) {
         // A library ladder hooked on a brass rail, leaning to the right.
@@ -311,7 +296,7 @@ void paintCurio(Canvas& c, const RoomPreset& p, const Geo& g, double l, double r
     // folded back against the sides.
     Noise n(seed);
     for (size_t k = 0; k < g.boards.size(); ++k)
-        board(c, l, r, g.boards[k], 14 * g.s, tex, wood);
+        litBoard(c, l, r, g.boards[k], 14 * g.s, tex, wood, 0.7);
     cairo_move_to(cr, l - 30 * g.s, g.caseTop);
     cairo_curve_to(cr, l + (r - l) * 0.3, g.caseTop - 60 * g.s, l + (r - l) * 0.7, g.caseTop - 60 * g.s,
                    r + 30 * g.s, g.caseTop);
@@ -377,9 +362,9 @@ void paintPigeonholes(Canvas& c, const RoomPreset& p, const Geo& g, double l, do
             }
             fillRect(c, x, top, 6 * g.s, cubBottom - top, shade(wood, 0.9));
         }
-        board(c, l, r, cubBottom, 8 * g.s, tex, wood);
+        litBoard(c, l, r, cubBottom, 8 * g.s, tex, wood, 0.7);
         if (k + 1 < tops.size())
-            board(c, l, r, bottom, thick, tex, wood);
+            litBoard(c, l, r, bottom, thick, tex, wood, 0.7);
         // Small brass label holders on the cubbies' shelf.
         for (int i = 0; i < cols; ++i) {
             cairo_rectangle(cr, l + i * cw + cw / 2 - 10 * g.s, cubBottom + 1, 20 * g.s, 6 * g.s);

@@ -135,16 +135,6 @@ void candleStand(Canvas& c, double x, double foot, double top, double s)
     cairo_fill(cr);
 }
 
-// A board on brackets or between uprights: its top face is the surface.
-void board(Canvas& c, double l, double r, double top, double thick, const Canvas& wood, const Rgba& colour)
-{
-    cairo_rectangle(c.cr(), l, top, r - l, thick);
-    fillWithTexture(c.cr(), wood, l, top);
-    cairo_new_path(c.cr());
-    fillRect(c, l, top, r - l, 3, shade(colour, 1.5));
-    shadeRect(c.cr(), l, top + thick, r - l, thick * 0.8, 0.5, 0);
-}
-
 // Folded vestments and linen on a shelf.
 void linen(Canvas& c, Rng& rng, double l, double r, double top, double s)
 {
@@ -218,7 +208,7 @@ Canvas paintCryptVestry(const RoomPreset& p, uint64_t seed)
         return shade(stone, 1.0 + 0.25 * n.fbm(x / 10, y / 10, 2));
     });
     for (int top : NICHE_SHELVES)
-        board(c, NICHE_L - 14, NICHE_R + 14, top, 22, slab, stone);
+        litBoard(c, NICHE_L - 14, NICHE_R + 14, top, 22, slab, stone, 0.8);
     fillRect(c, NICHE_L - 20, FLOOR - 60, NICHE_R - NICHE_L + 40, 60, shade(stone, 0.95));
     // The pointed doorway in the middle, its oak door standing open.
     const double dl = 480, dr = 750;
@@ -281,7 +271,7 @@ Canvas paintCryptVestry(const RoomPreset& p, uint64_t seed)
     Rng rng(seed + 17);
     for (int k = 0; k < 3; ++k) {
         linen(c, rng, PRESS_L, PRESS_R, PRESS_SHELVES[k], 1.0);
-        board(c, PRESS_L, PRESS_R, PRESS_SHELVES[k], 18, shelfWood, wood);
+        litBoard(c, PRESS_L, PRESS_R, PRESS_SHELVES[k], 18, shelfWood, wood, 0.8);
     }
     linen(c, rng, PRESS_L, PRESS_R, FLOOR - 40, 1.0);
     for (double x : {PRESS_L - 70.0, PRESS_R + 16.0}) {
@@ -451,7 +441,7 @@ Canvas paintOrganLoft(const RoomPreset& p, uint64_t seed, const RoomLayout& L)
             fillRect(c, x, top - h, 12, h, shade(rgb(0x1a1a22), rng.range(0.8, 1.4)));
             fillRect(c, x, top - h + 10, 12, 3, rgb(0xc8a040, 0.8));
         }
-        board(c, RACK_L, RACK_R, top, 12, boardWood, wood);
+        litBoard(c, RACK_L, RACK_R, top, 12, boardWood, wood, 0.8);
     }
     // The balustrade: turned balusters under a broad oak rail.
     Canvas railWood = woodTexture(RAIL_R - RAIL_L + 20, L.h - RAIL_BACK + 20, seed + 13, shade(wood, 1.2), false);
