@@ -10,6 +10,7 @@
 
 #include "actioncontrollers.h"
 #include "audiodriver.h"
+#include "flashsprite.h"
 #include "gameapp.h"
 #include "helpers.h"
 #include "keycodes.h"
@@ -218,6 +219,9 @@ const float NEW_RESULTS_AFTER_OLD = 2.5f;
 const float NEW_RESULTS_DELAY = 2.0f;
 // Long enough for any signature to be written out.
 const float SIGNATURE_DONE = 1000.0f;
+// The map's pictures loaded per frame while the page is read: all of them
+// well within the book's opening, none long enough to stall a frame.
+const int32_t PREPARED_PER_FRAME = 2;
 
 TVK::SmartPtr<CustomButton> addButton(GameMode* mode, int32_t id, const char* normal, const char* pushed,
                                       const char* highlight, const char* disabled, int32_t x, int32_t y)
@@ -243,7 +247,8 @@ CaseInfo::CaseInfo(CaseBook* record, SelectCase* shelf, int32_t shelfMessage)
       m_bMapStarted(false),
       m_eState(STATE_IDLE),
       m_pShelf(shelf),
-      m_nShelfMessage(shelfMessage)
+      m_nShelfMessage(shelfMessage),
+      m_bStartPending(false)
 {
     TVK_ASSERT(record);
 }
@@ -315,6 +320,73 @@ void CaseInfo::onBeginMode()
     m_pBook = new AnimSprite(app->getAnimation("case_book.anim"), 0, 0, 0);
     addSprite(TVK::SmartPtr<Sprite>(m_pBook.get()));
     m_pBook->play("open", 0.0f, -1);
+
+    m_bStartPending = false;
+    m_lImagesToLoad.clear();
+    m_lAnimationsToLoad.clear();
+    CaseMap::listScreenResources(m_lImagesToLoad, m_lAnimationsToLoad);
+    // A continued case resumes its place instead of the opening movie.
+    if (!(player->m_bCaseInProgress && player->m_nCurrentCase == m_pCaseBook->m_nId)) {
+        const TVK::String movie = CaseMap::findOpeningCutscene(m_pCaseBook->m_nId);
+        const TVK::String file = movie.isEmpty() ? TVK::String() : app->getResourceFileName(movie + ".swf");
+        if (!file.isEmpty())
+            FlashSprite::prepareMovie(file);
+    }
+}
+
+void CaseInfo::onEndMode()
+{
+    TVK_TRACE();
+    GameMode::onEndMode();
+    m_lPreparedImages.clear();
+    m_lPreparedAnimations.clear();
+    // Not waited for: the next page lets go of it, or the map's movie takes it.
+    if (FlashSprite::isMovieReady())
+        FlashSprite::dropPreparedMovie();
+}
+
+bool CaseInfo::isMapPrepared() const
+{
+    // Not the movie: counted in frames, the page's wait stays the same on
+    // any machine, and a worker still parsing by then has little left, for
+    // which the cut-scene waits.
+    return m_lImagesToLoad.isEmpty() && m_lAnimationsToLoad.isEmpty();
+}
+
+void CaseInfo::prepareMap()
+{
+    TVK_TRACE();
+    GameApp* app = getApp();
+    for (int32_t i = 0; i < PREPARED_PER_FRAME; ++i) {
+        // A picture that fails to load is left for the map to report.
+        if (!m_lImagesToLoad.isEmpty()) {
+            const TVK::String name = m_lImagesToLoad.takeFirst();
+            try {
+                m_lPreparedImages.append(app->getImage(name));
+            } catch (const TVK::Exception&) {
+            }
+        } else if (!m_lAnimationsToLoad.isEmpty()) {
+            const TVK::String name = m_lAnimationsToLoad.takeFirst();
+            try {
+                m_lPreparedAnimations.append(app->getAnimation(name));
+            } catch (const TVK::Exception&) {
+            }
+        }
+    }
+}
+
+void CaseInfo::startMap()
+{
+    TVK_TRACE();
+    m_bStartPending = false;
+    m_pCaseBook->m_bCompleted = false;
+    m_pCaseBook->m_bHatFound = false;
+    m_bMapStarted = true;
+    getApp()->pushMode(new CaseMap(m_pCaseBook));
+    // The map holds what it uses now; an opening movie was taken by its mode.
+    m_lPreparedImages.clear();
+    m_lPreparedAnimations.clear();
+    FlashSprite::dropPreparedMovie();
 }
 
 void CaseInfo::showBestResults(bool fade, float delay)
@@ -390,6 +462,11 @@ void CaseInfo::update(float dt)
 {
     if (m_pBook)
         m_pBook->update(dt);
+    if (m_eState == STATE_IDLE && !m_bMapStarted) {
+        prepareMap();
+        if (m_bStartPending && isMapPrepared())
+            startMap();
+    }
     if (m_eState == STATE_SIGNING && m_pSignature) {
         m_pSignature->update(dt);
         if (!m_pSignature->isPlaying()) {
@@ -434,18 +511,19 @@ void CaseInfo::onCustomMessage(int id)
             onCustomMessage(CMD_START_NOW);
         break;
     case CMD_START_NOW:
-        if (m_eState != STATE_IDLE)
+        if (m_eState != STATE_IDLE || m_bStartPending)
             break;
         if (isOtherCaseInProgress())
             currentPlayer()->resetCase();
-        m_pCaseBook->m_bCompleted = false;
-        m_pCaseBook->m_bHatFound = false;
-        m_bMapStarted = true;
-        app->pushMode(new CaseMap(m_pCaseBook));
+        if (isMapPrepared())
+            startMap();
+        else
+            m_bStartPending = true;
         break;
     case CMD_CLOSE: {
         if (m_eState == STATE_CLOSING)
             break;
+        m_bStartPending = false;
         m_pBook->play("close", 0.0f, -1);
         getApp()->playSample(getSample("sfx_case_select"), 0, -1);
         m_eState = STATE_CLOSING;

@@ -1,6 +1,7 @@
 #ifndef DRAVONIK_CASEINFO_H
 #define DRAVONIK_CASEINFO_H
 
+#include "animation.h"
 #include "animsprite.h"
 #include "custombutton.h"
 #include "gamemode.h"
@@ -84,6 +85,7 @@ public:
     CaseInfo(CaseBook* record, SelectCase* shelf, int32_t shelfMessage);
 
     void onBeginMode() override;
+    void onEndMode() override;
     // After the map: closes, or celebrates a solved case.
     void onBecomeTop() override;
     void update(float dt) override;
@@ -97,6 +99,10 @@ public:
 
     CaseBook* getCaseBook() const { return m_pCaseBook; }
     bool isMapStarted() const { return m_bMapStarted; }
+    // Start was pressed before the map was ready: it opens once it is.
+    bool isStartPending() const { return m_bStartPending; }
+    // The map's pictures are loaded (its opening movie may still be parsing).
+    bool isMapPrepared() const;
     int32_t getState() const { return m_eState; }
     TVK::SmartPtr<AnimSprite> getSignature() const { return m_pSignature; }
     TVK::SmartPtr<CustomButton> getStartButton() const { return m_pStartButton; }
@@ -114,6 +120,11 @@ private:
     // Solved before: for cases 1 to 15 the next case is open.
     bool wasSolved() const;
     void addSignature();
+    // The map's pictures load a few a frame while the page is read, and its
+    // opening movie is parsed on a worker, so that no frame after Start
+    // stalls on them.
+    void prepareMap();
+    void startMap();
 
     CaseBook* m_pCaseBook;
     bool m_bMapStarted;
@@ -126,6 +137,12 @@ private:
     TVK::SmartPtr<AnimSprite> m_pBook;
     SelectCase* m_pShelf;
     int32_t m_nShelfMessage;
+    bool m_bStartPending;
+    TVK::List<TVK::String> m_lImagesToLoad;
+    TVK::List<TVK::String> m_lAnimationsToLoad;
+    // Held until the map holds them, so that no purge drops them.
+    TVK::List<TVK::SmartPtr<Image>> m_lPreparedImages;
+    TVK::List<TVK::SmartPtr<Animation>> m_lPreparedAnimations;
 };
 
 #endif

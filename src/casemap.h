@@ -150,6 +150,10 @@ public:
     void loadCaseScript(int caseNumber);
     // The same from a text; fileName only names it in errors.
     void readCaseScript(const TVK::String& text, const TVK::String& fileName);
+    // The cut-scene of the script's first step, which a fresh start of the
+    // case plays at once; "" when it has none or the script cannot be read
+    // (the map reports that when it reads the script).
+    static TVK::String findOpeningCutscene(int caseNumber);
     // The first place of that name, compared lower-cased; null when none.
     Location* findLocation(const TVK::String& name) const;
     // Both take ownership.
@@ -160,6 +164,9 @@ public:
     // The fixed pictures of the map (background, frame, sky, river and the
     // place overlays), before the script adds its places.
     void buildMapScreen();
+    // The names of the images and animations buildMapScreen loads, appended
+    // (for loading them ahead).
+    static void listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations);
     // A new place, hidden, with its animated sprite at (x + MAP_LEFT, y).
     Location* createLocation(const TVK::String& name, int x, int y);
     // Shows or hides the place and rebuilds every label.

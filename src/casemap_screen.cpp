@@ -50,25 +50,45 @@ const char* const MINIMAL_TEMPLATE = "map_location_minimal.template";
 
 const float CaseMap::SKY_SPEED = 6.0f;
 
+namespace {
+
+const char* const BACKGROUND_IMAGE = "map_background";
+const char* const FRAME_IMAGE = "map_frame";
+const char* const SKY_IMAGE = "sky_bg";
+const char* const RIVER_ANIMATION = "map_river.anim";
+const char* const OVERLAY_IMAGE_FORMAT = "map_location%da";
+
+}  // namespace
+
+void CaseMap::listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations)
+{
+    images.append(BACKGROUND_IMAGE);
+    images.append(FRAME_IMAGE);
+    images.append(SKY_IMAGE);
+    for (int32_t i = 1; i <= OVERLAY_COUNT; ++i)
+        images.append(TVK::String::format(OVERLAY_IMAGE_FORMAT, i));
+    animations.append(RIVER_ANIMATION);
+}
+
 void CaseMap::buildMapScreen()
 {
     TVK_TRACE();
     GameApp* app = getApp();
-    addSprite(new Sprite("map_background", MAP_LEFT, 0, BACKGROUND_DEPTH));
-    addSprite(new Sprite("map_frame", MAP_LEFT, 0, FRAME_DEPTH));
-    m_pSky[0] = new Sprite("sky_bg", MAP_LEFT, 0, SKY_DEPTH);
+    addSprite(new Sprite(BACKGROUND_IMAGE, MAP_LEFT, 0, BACKGROUND_DEPTH));
+    addSprite(new Sprite(FRAME_IMAGE, MAP_LEFT, 0, FRAME_DEPTH));
+    m_pSky[0] = new Sprite(SKY_IMAGE, MAP_LEFT, 0, SKY_DEPTH);
     addSprite(m_pSky[0]);
-    m_pSky[1] = new Sprite("sky_bg", MAP_LEFT + m_pSky[0]->getImage()->getWidth(), 0, SKY_DEPTH);
+    m_pSky[1] = new Sprite(SKY_IMAGE, MAP_LEFT + m_pSky[0]->getImage()->getWidth(), 0, SKY_DEPTH);
     addSprite(m_pSky[1]);
     m_fSkyX = static_cast<float>(MAP_LEFT);
 
-    TVK::SmartPtr<AnimSprite> river(new AnimSprite(app->getAnimation("map_river.anim"), MAP_LEFT, 0, RIVER_DEPTH));
+    TVK::SmartPtr<AnimSprite> river(new AnimSprite(app->getAnimation(RIVER_ANIMATION), MAP_LEFT, 0, RIVER_DEPTH));
     river->addController(new SCPlayAnimation(false));
     addSprite(TVK::SmartPtr<Sprite>(river.get()));
     m_lOverlays.clear();
     for (int32_t i = 1; i <= OVERLAY_COUNT; ++i) {
         TVK::SmartPtr<Sprite> overlay(
-            new Sprite(TVK::String::format("map_location%da", i).c_str(), MAP_LEFT, 0, OVERLAY_DEPTH));
+            new Sprite(TVK::String::format(OVERLAY_IMAGE_FORMAT, i).c_str(), MAP_LEFT, 0, OVERLAY_DEPTH));
         addSprite(overlay);
         m_lOverlays.append(overlay);
     }

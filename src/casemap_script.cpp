@@ -292,6 +292,34 @@ void CaseMap::readCaseScript(const TVK::String& text, const TVK::String& fileNam
     CaseScriptReader(this, text, fileName).read();
 }
 
+TVK::String CaseMap::findOpeningCutscene(int caseNumber)
+{
+    TVK_TRACE();
+    TVK::String movie;
+    try {
+        const TVK::String name = TVK::String::format("case%02d.txt", caseNumber);
+        TVK::SmartPtr<TVK::Resource> resource = GameApp::getApp()->getResource(name);
+        ScriptLineReader reader(resource->asText(name), name, "case script");
+        bool inFirstStep = false;
+        while (reader.nextLine()) {
+            if (reader.getTokens().size() == 0)
+                continue;
+            const TVK::String keyword = reader.token(0).toLower();
+            if (keyword == "begincasestep") {
+                if (inFirstStep)
+                    break;
+                inFirstStep = true;
+            } else if (keyword == "cutscene" && inFirstStep && reader.getTokens().size() > 1) {
+                // As the reader, the step's last such line.
+                movie = reader.token(1);
+            }
+        }
+    } catch (const TVK::Exception&) {
+        return "";
+    }
+    return movie;
+}
+
 Location* CaseMap::findLocation(const TVK::String& name) const
 {
     const TVK::String key = name.toLower();

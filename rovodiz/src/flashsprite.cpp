@@ -10,8 +10,46 @@
 #include "tvk2/resource.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
 
 namespace {
+
+// The movie of FlashSprite::prepareMovie. The worker alone touches the
+// resource and the result until it is joined: their reference counts are not
+// shared across threads.
+struct PreparedMovie {
+    TVK::String name;
+    TVK::String fileName;
+    TVK::SmartPtr<TVK::Resource> resource;
+    TVK::SmartPtr<MovieFile> movie;
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+    std::thread worker;
+
+    ~PreparedMovie()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+std::unique_ptr<PreparedMovie> s_prepared;
+
+// The prepared movie of that name, its worker joined; null when another or
+// none is prepared.
+std::unique_ptr<PreparedMovie> takePreparedMovie(const TVK::String& movieName)
+{
+    if (!s_prepared || s_prepared->name != movieName)
+        return nullptr;
+    std::unique_ptr<PreparedMovie> taken(std::move(s_prepared));
+    if (taken->worker.joinable())
+        taken->worker.join();
+    taken->resource.reset();
+    return taken;
+}
 
 int32_t pictureExtent(int32_t stage, float scale)
 {
@@ -33,12 +71,20 @@ FlashMovieHost::FlashMovieHost(const TVK::String& movieName, bool transparent)
     GameApp* app = GameApp::getApp();
     if (!app)
         TVK_THROW(TVK::BadStateException, "FlashMovieHost : no application");
-    const ResourceQuery file = app->getResourceChain().find(movieName);
-    if (!file.isFound())
-        TVK_THROWF(TVK::FatalErrorException, "Resource %s not found", movieName.c_str());
-    const TVK::String& fileName = file.fullName;
-    TVK::SmartPtr<TVK::Resource> resource = ResourceChain::read(file);
-    m_pMovie = MovieFile::parse(resource->getData(), resource->getSize(), fileName);
+    TVK::String fileName;
+    if (std::unique_ptr<PreparedMovie> prepared = takePreparedMovie(movieName)) {
+        if (prepared->error)
+            std::rethrow_exception(prepared->error);
+        fileName = prepared->fileName;
+        m_pMovie = prepared->movie;
+    } else {
+        const ResourceQuery file = app->getResourceChain().find(movieName);
+        if (!file.isFound())
+            TVK_THROWF(TVK::FatalErrorException, "Resource %s not found", movieName.c_str());
+        fileName = file.fullName;
+        TVK::SmartPtr<TVK::Resource> resource = ResourceChain::read(file);
+        m_pMovie = MovieFile::parse(resource->getData(), resource->getSize(), fileName);
+    }
     for (const TVK::ListNode<int32_t>* n = m_pMovie->getSkippedCodes().getHead(); n; n = n->next)
         GameApp::log("F: Movie %s : skipped %d tag(s) of code %d\n", fileName.c_str(),
                      m_pMovie->getSkippedCount(n->value), n->value);
@@ -69,7 +115,7 @@ void FlashMovieHost::resize(float scale)
     m_pImage.reset();
     m_nWidth = w;
     m_nHeight = h;
-    m_pixels.assign((size_t)w * h * 4, 0);
+    m_pixels.reset(new uint8_t[(size_t)w * h * 4]);
     m_bDrawn = false;
 }
 
@@ -78,11 +124,11 @@ TVK::SmartPtr<Image> FlashMovieHost::draw()
     TVK_TRACE();
     if (m_bDrawn && m_nDrawnChange == m_pPlayer->getChangeCount())
         return m_pImage;
-    m_pPlayer->render(m_pixels.data(), m_nWidth, m_nHeight, m_nWidth * 4, m_bTransparent);
+    m_pPlayer->render(m_pixels.get(), m_nWidth, m_nHeight, m_nWidth * 4, m_bTransparent);
     m_nDrawnChange = m_pPlayer->getChangeCount();
     m_bDrawn = true;
     if (!m_pImage) {
-        m_pImage = GameApp::getApp()->createImageFromPixels(m_pixels.data(), m_nWidth, m_nHeight, 32,
+        m_pImage = GameApp::getApp()->createImageFromPixels(m_pixels.get(), m_nWidth, m_nHeight, 32,
                                                             m_nWidth * 4, 0xFF0000, 0xFF00, 0xFF,
                                                             m_bTransparent ? 0xFF000000 : 0);
     } else {
@@ -196,6 +242,43 @@ Point FlashSprite::getMovieSize() const
 {
     TVK_TRACE();
     return m_pHost->getMovieSize();
+}
+
+void FlashSprite::prepareMovie(const TVK::String& movieName)
+{
+    TVK_TRACE();
+    dropPreparedMovie();
+    GameApp* app = GameApp::getApp();
+    if (!app)
+        return;
+    const ResourceQuery file = app->getResourceChain().find(movieName);
+    if (!file.isFound())
+        return;
+    std::unique_ptr<PreparedMovie> prepared(new PreparedMovie());
+    prepared->name = movieName;
+    prepared->fileName = file.fullName;
+    prepared->resource = ResourceChain::read(file);
+    PreparedMovie* job = prepared.get();
+    job->worker = std::thread([job] {
+        try {
+            job->movie = MovieFile::parse(job->resource->getData(), job->resource->getSize(), job->fileName);
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        job->done = true;
+    });
+    s_prepared = std::move(prepared);
+}
+
+bool FlashSprite::isMovieReady()
+{
+    return !s_prepared || s_prepared->done;
+}
+
+void FlashSprite::dropPreparedMovie()
+{
+    TVK_TRACE();
+    s_prepared.reset();
 }
 
 bool isFlashAvailable()

@@ -54,6 +54,17 @@ public:
     // The stage in pixels.
     Point getMovieSize() const;
 
+    // Reads the movie now and parses it on a worker thread, so that the next
+    // FlashSprite of the same name starts without that wait (it waits for the
+    // worker if it has not finished). One movie is prepared at a time: a new
+    // call lets go of the last one. An unknown name prepares nothing; a
+    // damaged movie throws from the FlashSprite, as it would unprepared.
+    static void prepareMovie(const TVK::String& movieName);
+    // The prepared movie's worker has finished (also when nothing is pending).
+    static bool isMovieReady();
+    // Lets go of the prepared movie, after its worker has finished.
+    static void dropPreparedMovie();
+
 private:
     FlashMovieHost* m_pHost;    // owned
     bool m_bResizePending;

@@ -9,6 +9,7 @@
 #include "tvk2/str.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Image;
@@ -49,7 +50,8 @@ private:
     bool m_bTransparent;
     int32_t m_nWidth;
     int32_t m_nHeight;
-    std::vector<uint8_t> m_pixels;
+    // Not cleared: every draw writes the whole picture before it is shown.
+    std::unique_ptr<uint8_t[]> m_pixels;
     TVK::SmartPtr<Image> m_pImage;
     bool m_bDrawn;
     uint32_t m_nDrawnChange;

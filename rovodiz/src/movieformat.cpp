@@ -258,7 +258,7 @@ bool MovieMatrix::invert(MovieMatrix* inverse) const
 // ---- MovieBitmap
 
 MovieBitmap::MovieBitmap(int32_t id, int32_t width, int32_t height)
-    : m_nId(id), m_nWidth(width), m_nHeight(height), m_pixels((size_t)width * height * 4, 0)
+    : m_nId(id), m_nWidth(width), m_nHeight(height), m_pixels(new uint8_t[(size_t)width * height * 4])
 {
     TVK_TRACE();
 }
@@ -413,16 +413,17 @@ void MovieFile::Parser::parseBitmap(Reader& tag, bool withAlpha)
                      .c_str());
 
     TVK::SmartPtr<MovieBitmap> bitmap(new MovieBitmap(id, w, h));
-    std::vector<uint8_t> raw((size_t)expected);
-    if (expected > 0 && !inflateExactly(tag.here(), packed, raw.data(), (int32_t)expected))
+    // Filled by the inflate or refused.
+    std::unique_ptr<uint8_t[]> raw(new uint8_t[(size_t)expected]);
+    if (expected > 0 && !inflateExactly(tag.here(), packed, raw.get(), (int32_t)expected))
         tag.fail(TVK::String::format("bitmap %d: the compressed data holds fewer than the %d bytes of %d x %d "
                                      "pixels",
                                      id, (int32_t)expected, w, h)
                      .c_str());
 
     uint8_t* out = bitmap->getPixels();
-    const uint8_t* table = raw.data();
-    const uint8_t* rows = raw.data() + (format == 3 ? (size_t)colors * entry : 0);
+    const uint8_t* table = raw.get();
+    const uint8_t* rows = raw.get() + (format == 3 ? (size_t)colors * entry : 0);
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* row = rows + (size_t)stride * y;
         for (int32_t x = 0; x < w; ++x, out += 4) {

@@ -7,6 +7,7 @@
 #include "tvk2/str.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The movie format the cut-scenes, logos and difference circles are stored
@@ -77,14 +78,15 @@ public:
     int32_t getId() const { return m_nId; }
     int32_t getWidth() const { return m_nWidth; }
     int32_t getHeight() const { return m_nHeight; }
-    uint8_t* getPixels() { return m_pixels.data(); }
-    const uint8_t* getPixels() const { return m_pixels.data(); }
+    uint8_t* getPixels() { return m_pixels.get(); }
+    const uint8_t* getPixels() const { return m_pixels.get(); }
 
 private:
     int32_t m_nId;
     int32_t m_nWidth;
     int32_t m_nHeight;
-    std::vector<uint8_t> m_pixels;
+    // Not cleared: the decoder writes every pixel.
+    std::unique_ptr<uint8_t[]> m_pixels;
 };
 
 // A shape, of which the player draws only the one kind the movies use: its

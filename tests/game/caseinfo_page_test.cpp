@@ -176,6 +176,39 @@ TEST_F(CaseInfoTest, ContinuingTheCaseInProgressStartsTheMapAtOnceWithoutAReset)
     EXPECT_EQ(g_fCaseClock, 321.0f);
 }
 
+// The map's pictures load a few a frame while the page is read: a Start
+// pressed the moment the page opens waits on the page for them, and a Close
+// meanwhile keeps the map from opening.
+TEST_F(CaseInfoTest, AStartBeforeTheMapIsPreparedOpensItOnceItIs)
+{
+    addScript(3, OPEN_CASE);
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close);
+        if (!page)
+            page = push(new ProbeMode("shelf", &journal));
+        CaseInfo* info = push(new CaseInfo(record(3), nullptr, 3));
+        info->onCustomMessage(CaseInfo::CMD_START);
+        EXPECT_EQ(app.getTopMode(), info);
+        EXPECT_TRUE(info->isStartPending());
+        EXPECT_FALSE(info->isMapPrepared());
+        frames(1);
+        EXPECT_EQ(app.getTopMode(), info);
+        if (close)
+            info->onCustomMessage(CaseInfo::CMD_CLOSE);
+        CaseMap* map = framesUntilTop<CaseMap>(30);
+        if (close) {
+            EXPECT_EQ(map, nullptr);
+            EXPECT_EQ(app.getTopMode(), page);
+            continue;
+        }
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(info->isMapStarted());
+        EXPECT_FALSE(info->isStartPending());
+        map->endMode();
+        EXPECT_EQ(app.getTopMode(), page);
+    }
+}
+
 TEST_F(CaseInfoTest, TheCloseButtonClosesTheBookAndStartIsIgnoredMeanwhile)
 {
     CaseInfo* info = openPage(record(3));

@@ -191,6 +191,44 @@ TEST_F(FlashSpriteTest, MissingAndDamagedMoviesThrowClearErrors)
     }
 }
 
+// A prepared movie is read when prepared and parsed on a worker; the next
+// sprite of its name takes it, errors and all, and a later one reads anew.
+TEST_F(FlashSpriteTest, APreparedMovieGoesToTheNextSpriteOfItsName)
+{
+    addMovie("board.swf", movieBytes(storyboardWriter(40, 30, 10.0f, {"", "", ""}, false), true));
+    FlashSprite::prepareMovie("board.swf");
+    addMovie("board.swf", movieBytes(storyboardWriter(8, 8, 10.0f, {""}, false), true));
+    {
+        FlashPtr prepared(new FlashSprite("board.swf", 0, 0, 0, false));
+        EXPECT_EQ(prepared->getMovieSize(), Point(40.0f, 30.0f));
+        EXPECT_EQ(prepared->getTotalFrames(), 3);
+        EXPECT_TRUE(FlashSprite::isMovieReady());
+        FlashPtr later(new FlashSprite("board.swf", 0, 0, 0, false));
+        EXPECT_EQ(later->getMovieSize(), Point(8.0f, 8.0f));
+    }
+
+    std::vector<uint8_t> bytes = movieBytes(storyboardWriter(8, 8, 10.0f, {"", ""}, false), false);
+    bytes.resize(bytes.size() - 9);
+    addMovie("cut.swf", bytes);
+    FlashSprite::prepareMovie("cut.swf");
+    try {
+        FlashPtr sprite(new FlashSprite("cut.swf", 0, 0, 0, false));
+        FAIL() << "a truncated movie was accepted";
+    } catch (TVK::BadStreamFormatException& e) {
+        EXPECT_NE(std::string(e.getMessage()).find("movie \"cut.swf\""), std::string::npos) << e.getMessage();
+    }
+
+    // Nothing to prepare; the sprite reports it as ever.
+    FlashSprite::prepareMovie("nowhere.swf");
+    EXPECT_TRUE(FlashSprite::isMovieReady());
+    try {
+        FlashPtr sprite(new FlashSprite("nowhere.swf", 0, 0, 0, false));
+        FAIL() << "a missing movie was accepted";
+    } catch (TVK::FatalErrorException& e) {
+        EXPECT_STREQ(e.getMessage(), "Resource nowhere.swf not found");
+    }
+}
+
 TEST_F(FlashSpriteTest, SkippedTagsAreLoggedOnceForEachKind)
 {
     MovieWriter writer(8, 8, 10.0f);

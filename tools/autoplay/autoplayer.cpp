@@ -18,6 +18,7 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -148,9 +149,34 @@ void Autoplayer::frame()
         throw AutoplayFailure("the game quit while the script went on");
     // Nothing reads the picture between screenshots, and drawing is most of
     // a frame's work: draw one frame in DRAW_INTERVAL.
-    m_pApp->setRenderEnabled(m_nFrames % DRAW_INTERVAL == 0);
+    m_pApp->setRenderEnabled(m_bTiming || m_bRealTime || m_nFrames % DRAW_INTERVAL == 0);
+    const auto start = std::chrono::steady_clock::now();
     m_pApp->runFrame(m_nLast, m_nNext, false);
+    if (m_bTiming) {
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        m_fLongestFrameMs = std::max(m_fLongestFrameMs, took.count());
+        ++m_nTimedFrames;
+    }
     ++m_nFrames;
+}
+
+void Autoplayer::setRealTime(bool realTime)
+{
+    m_bRealTime = realTime;
+    m_pApp->getClock()->setRealTime(realTime);
+}
+
+void Autoplayer::startFrameTiming()
+{
+    m_bTiming = true;
+    m_fLongestFrameMs = 0.0;
+    m_nTimedFrames = 0;
+}
+
+double Autoplayer::stopFrameTiming()
+{
+    m_bTiming = false;
+    return m_fLongestFrameMs;
 }
 
 void Autoplayer::frames(int32_t count)

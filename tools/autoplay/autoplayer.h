@@ -74,6 +74,14 @@ public:
     double getGameSeconds() const;
     int32_t getFrameCount() const { return m_nFrames; }
     void waitSeconds(float seconds);
+    // From the start on, each frame is drawn and its wall-clock time (update
+    // and draw) measured; the stop answers the longest in milliseconds.
+    void startFrameTiming();
+    double stopFrameTiming();
+    int32_t getTimedFrames() const { return m_nTimedFrames; }
+    // The game's own pacing in real time, every frame drawn; else the
+    // manual clock.
+    void setRealTime(bool realTime);
     void waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames = DEFAULT_WAIT);
     GameMode* top() const;
     template <class T>
@@ -132,6 +140,10 @@ private:
     uint32_t m_nNext;
     uint32_t m_nStartClock;
     int32_t m_nFrames;
+    bool m_bTiming = false;
+    bool m_bRealTime = false;
+    double m_fLongestFrameMs = 0.0;
+    int32_t m_nTimedFrames = 0;
 };
 
 #endif

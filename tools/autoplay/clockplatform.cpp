@@ -13,6 +13,25 @@ ClockPlatform::~ClockPlatform()
     delete m_pReal;
 }
 
+void ClockPlatform::setRealTime(bool realTime)
+{
+    if (realTime == m_bRealTime)
+        return;
+    if (realTime)
+        m_nRealOffset = m_nClock - m_pReal->getTicks();
+    else
+        m_nClock = getClock();
+    m_bRealTime = realTime;
+}
+
+void ClockPlatform::delay(uint32_t milliseconds)
+{
+    if (m_bRealTime)
+        m_pReal->delay(milliseconds);
+    else
+        m_nClock += milliseconds;
+}
+
 void ClockPlatform::post(const PlatformEvent& event)
 {
     m_events.push_back(event);

@@ -22,7 +22,10 @@ public:
     // Delivered by the next pump, in order.
     void post(const PlatformEvent& event);
     bool hasPendingEvents() const { return !m_events.empty(); }
-    uint32_t getClock() const { return m_nClock; }
+    uint32_t getClock() const { return m_bRealTime ? m_pReal->getTicks() + m_nRealOffset : m_nClock; }
+    // In real time the clock runs on from where it stands with the wrapped
+    // platform's, and delay sleeps: the game's own pacing.
+    void setRealTime(bool realTime);
 
     void setScale(float scale) override;
     float getScale() const override;
@@ -30,8 +33,8 @@ public:
     void shutdown() override;
     const char* getName() const override;
     void processEvents() override;
-    uint32_t getTicks() override { return m_nClock; }
-    void delay(uint32_t milliseconds) override { m_nClock += milliseconds; }
+    uint32_t getTicks() override { return getClock(); }
+    void delay(uint32_t milliseconds) override;
     // From the scripted presses and releases.
     bool isMouseButtonDown(int32_t button) override;
     int32_t getDoubleClickTime() override;
@@ -48,6 +51,8 @@ public:
 private:
     IPlatform* m_pReal;
     uint32_t m_nClock;
+    bool m_bRealTime = false;
+    uint32_t m_nRealOffset = 0;
     std::deque<PlatformEvent> m_events;
     PlatformInputState m_state;
     // SDL button numbers held down, as bits.

@@ -94,8 +94,12 @@ bool Screens::shoot(Autoplayer& player, const std::string& variant)
     const std::string name = Autoplayer::screenName(player.top(), variant);
     if (m_names.count(name))
         return false;
-    player.saveScreen(m_sFolder, name);
     m_names.insert(name);
+    if (m_observer) {
+        m_observer(player, name);
+        return true;
+    }
+    player.saveScreen(m_sFolder, name);
     printf("%-34s %s at %.1f s\n", (name + ".png").c_str(), Autoplayer::className(player.top()).c_str(),
            player.getGameSeconds());
     fflush(stdout);
@@ -213,7 +217,17 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
 {
     CaseInfo* page = player.waitForTop<CaseInfo>();
     settleAndShoot(player, screens);
+    player.waitUntil([&] { return player.findButton(page, CaseInfo::CMD_START) != nullptr; }, "the start button", 600);
+    // The longest frame from the press to the first one drawn without the
+    // page on top (the map, or the movie it opens with).
+    player.startFrameTiming();
     player.clickButton(CaseInfo::CMD_START);
+    player.waitUntil([&] { return player.top() != page; }, "the city map");
+    player.frame();
+    const double longest = player.stopFrameTiming();
+    printf("case %d start: longest frame %.1f ms in %d frames from Start to the map\n", caseId, longest,
+           player.getTimedFrames());
+    fflush(stdout);
 
     CaseResult result;
     SceneChoices choices;

@@ -4,6 +4,7 @@
 #include "autoplayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -18,10 +19,16 @@ public:
     bool shoot(Autoplayer& player, const std::string& variant = "");
     bool has(const std::string& name) const { return m_names.count(name) != 0; }
     int32_t count() const { return static_cast<int32_t>(m_names.size()); }
+    // Called with each new screen, on top, in place of saving its picture.
+    void setObserver(const std::function<void(Autoplayer&, const std::string&)>& observer)
+    {
+        m_observer = observer;
+    }
 
 private:
     std::string m_sFolder;
     std::set<std::string> m_names;
+    std::function<void(Autoplayer&, const std::string&)> m_observer;
 };
 
 // How a case ended.

@@ -15,7 +15,8 @@ const int32_t DEFAULT_RESERVE = 32;
 const int32_t FORMAT_BUFFER_SIZE = 4096;
 
 // Shared by format, vformat and sprintf; the result is copied out at once.
-char s_formatBuffer[FORMAT_BUFFER_SIZE];
+// One per thread: a movie is parsed on a worker while the game formats.
+thread_local char s_formatBuffer[FORMAT_BUFFER_SIZE];
 
 // Room for n bytes plus the closing NUL, rounded to the next multiple of 4.
 int32_t allocationSize(int32_t n)
