@@ -460,6 +460,9 @@ void SuspectsMode::finishSwap()
     m_pSelected = nullptr;
     m_pPartner = nullptr;
     refreshWrongMarks();
+    // The pointer now rests on another suspect: show their card, not the
+    // one it rested on when the swap began.
+    showHoveredCard();
     for (const TVK::SmartPtr<Label>& label : m_pClueLabels)
         if (label)
             label->addController(new SCLinearFade(1.0f, 0.0f, CLUE_FADE));

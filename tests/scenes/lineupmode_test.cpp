@@ -96,6 +96,9 @@ TEST_F(SuspectsModeTest, SelectingSwappingAndDeselectingByClicks)
     EXPECT_EQ(scene->getGridSuspects().at(1), a);
     EXPECT_EQ(a->nPos[0], 1);
     EXPECT_EQ(a->pPortrait->getPosition(), scene->gridPosition(1, 0));
+    // The card is that of the suspect the pointer rests on once the swap
+    // ends, though the pointer moved while it played.
+    EXPECT_EQ(scene->getInstructionImage()->getImage(), scene->getGridSuspects().at(2)->pCard);
 }
 
 TEST_F(SuspectsModeTest, MisplacedSuspectsGreyUntilThePointerRestsOnThem)
