@@ -7,6 +7,7 @@
 #include "gamemode.h"
 #include "platformevent.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -31,6 +32,31 @@ public:
 
 private:
     ClockPlatform* m_pClock = nullptr;  // owned by the application
+};
+
+// Watches a playing loop for a game that has stopped: a screen that neither
+// changes nor offers a move. Sounds play in real time however fast the
+// frames run, so a screen waiting for one (a solved scene's sting) is given
+// wall-clock time as well as frames before it counts as stopped.
+class StuckWatch {
+public:
+    // Frames and seconds of wall clock a screen may stand still.
+    enum { STUCK_FRAMES = 3600, STUCK_SECONDS = 15 };
+
+    // Something moved: the count starts again.
+    void moved() { m_nStill = 0; }
+    // One more frame without a move; true once both allowances are spent.
+    bool stillOneMore()
+    {
+        if (m_nStill++ == 0)
+            m_since = std::chrono::steady_clock::now();
+        return m_nStill > STUCK_FRAMES &&
+               std::chrono::steady_clock::now() - m_since >= std::chrono::seconds(STUCK_SECONDS);
+    }
+
+private:
+    int32_t m_nStill = 0;
+    std::chrono::steady_clock::time_point m_since;
 };
 
 // Runs the real DravonikApp on the real packs with a fresh profile in a

@@ -59,9 +59,6 @@
 
 namespace {
 
-// A step that neither changes its top screen nor offers a move for this
-// long has stopped the game.
-const int32_t STUCK_FRAMES = 3600;
 // The set-up's case: time enough for any puzzle, and a few hints.
 const float CASE_SECONDS = 1500.0f;
 const int32_t CASE_HINTS = 3;
@@ -109,19 +106,20 @@ void playCompareStep(Autoplayer& player, MainMenu* menu, Screens* screens)
     SceneChoices choices;
     choices.puzzlePutAside = true;
     bool sawScene = false;
-    int32_t idle = 0;
+    StuckWatch idle;
     GameMode* last = nullptr;
     while (player.top() != menu) {
         GameMode* top = player.top();
         const bool arrived = top != last;
-        idle = arrived ? 0 : idle + 1;
+        if (arrived)
+            idle.moved();
         last = top;
-        if (idle > STUCK_FRAMES)
+        if (idle.stillOneMore())
             throw AutoplayFailure("the differences step stopped on " + Autoplayer::className(top));
         if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
             sawScene = true;
             if (playCompareMove(player, scene, arrived, screens))
-                idle = 0;
+                idle.moved();
             else
                 player.frame();
         } else if (SummaryMode* summary = dynamic_cast<SummaryMode*>(top)) {
@@ -282,22 +280,23 @@ void playPuzzleStep(Autoplayer& player, const std::string& puzzleId, Screens* sc
     SceneChoices choices;
     choices.puzzlePutAside = true;
     bool sawPuzzle = false;
-    int32_t idle = 0;
+    StuckWatch idle;
     GameMode* last = nullptr;
     while (player.top() != menu) {
         GameMode* top = player.top();
         if (dynamic_cast<PuzzleMode*>(top))
             sawPuzzle = true;
         if (dismissPopup(player, screens) || solvePuzzleOnTop(player, screens, choices)) {
-            idle = 0;
+            idle.moved();
             continue;
         }
         if (dynamic_cast<PuzzleMode*>(top))
             throw AutoplayFailure("no solver for the puzzle " + Autoplayer::className(top));
         // The step between its puzzle and its end, or a fade.
-        idle = top == last ? idle + 1 : 0;
+        if (top != last)
+            idle.moved();
         last = top;
-        if (idle > STUCK_FRAMES)
+        if (idle.stillOneMore())
             throw AutoplayFailure("the puzzle's step stopped on " + Autoplayer::className(top));
         player.frame();
     }

@@ -41,9 +41,6 @@ namespace {
 
 // Pictures are taken once a screen has settled: fades and openings done.
 const float SETTLE_SECONDS = 1.0f;
-// A case screen that neither changes nor offers a move for this long has
-// stopped the game.
-const int32_t STUCK_FRAMES = 3600;
 
 // Clicks the speech's button until its last page has turned.
 void clickThroughSpeech(Autoplayer& player, SpeechPopup* speech)
@@ -233,7 +230,7 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
     SceneChoices choices;
     std::string lastPlace;
     GameMode* lastTop = nullptr;
-    int32_t still = 0;
+    StuckWatch still;
     for (;;) {
         player.frame();
         // A place launched from the map is remembered in the profile.
@@ -244,9 +241,10 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
 
         GameMode* top = player.top();
         const bool arrived = top != lastTop;
-        still = top == lastTop ? still + 1 : 0;
+        if (arrived)
+            still.moved();
         lastTop = top;
-        if (still > STUCK_FRAMES)
+        if (still.stillOneMore())
             throw AutoplayFailure("case " + std::to_string(caseId) + " stopped moving on the screen " +
                                   Autoplayer::className(top));
         if (top == page) {
@@ -257,7 +255,7 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
         if (dynamic_cast<SelectCase*>(top))
             throw AutoplayFailure("case " + std::to_string(caseId) + " ended unsolved");
         if (dismissPopup(player, screens)) {
-            still = 0;
+            still.moved();
         } else if (FlashCutsceneMode* cutscene = dynamic_cast<FlashCutsceneMode*>(top)) {
             // Each movie once, by its name.
             std::string movie = cutscene->getMovieFile().c_str();
@@ -265,29 +263,29 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
             settleAndShoot(player, screens, movie.substr(0, movie.find('.')));
             if (player.top() == top)
                 player.clickButton(1);
-            still = 0;
+            still.moved();
         } else if (ShootingMode* shooting = dynamic_cast<ShootingMode*>(top)) {
             if (playShootingMove(player, shooting, arrived, screens))
-                still = 0;
+                still.moved();
         } else if (EvidenceMode* scene = dynamic_cast<EvidenceMode*>(top)) {
             if (playEvidenceMove(player, scene, arrived, screens, choices))
-                still = 0;
+                still.moved();
         } else if (SuspectsMode* scene = dynamic_cast<SuspectsMode*>(top)) {
             if (playSuspectsMove(player, scene, arrived, screens))
-                still = 0;
+                still.moved();
         } else if (CompareMode* scene = dynamic_cast<CompareMode*>(top)) {
             if (playCompareMove(player, scene, arrived, screens))
-                still = 0;
+                still.moved();
         } else if (solvePuzzleOnTop(player, screens, choices)) {
-            still = 0;
+            still.moved();
         } else if (SummaryMode* summary = dynamic_cast<SummaryMode*>(top)) {
             closeSummary(player, summary, screens);
-            still = 0;
+            still.moved();
         } else if (CaseMap* map = dynamic_cast<CaseMap*>(top)) {
             if (map->isAwaitingLocations()) {
                 settleAndShoot(player, screens);
                 clickMapPlace(player, map);
-                still = 0;
+                still.moved();
             }
         }
     }
