@@ -2,6 +2,8 @@
 
 #include "tvk2/error.h"
 
+#include "SDL_syswm.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -107,6 +109,28 @@ int32_t raiseWindowsOfClass(Display* display, Window parent, const char* classNa
     return raised;
 }
 
+// The game's windows as SDL made them. In full screen the picture is in an
+// unmanaged window without a class, over the managed one: raising the managed
+// window would cover the game with an empty one, so the full-screen window is
+// raised instead. False when SDL has no X11 window to tell of.
+bool raiseSdlWindow(Display* display)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XWindowAttributes attributes;
+    const Window full = info.info.x11.fswindow;
+    if (full && XGetWindowAttributes(display, full, &attributes) && attributes.map_state == IsViewable) {
+        XRaiseWindow(display, full);
+        return true;
+    }
+    if (!info.info.x11.wmwindow)
+        return false;
+    raiseWindow(display, info.info.x11.wmwindow);
+    return true;
+}
+
 void raiseOwnWindows(const char* className)
 {
     TVK_TRACE();
@@ -114,7 +138,8 @@ void raiseOwnWindows(const char* className)
     if (!display)
         return;
     s_pRaiseDisplay.store(display);
-    raiseWindowsOfClass(display, DefaultRootWindow(display), className, 0);
+    if (!raiseSdlWindow(display))
+        raiseWindowsOfClass(display, DefaultRootWindow(display), className, 0);
     XSync(display, False);
     s_pRaiseDisplay.store(nullptr);
     XCloseDisplay(display);

@@ -12,9 +12,10 @@
 // by binding a UNIX socket in the abstract namespace keyed by the user and
 // the name (the system drops it with the process, so no stale lock is left);
 // a later start finds it taken, asks the first to raise its window and ends.
-// The first answers on a thread of its own: it raises every top-level window
-// whose X class is the name (the game's window gets it through SDL) over an
-// X connection of its own, then replies. Without a display there is nothing
+// The first answers on a thread of its own: over an X connection of its own
+// it raises the window SDL shows the game in (the full-screen one in full
+// screen), or, before SDL has one, every top-level window whose X class is
+// the name (the game's window gets it through SDL), then replies. Without a display there is nothing
 // to raise, and the request is only counted.
 class SingleInstance {
 public:
