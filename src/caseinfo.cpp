@@ -463,9 +463,11 @@ void CaseInfo::update(float dt)
     if (m_pBook)
         m_pBook->update(dt);
     if (m_eState == STATE_IDLE && !m_bMapStarted) {
-        prepareMap();
+        // The map opens in a frame of its own, not after the last loads.
         if (m_bStartPending && isMapPrepared())
             startMap();
+        else
+            prepareMap();
     }
     if (m_eState == STATE_SIGNING && m_pSignature) {
         m_pSignature->update(dt);

@@ -164,8 +164,9 @@ public:
     // The fixed pictures of the map (background, frame, sky, river and the
     // place overlays), before the script adds its places.
     void buildMapScreen();
-    // The names of the images and animations buildMapScreen loads, appended
-    // (for loading them ahead).
+    // The names of the images and animations the map screen loads as it
+    // begins, its play screen's and buildMapScreen's, appended (for loading
+    // them ahead).
     static void listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations);
     // A new place, hidden, with its animated sprite at (x + MAP_LEFT, y).
     Location* createLocation(const TVK::String& name, int x, int y);

@@ -62,6 +62,7 @@ const char* const OVERLAY_IMAGE_FORMAT = "map_location%da";
 
 void CaseMap::listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations)
 {
+    PlayMode::listScreenResources(images, animations);
     images.append(BACKGROUND_IMAGE);
     images.append(FRAME_IMAGE);
     images.append(SKY_IMAGE);

@@ -18,6 +18,15 @@ const float LOW_TIME_SECONDS = 60.0f;
 // How long a digit that just changed shows its flip picture.
 const float FLIP_SECONDS = 0.2f;
 
+const char* const MINUTE_HAND = "minute_hand";
+const char* const HOUR_HAND = "hour_hand";
+const char* const FIRST_DIGIT = "digit1_0";
+const char* const NUMBER_BACK = "number_bg";
+const char* const NUMBER_MASK = "number_frame_mask";
+const char* const COLON = "digit_colon";
+const char* const FACE = "clock";
+const char* const GEARS_ANIMATION = "clockgears.anim";
+
 }  // namespace
 
 ClockManager::ClockManager(int depthBase, GameMode* mode, bool running)
@@ -29,28 +38,35 @@ ClockManager::ClockManager(int depthBase, GameMode* mode, bool running)
     TVK_ASSERT(app);
 
     // On the shared pictures, so the hands turn about these points.
-    app->getImage("minute_hand")->setHotspot(5, 45);
-    app->getImage("hour_hand")->setHotspot(6, 33);
+    app->getImage(MINUTE_HAND)->setHotspot(5, 45);
+    app->getImage(HOUR_HAND)->setHotspot(6, 33);
 
-    m_pSecondsHand = new Sprite("minute_hand", 89, 85, depthBase + 6);
+    m_pSecondsHand = new Sprite(MINUTE_HAND, 89, 85, depthBase + 6);
     mode->addSprite(m_pSecondsHand);
-    m_pMinutesHand = new Sprite("hour_hand", 89, 85, depthBase + 7);
+    m_pMinutesHand = new Sprite(HOUR_HAND, 89, 85, depthBase + 7);
     mode->addSprite(m_pMinutesHand);
 
     static const int DIGIT_X[4] = {65, 75, 97, 108};
     for (int i = 0; i < 4; ++i) {
-        m_pDigits[i] = new Sprite("digit1_0", DIGIT_X[i], 147, depthBase + 3);
+        m_pDigits[i] = new Sprite(FIRST_DIGIT, DIGIT_X[i], 147, depthBase + 3);
         mode->addSprite(m_pDigits[i]);
     }
-    mode->addSprite(new Sprite("number_bg", 66, 148, depthBase + 2));
-    mode->addSprite(new Sprite("number_frame_mask", 61, 146, depthBase + 4));
-    mode->addSprite(new Sprite("digit_colon", 86, 146, depthBase + 4));
-    mode->addSprite(new Sprite("clock", 0, 0, depthBase));
+    mode->addSprite(new Sprite(NUMBER_BACK, 66, 148, depthBase + 2));
+    mode->addSprite(new Sprite(NUMBER_MASK, 61, 146, depthBase + 4));
+    mode->addSprite(new Sprite(COLON, 86, 146, depthBase + 4));
+    mode->addSprite(new Sprite(FACE, 0, 0, depthBase));
 
-    m_pGears = new AnimSprite(app->getAnimation("clockgears.anim"), 0, 0, depthBase);
+    m_pGears = new AnimSprite(app->getAnimation(GEARS_ANIMATION), 0, 0, depthBase);
     mode->addSprite(m_pGears);
     // A screen may be covered by a tip before its first update.
     redraw();
+}
+
+void ClockManager::listResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations)
+{
+    for (const char* name : {MINUTE_HAND, HOUR_HAND, FIRST_DIGIT, NUMBER_BACK, NUMBER_MASK, COLON, FACE})
+        images.append(name);
+    animations.append(GEARS_ANIMATION);
 }
 
 void ClockManager::update(float dt)
@@ -112,7 +128,7 @@ void ClockManager::showTime(int oldMinutes, int oldSeconds, float dt)
 void ClockManager::showZero()
 {
     for (int i = 0; i < 4; ++i)
-        m_pDigits[i]->setImageByName("digit1_0");
+        m_pDigits[i]->setImageByName(FIRST_DIGIT);
     m_pMinutesHand->setRotation(0.0f);
     m_pSecondsHand->setRotation(0.0f);
 }

@@ -1,7 +1,9 @@
 #ifndef DRAVONIK_CLOCKMANAGER_H
 #define DRAVONIK_CLOCKMANAGER_H
 
+#include "tvk2/list.h"
 #include "tvk2/refcount.h"
+#include "tvk2/str.h"
 
 #include <cstdint>
 
@@ -18,6 +20,10 @@ class Sprite;
 class ClockManager : public TVK::RefCountedObject {
 public:
     ClockManager(int depthBase, GameMode* mode, bool running);
+
+    // The names of the pictures and animations a new clock loads, appended
+    // (for loading them ahead).
+    static void listResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations);
 
     void setRunning(bool running) { m_bRunning = running; }
     bool isRunning() const { return m_bRunning; }

@@ -27,6 +27,12 @@
 
 namespace {
 
+const char* const WALLPAPER_IMAGE = "wallpaper";
+const char* const OUTER_FRAME_IMAGES[] = {"outerframe_top", "outerframe_right", "outerframe_bottom"};
+const char* const LEVEL_BACK_IMAGE = "levelback";
+// The effects of a find.
+const char* const FIND_ANIMATIONS[] = {"suspect.anim", "puzzle_glow.anim", "item_explosion.anim"};
+
 // The instruction panel on the left of the play area.
 const int32_t INSTRUCTION_X = 29;
 const int32_t INSTRUCTION_Y = 195;
@@ -118,7 +124,7 @@ void PlayMode::onBeginMode()
     player->m_bSkipUsed = false;
     // Loaded into the engine's cache now so that the first find does not
     // stall on them.
-    for (const char* name : {"suspect.anim", "puzzle_glow.anim", "item_explosion.anim"})
+    for (const char* name : FIND_ANIMATIONS)
         app->getAnimation(name);
 
     if (player->hasMinigameState(m_sStepKey))
@@ -130,7 +136,7 @@ void PlayMode::onBeginMode()
     m_fSceneTime = 0.0f;
     m_fSinceLastFind = SINCE_LAST_FIND_AT_BEGIN;
 
-    m_pWallpaper = new Sprite("wallpaper", 0, 0, 0);
+    m_pWallpaper = new Sprite(WALLPAPER_IMAGE, 0, 0, 0);
     addSprite(m_pWallpaper);
     m_pClock = new ClockManager(CLOCK_DEPTH, this, true);
     m_pUi = new UiManager(UI_DEPTH, this, g_nScore, UI_EFFECT_DEPTH, &m_nHintsUsed, &m_nHintsFound);
@@ -419,9 +425,20 @@ int PlayMode::countImageVariants(const char* baseName)
 
 void PlayMode::addOuterFrame()
 {
-    for (const char* name : {"outerframe_top", "outerframe_right", "outerframe_bottom"})
+    for (const char* name : OUTER_FRAME_IMAGES)
         addSprite(new Sprite(name, 0, 0, 1));
-    addSprite(new Sprite("levelback", 0, 0, 2));
+    addSprite(new Sprite(LEVEL_BACK_IMAGE, 0, 0, 2));
+}
+
+void PlayMode::listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations)
+{
+    images.append(WALLPAPER_IMAGE);
+    for (const char* name : OUTER_FRAME_IMAGES)
+        images.append(name);
+    images.append(LEVEL_BACK_IMAGE);
+    for (const char* name : FIND_ANIMATIONS)
+        animations.append(name);
+    ClockManager::listResources(images, animations);
 }
 
 void PlayMode::showInstructions(const char* key)

@@ -126,6 +126,10 @@ public:
     // none throws AssertFailException "nTotalImgs > 0".
     int countImageVariants(const char* baseName);
     void addOuterFrame();
+    // The names of the pictures and animations every play screen loads as it
+    // begins (the wallpaper, the outer frame, the clock, the find effects),
+    // appended (for loading them ahead).
+    static void listScreenResources(TVK::List<TVK::String>& images, TVK::List<TVK::String>& animations);
     // The string-table text "Instructions" + key in the left panel.
     void showInstructions(const char* key);
 
