@@ -7,8 +7,15 @@
 // fps for as long. Prints a table: CPU seconds per second of play as a
 // percentage of one core, and as a ratio to the baseline.
 //
-//   bench_idle [--packs DIR] [SECONDS]     (SECONDS on each screen, default 3)
+//   bench_idle [--packs DIR] [--puzzle ID]... [SECONDS]
+//
+// SECONDS on each screen, default 3. With --puzzle, only puzzles: each
+// launcher id opened from the main menu as its single-puzzle step and
+// played through, its own puzzle measured (not the stages it opens: their
+// solvers keep time with what they watch). Not c16_morse: its tune plays
+// while it is measured, and its solver misses it.
 #include "autoplayer.h"
+#include "playpuzzles.h"
 #include "playsteps.h"
 
 #include "caseinfo.h"
@@ -19,6 +26,7 @@
 #include "evidencemode.h"
 #include "lineupmode.h"
 #include "mainmenu.h"
+#include "puzzlelauncher.h"
 #include "pzmode.h"
 #include "selectcase.h"
 
@@ -124,7 +132,7 @@ std::string kindOf(GameMode* top)
 
 class IdleMeter {
 public:
-    explicit IdleMeter(double seconds) : m_fSeconds(seconds) {}
+    IdleMeter(double seconds, bool puzzlesOnly) : m_fSeconds(seconds), m_bPuzzlesOnly(puzzlesOnly) {}
 
     void onScreen(Autoplayer& player, const std::string&)
     {
@@ -132,7 +140,9 @@ public:
         const std::string kind = kindOf(top);
         const std::string mode = Autoplayer::className(top);
         // Puzzles by their class: one shows several screens.
-        if (kind.empty() || measured(kind == "puzzle" ? mode : kind) || (kind == "puzzle" && m_nPuzzles >= PUZZLES))
+        if (kind.empty() || measured(kind == "puzzle" ? mode : kind))
+            return;
+        if (m_bPuzzlesOnly ? mode != m_sPuzzle : kind == "puzzle" && m_nPuzzles >= PUZZLES)
             return;
         if (kind == "puzzle")
             ++m_nPuzzles;
@@ -152,9 +162,12 @@ public:
         m_rows.push_back(row);
         printf("  measured %-20s %s\n", row.screen.c_str(), row.mode.c_str());
         fflush(stdout);
-        if (done())
+        if (!m_bPuzzlesOnly && done())
             throw Finished();
     }
+
+    // With puzzles only: the class of the step being played.
+    void setPuzzle(const std::string& className) { m_sPuzzle = className; }
 
     // Thrown out of the game's play once every screen was measured.
     struct Finished {};
@@ -173,13 +186,26 @@ private:
     }
 
     double m_fSeconds;
+    bool m_bPuzzlesOnly;
+    std::string m_sPuzzle;
     int32_t m_nPuzzles = 0;
     std::vector<Row> m_rows;
 };
 
+// The screens measured, also those before a failure.
+void printTable(const std::vector<Row>& rows, double baseline, int32_t frameRate)
+{
+    printf("\nidle CPU per screen (CPU seconds per second, %% of one core; frame cap %d fps)\n", frameRate);
+    printf("  %-22s %-22s %10s %10s\n", "screen", "mode", "CPU %", "x baseline");
+    printf("  %-22s %-22s %10.2f %10.2f\n", "baseline", "800x600 copy, 60 fps", baseline * 100.0, 1.0);
+    for (const Row& row : rows)
+        printf("  %-22s %-22s %10.2f %10.2f%s\n", row.screen.c_str(), row.mode.c_str(), row.load * 100.0,
+               baseline > 0.0 ? row.load / baseline : 0.0, row.left ? "  (moved on meanwhile)" : "");
+}
+
 int usage()
 {
-    fprintf(stderr, "usage: bench_idle [--packs DIR] [SECONDS]\n");
+    fprintf(stderr, "usage: bench_idle [--packs DIR] [--puzzle ID]... [SECONDS]\n");
     return 2;
 }
 
@@ -190,9 +216,12 @@ int main(int argc, char** argv)
     Autoplayer::Options options;
     options.packs = DRAVONIK_CONTENT_DIR;
     double seconds = DEFAULT_SECONDS;
+    std::vector<std::string> puzzleIds;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--packs") == 0 && i + 1 < argc)
             options.packs = argv[++i];
+        else if (strcmp(argv[i], "--puzzle") == 0 && i + 1 < argc)
+            puzzleIds.push_back(argv[++i]);
         else if (atof(argv[i]) > 0.0)
             seconds = atof(argv[i]);
         else
@@ -203,7 +232,7 @@ int main(int argc, char** argv)
            WARM_UP_SECONDS);
     const double baseline = baselineLoad(seconds);
 
-    IdleMeter meter(seconds);
+    IdleMeter meter(seconds, !puzzleIds.empty());
     Autoplayer player(options);
     int32_t frameRate = 0;
     try {
@@ -212,29 +241,36 @@ int main(int argc, char** argv)
         Screens screens("");
         screens.setObserver([&](Autoplayer& p, const std::string& name) { meter.onScreen(p, name); });
         startToMainMenu(player, &screens, "Player");
-        // Cases in order until three puzzles were seen; each solved case
-        // opens the next.
-        g_pCurrentPlayer->m_lCaseUnlocked.set(0, true);
-        enterShelf(player, &screens);
-        settleAndShoot(player, &screens);
-        for (int32_t id = 1; id <= DravonikPlayer::CASE_COUNT && !meter.done(); ++id)
-            playCase(player, id, &screens);
+        for (const std::string& id : puzzleIds) {
+            const PuzzleLaunch* row = findPuzzleLaunch(id.c_str());
+            meter.setPuzzle(row ? row->className : "");
+            // Fresh: an earlier step may have shown this puzzle as a stage.
+            Screens stepScreens("");
+            stepScreens.setObserver([&](Autoplayer& p, const std::string& name) { meter.onScreen(p, name); });
+            playPuzzleStep(player, id, &stepScreens);
+        }
+        if (puzzleIds.empty()) {
+            // Cases in order until three puzzles were seen; each solved
+            // case opens the next.
+            g_pCurrentPlayer->m_lCaseUnlocked.set(0, true);
+            enterShelf(player, &screens);
+            settleAndShoot(player, &screens);
+            for (int32_t id = 1; id <= DravonikPlayer::CASE_COUNT && !meter.done(); ++id)
+                playCase(player, id, &screens);
+        }
     } catch (const IdleMeter::Finished&) {
     } catch (const TVK::Exception& e) {
         fprintf(stderr, "bench_idle: %s '%s' at %s : %d\n", e.className(), e.getMessage(), e.getFile(), e.getLine());
+        printTable(meter.rows(), baseline, frameRate);
         player.abandonGame();
         return 1;
     } catch (const AutoplayFailure& e) {
         fprintf(stderr, "bench_idle: %s\n", e.what());
+        printTable(meter.rows(), baseline, frameRate);
         player.keepDataFolder();
         return 1;
     }
 
-    printf("\nidle CPU per screen (CPU seconds per second, %% of one core; frame cap %d fps)\n", frameRate);
-    printf("  %-22s %-22s %10s %10s\n", "screen", "mode", "CPU %", "x baseline");
-    printf("  %-22s %-22s %10.2f %10.2f\n", "baseline", "800x600 copy, 60 fps", baseline * 100.0, 1.0);
-    for (const Row& row : meter.rows())
-        printf("  %-22s %-22s %10.2f %10.2f%s\n", row.screen.c_str(), row.mode.c_str(), row.load * 100.0,
-               baseline > 0.0 ? row.load / baseline : 0.0, row.left ? "  (moved on meanwhile)" : "");
+    printTable(meter.rows(), baseline, frameRate);
     return 0;
 }

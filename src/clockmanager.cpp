@@ -49,6 +49,7 @@ ClockManager::ClockManager(int depthBase, GameMode* mode, bool running)
     static const int DIGIT_X[4] = {65, 75, 97, 108};
     for (int i = 0; i < 4; ++i) {
         m_pDigits[i] = new Sprite(FIRST_DIGIT, DIGIT_X[i], 147, depthBase + 3);
+        m_nShownDigit[i] = 0;
         mode->addSprite(m_pDigits[i]);
     }
     mode->addSprite(new Sprite(NUMBER_BACK, 66, 148, depthBase + 2));
@@ -127,8 +128,10 @@ void ClockManager::showTime(int oldMinutes, int oldSeconds, float dt)
 
 void ClockManager::showZero()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         m_pDigits[i]->setImageByName(FIRST_DIGIT);
+        m_nShownDigit[i] = 0;
+    }
     m_pMinutesHand->setRotation(0.0f);
     m_pSecondsHand->setRotation(0.0f);
 }
@@ -163,5 +166,11 @@ void ClockManager::setDigit(int index, int newValue, int oldValue, float dt)
         m_fFlipTimer = FLIP_SECONDS;
         suffix = "a";
     }
+    // Most frames show the pictures already shown: no name to make and look
+    // up then.
+    const int32_t shown = newDigit * 2 + (*suffix ? 1 : 0);
+    if (m_nShownDigit[index] == shown)
+        return;
     m_pDigits[index]->setImageByName(TVK::String::format("digit1_%d%s", newDigit, suffix).c_str());
+    m_nShownDigit[index] = shown;
 }

@@ -49,6 +49,9 @@ private:
     TVK::SmartPtr<Sprite> m_pSecondsHand;
     TVK::SmartPtr<Sprite> m_pMinutesHand;
     TVK::SmartPtr<Sprite> m_pDigits[4];
+    // The picture each digit shows: the digit times 2, plus 1 for its flip
+    // picture.
+    int32_t m_nShownDigit[4];
     float m_fFlipTimer;
     bool m_bRunning;
     int32_t m_nLowTimeChannel;

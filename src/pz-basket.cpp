@@ -86,7 +86,7 @@ Rect moved(const Rect& r, int32_t dx, int32_t dy)
 // ---- PackingPuzzle
 
 PackingPuzzle::PackingPuzzle(bool* doneFlag, const char* id, const Setup& setup)
-    : PuzzleMode(doneFlag, id), m_setup(setup), m_nDragged(-1), m_bDragging(false)
+    : PuzzleMode(doneFlag, id), m_setup(setup), m_nDragged(-1), m_bDragging(false), m_bConflictsStale(true)
 {
 }
 
@@ -176,7 +176,13 @@ bool PackingPuzzle::isSolved() const
 
 void PackingPuzzle::markConflicts()
 {
-    const TVK::List<bool> conflicts = findConflicts();
+    // The conflicts change only when a shape moves: every frame would test
+    // each pair of rectangles anew.
+    if (m_bConflictsStale) {
+        m_lConflicts = findConflicts();
+        m_bConflictsStale = false;
+    }
+    const TVK::List<bool>& conflicts = m_lConflicts;
     for (int32_t i = 0; i < m_lPieces.size(); ++i) {
         Sprite* piece = m_lPieces.nodeAt(i)->value.get();
         if (conflicts.at(i) && piece->getControllerCount() == 0) {
@@ -246,6 +252,7 @@ void PackingPuzzle::moveShape(int32_t piece, int32_t dx, int32_t dy)
     for (TVK::ListNode<Rect>* n = m_lShapes.nodeAt(piece)->value.getHead(); n; n = n->next)
         n->value = moved(n->value, dx, dy);
     m_lBounds.set(piece, moved(m_lBounds.at(piece), dx, dy));
+    m_bConflictsStale = true;
 }
 
 void PackingPuzzle::placeShape(int32_t piece)
@@ -257,6 +264,7 @@ void PackingPuzzle::placeShape(int32_t piece)
         bounds.include(n->value);
     m_lShapes.nodeAt(piece)->value = shape;
     m_lBounds.set(piece, bounds);
+    m_bConflictsStale = true;
     Sprite* sprite = m_lPieces.nodeAt(piece)->value.get();
     moveShape(piece, sprite->getX(), sprite->getY());
 }

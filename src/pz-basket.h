@@ -100,6 +100,11 @@ protected:
     bool m_bDragging;
     // The background's top-left corner, the origin of the board.
     Point m_corner;
+
+private:
+    // findConflicts as of the last markConflicts; stale once a shape moved.
+    TVK::List<bool> m_lConflicts;
+    bool m_bConflictsStale;
 };
 
 // Six ropes to be laid into a basket ("c02_basket"). The pointer, not the

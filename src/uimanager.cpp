@@ -51,6 +51,7 @@ UiManager::UiManager(int32_t baseDepth, GameMode* owner, int32_t score, int32_t 
 {
     TVK_TRACE();
     TVK_ASSERT(owner);
+    m_nShownDigit[0] = m_nShownDigit[1] = -1;
     // Checked before anything is added, so a HUD outside a case leaves the
     // owner's lists untouched.
     DravonikPlayer* player = g_pCurrentPlayer;
@@ -129,6 +130,7 @@ void UiManager::createHintCounter(int32_t digitDepth, int32_t commandId, int32_t
 
     m_pDigits[0] = addPicture("digit1_0", 74, 513, digitDepth);
     m_pDigits[1] = addPicture("digit1_0", 84, 513, digitDepth);
+    m_nShownDigit[0] = m_nShownDigit[1] = 0;
     update(0.0f);
 }
 
@@ -273,11 +275,15 @@ void UiManager::showDigits()
     const int32_t current[2] = {count / 10, count % 10};
     const int32_t old[2] = {shown / 10, shown % 10};
     for (int32_t i = 0; i < 2; ++i) {
-        if (!m_pDigits[i])
+        // Most frames show the pictures already shown: no name to make and
+        // look up then.
+        const int32_t picture = current[i] * 2 + (current[i] == old[i] ? 0 : 1);
+        if (!m_pDigits[i] || m_nShownDigit[i] == picture)
             continue;
         const TVK::String name =
             TVK::String::format("digit1_%d%s", current[i], current[i] == old[i] ? "" : "a");
         m_pDigits[i]->setImage(GameApp::getApp()->getImage(name));
+        m_nShownDigit[i] = picture;
     }
 }
 

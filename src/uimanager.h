@@ -88,6 +88,9 @@ private:
     // While not below 0 the digits still compare against the shown count.
     float m_fCounterDelay;
     TVK::SmartPtr<Sprite> m_pDigits[2];
+    // The picture each digit shows: the digit times 2, plus 1 for its
+    // changed picture; -1 before the first.
+    int32_t m_nShownDigit[2];
     int32_t m_nShownCount;
     TVK::SmartPtr<CustomButton> m_pHintButton;
     int32_t* m_pHintsUsed;

@@ -162,6 +162,22 @@ TEST_F(ClockTest, RunningOutShowsZeroAndTheNextUpdateClamps)
     EXPECT_EQ(digits(), "0 0 0 0");
 }
 
+// The run-out face sets the digits itself: a time shown after it must
+// replace all four.
+TEST_F(ClockTest, ATimeShownAfterTheRunOutFaceReplacesItsDigits)
+{
+    g_fCaseClock = 125.0f;
+    TVK::SmartPtr<ClockManager> clock = makeClock(false);
+    clock->update(0.0f);
+    EXPECT_EQ(digits(), "0 2 0 5");
+    g_fCaseClock = -1.0f;
+    clock->redraw();
+    EXPECT_EQ(digits(), "0 0 0 0");
+    g_fCaseClock = 125.0f;
+    clock->redraw();
+    EXPECT_EQ(digits(), "0 2 0 5");
+}
+
 TEST_F(ClockTest, AChangedDigitHoldsItsFlipPictureUntilTheTimerRunsOut)
 {
     g_fCaseClock = 125.0f;

@@ -163,6 +163,30 @@ TEST_F(PuzzleBasketTest, OnePixelOfSharedAreaOrOutsideIsAConflictThatPulses)
     EXPECT_TRUE(basket->isSolved());
 }
 
+// The pulse follows a held rope, not only a dropped one.
+TEST_F(PuzzleBasketTest, AHeldRopeStopsPulsingOnceClearBeforeItIsDropped)
+{
+    PuzzleBasket* basket = open();
+    for (int rope = 1; rope < PuzzleBasket::ROPE_COUNT; ++rope)
+        dragRope(basket, rope, SOLVED);
+    frames(1);
+    Sprite* first = basket->getPieces().at(0).get();
+    ASSERT_EQ(first->getControllerCount(), 1);
+    const Point grab = grabPoint(basket, basket->getPieces(), 0, basket->getShape(0));
+    const Point at = first->getPosition();
+    input.moveTo(static_cast<int>(grab.x), static_cast<int>(grab.y));
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    input.moveTo(static_cast<int>(grab.x + SOLVED.x - at.x), static_cast<int>(grab.y + SOLVED.y - at.y));
+    frames(1);
+    ASSERT_TRUE(basket->isDragging());
+    EXPECT_EQ(first->getControllerCount(), 0);
+    EXPECT_EQ(first->getColor(), Color(255, 255, 255, 255));
+    input.moveTo(static_cast<int>(grab.x), static_cast<int>(grab.y));
+    frames(1);
+    EXPECT_EQ(first->getControllerCount(), 1);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+}
+
 TEST_F(PuzzleBasketTest, APressOnATransparentPixelPicksNoRope)
 {
     PuzzleBasket* basket = open();
