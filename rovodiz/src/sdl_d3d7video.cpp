@@ -535,31 +535,23 @@ void D3D7VideoDriver::endFrame()
         m_bInFrame = false;
         return;
     }
-    // A pixel depends on its own row alone: the rows the changes span come
-    // out as in a whole frame.
-    int32_t top = changed[0].top, bottom = changed[0].bottom;
-    for (const SoftRect& r : changed) {
-        top = std::min(top, r.top);
-        bottom = std::max(bottom, r.bottom);
-    }
-    drawBatch(top, bottom);
+    // The batch draws each pixel of an area as a whole frame would.
+    drawBatch(changed);
     m_bInFrame = false;
     present(changed);
 }
 
-void D3D7VideoDriver::drawBatch(int32_t rowBegin, int32_t rowEnd)
+void D3D7VideoDriver::drawBatch(const std::vector<SoftRect>& areas)
 {
     TVK_TRACE();
-    SoftTarget out = target();
-    out.rowBegin = rowBegin;
-    out.rowEnd = rowEnd;
+    const SoftTarget out = target();
     if (m_batch.isEmpty()) {
-        m_batch.drawInto(out, 1);
+        m_batch.drawInto(out, 1, areas);
         return;
     }
     const int32_t threads = m_bFixedThreads ? m_nThreads : softThreadsFor(m_nOneThreadMicros, m_nThreads);
     const auto start = std::chrono::steady_clock::now();
-    m_batch.drawInto(out, threads);
+    m_batch.drawInto(out, threads, areas);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     // The threads' time added up: more than one thread would take, as they
     // wait for each other, so a frame keeps its helpers rather than swaying.

@@ -145,9 +145,9 @@ private:
     Affine2D projection() const;
     // The whole back buffer.
     void present();
-    // Draws what the frame has recorded so far, in the back buffer's rows
-    // rowBegin <= y < rowEnd.
-    void drawBatch(int32_t rowBegin, int32_t rowEnd);
+    // Draws what the frame has recorded so far, in the back buffer's
+    // areas, which must not overlap.
+    void drawBatch(const std::vector<SoftRect>& areas);
 
     SDL_Surface* m_pScreen;         // SDL's
     SDL_Surface* m_pBackBuffer;     // owned when it is not m_pScreen

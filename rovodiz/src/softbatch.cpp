@@ -177,6 +177,8 @@ void SoftBatch::fill(uint32_t rgb)
     c.rgb = rgb;
     c.top = INT32_MIN;
     c.bottom = INT32_MAX;
+    c.left = INT32_MIN;
+    c.right = INT32_MAX;
     m_commands.push_back(c);
 }
 
@@ -188,22 +190,30 @@ void SoftBatch::quad(const Affine2D& toTarget, const SoftQuad& quad, const SoftP
     c.quad = quad;
     c.paint = paint;
     c.texture = TVK::SmartPtr<SoftTexture>(const_cast<SoftTexture*>(quad.texture));
-    // The mapped corners' rows; anything not finite is left to the drawing.
+    // The mapped corners' rows and columns; anything not finite is left to
+    // the drawing.
     c.top = INT32_MIN;
     c.bottom = INT32_MAX;
-    double lo = INFINITY, hi = -INFINITY;
+    c.left = INT32_MIN;
+    c.right = INT32_MAX;
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
     bool finite = true;
     for (int32_t k = 0; k < 4; ++k) {
         const double x = (k & 1) ? quad.x1 : quad.x0;
         const double y = (k & 2) ? quad.y1 : quad.y0;
-        const double ty = toTarget.d * x + toTarget.e * y + toTarget.f;
-        finite = finite && std::isfinite(ty);
-        lo = std::min(lo, ty);
-        hi = std::max(hi, ty);
+        const double mapped[2] = {toTarget.a * x + toTarget.b * y + toTarget.c,
+                                  toTarget.d * x + toTarget.e * y + toTarget.f};
+        for (int32_t i = 0; i < 2; ++i) {
+            finite = finite && std::isfinite(mapped[i]);
+            lo[i] = std::min(lo[i], mapped[i]);
+            hi[i] = std::max(hi[i], mapped[i]);
+        }
     }
-    if (finite && lo > -1e9 && hi < 1e9) {
-        c.top = (int32_t)std::floor(lo) - 2;
-        c.bottom = (int32_t)std::ceil(hi) + 2;
+    if (finite && lo[0] > -1e9 && hi[0] < 1e9 && lo[1] > -1e9 && hi[1] < 1e9) {
+        c.left = (int32_t)std::floor(lo[0]) - 2;
+        c.right = (int32_t)std::ceil(hi[0]) + 2;
+        c.top = (int32_t)std::floor(lo[1]) - 2;
+        c.bottom = (int32_t)std::ceil(hi[1]) + 2;
     }
     m_commands.push_back(c);
 }
@@ -211,7 +221,7 @@ void SoftBatch::quad(const Affine2D& toTarget, const SoftQuad& quad, const SoftP
 void SoftBatch::drawBand(const SoftTarget& band) const
 {
     for (const Command& c : m_commands) {
-        if (c.bottom <= band.rowBegin || c.top >= band.rowEnd)
+        if (c.bottom <= band.rowBegin || c.top >= band.rowEnd || c.right <= band.colBegin || c.left >= band.colEnd)
             continue;
         if (c.fill)
             softFill(band, c.rgb);
@@ -281,6 +291,8 @@ void SoftBatch::useCache(Command& c, const SoftTarget& target)
     c.toTarget = Affine2D::identity();
     c.top = entry.top;
     c.bottom = entry.top + entry.height;
+    c.left = entry.left;
+    c.right = entry.left + entry.width;
 }
 
 void SoftBatch::resample(Cached& entry, const Command& c, const SoftTarget& target)
@@ -334,6 +346,13 @@ void SoftBatch::resample(Cached& entry, const Command& c, const SoftTarget& targ
 
 void SoftBatch::drawInto(const SoftTarget& target, int32_t threads)
 {
+    const int32_t top = std::max(0, target.rowBegin), bottom = std::min(target.height, target.rowEnd);
+    const int32_t left = std::max(0, target.colBegin), right = std::min(target.width, target.colEnd);
+    drawInto(target, threads, std::vector<SoftRect>(1, SoftRect{left, top, right, bottom}));
+}
+
+void SoftBatch::drawInto(const SoftTarget& target, int32_t threads, const std::vector<SoftRect>& areas)
+{
     ++m_nFrame;
     if (m_bCache && target.pixels) {
         for (Command& c : m_commands) {
@@ -352,21 +371,48 @@ void SoftBatch::drawInto(const SoftTarget& target, int32_t threads)
     }
     if (m_commands.empty())
         return;
-    const int32_t rows = std::max(0, std::min(target.height, target.rowEnd) - std::max(0, target.rowBegin));
+    // The areas inside the target, and the pixels they hold.
+    std::vector<SoftTarget> parts;
+    int64_t pixels = 0;
+    for (const SoftRect& r : areas) {
+        SoftTarget part = target;
+        part.rowBegin = std::max(0, r.top);
+        part.rowEnd = std::min(target.height, r.bottom);
+        part.colBegin = std::max(0, r.left);
+        part.colEnd = std::min(target.width, r.right);
+        if (part.rowBegin >= part.rowEnd || part.colBegin >= part.colEnd)
+            continue;
+        parts.push_back(part);
+        pixels += (int64_t)(part.rowEnd - part.rowBegin) * (part.colEnd - part.colBegin);
+    }
     const int32_t wanted = std::max(1, std::min(threads, MAX_THREADS));
-    const int32_t bands = std::max(1, std::min(wanted * BANDS_PER_THREAD, rows / MIN_BAND_ROWS));
-    if (wanted == 1 || bands == 1 || !target.pixels) {
-        drawBand(target);
+    if (wanted == 1 || !target.pixels) {
+        for (const SoftTarget& part : parts)
+            drawBand(part);
         m_commands.clear();
         return;
     }
-    const int32_t first = std::max(0, target.rowBegin);
-    const std::function<void(int32_t)> job = [&](int32_t band) {
-        SoftTarget part = target;
-        part.rowBegin = first + (int32_t)((int64_t)rows * band / bands);
-        part.rowEnd = first + (int32_t)((int64_t)rows * (band + 1) / bands);
-        drawBand(part);
-    };
-    BandPool::instance().run(std::min(wanted, bands) - 1, bands, job);
+    // Each area's bands, in proportion to its pixels.
+    std::vector<SoftTarget> bands;
+    for (const SoftTarget& part : parts) {
+        const int32_t rows = part.rowEnd - part.rowBegin;
+        const int64_t share = (int64_t)wanted * BANDS_PER_THREAD * (rows * (int64_t)(part.colEnd - part.colBegin)) /
+                              std::max<int64_t>(pixels, 1);
+        const int32_t count = (int32_t)std::max<int64_t>(1, std::min<int64_t>(share, rows / MIN_BAND_ROWS));
+        for (int32_t band = 0; band < count; ++band) {
+            SoftTarget b = part;
+            b.rowBegin = part.rowBegin + (int32_t)((int64_t)rows * band / count);
+            b.rowEnd = part.rowBegin + (int32_t)((int64_t)rows * (band + 1) / count);
+            bands.push_back(b);
+        }
+    }
+    if (bands.size() <= 1) {
+        for (const SoftTarget& band : bands)
+            drawBand(band);
+        m_commands.clear();
+        return;
+    }
+    const std::function<void(int32_t)> job = [&](int32_t band) { drawBand(bands[band]); };
+    BandPool::instance().run(std::min<int32_t>(wanted, (int32_t)bands.size()) - 1, (int32_t)bands.size(), job);
     m_commands.clear();
 }

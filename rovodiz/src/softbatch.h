@@ -11,9 +11,10 @@
 #include <vector>
 
 // A frame's drawing, recorded, then drawn in horizontal bands on worker
-// threads. Each band runs every command in order on its own rows only, and
-// a pixel's value depends on its own row alone, so the bands, drawn in any
-// order on any thread, give exactly the picture of one pass.
+// threads, over the whole target or only over some areas of it. Each band
+// runs every command in order on its own rows (and columns) only, and a
+// pixel is drawn there as in a whole pass, so the bands, drawn in any order
+// on any thread, give exactly the picture of one pass.
 //
 // A scaled or turned quad drawn with the same texture, tile and map in two
 // frames running is resampled once into a texture of its samples, which
@@ -30,6 +31,8 @@ public:
     // caller's included), then forgets it. One call per frame: the samples
     // of a quad not drawn in a frame are dropped at its end.
     void drawInto(const SoftTarget& target, int32_t threads);
+    // The same, drawing only inside the areas, which must not overlap.
+    void drawInto(const SoftTarget& target, int32_t threads, const std::vector<SoftRect>& areas);
     void clear() { m_commands.clear(); }
     // On by default; off drops what is kept.
     void setResampleCache(bool on);
@@ -46,9 +49,10 @@ private:
         SoftQuad quad;
         SoftPaint paint;
         TVK::SmartPtr<SoftTexture> texture;
-        // Target rows the command may draw, top <= y < bottom, a row or two
-        // wide of the truth: a band outside them skips the command unseen.
-        int32_t top, bottom;
+        // Target pixels the command may draw, top <= y < bottom and left <=
+        // x < right, a pixel or two wide of the truth: a band outside them
+        // skips the command unseen.
+        int32_t top, bottom, left, right;
     };
     void drawBand(const SoftTarget& band) const;
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-// More rectangles than this are drawn and shown as the one around them all:
-// by then they are scattered over the screen (a swarm of particles, say) and
-// sorting them out costs more than it saves.
+// More rectangles than this, once merged, are drawn and shown as the one
+// around them all: by then they are scattered over the screen (a swarm of
+// particles, say) and sorting them out costs more than it saves.
 const size_t MAX_RECTS = 32;
 // Corners further out than this are not trusted to a pixel grid.
 const double FAR = 1e7;
@@ -36,30 +36,37 @@ SoftRect unite(const SoftRect& a, const SoftRect& b)
 }
 
 // Merges the rectangles that overlap or touch until none do, or into one
-// when there are too many.
+// when too many are left. Each rectangle in turn swallows those of the
+// merged ones it meets, growing as it goes, and joins them: the merged ones
+// never meet each other, and there are never more than MAX_RECTS + 1.
 void mergeRects(std::vector<SoftRect>& rects)
 {
-    if (rects.size() > MAX_RECTS) {
-        SoftRect all = rects[0];
-        for (const SoftRect& r : rects)
-            all = unite(all, r);
-        rects.assign(1, all);
-        return;
-    }
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (overlapsOrTouches(rects[i], rects[j])) {
-                    rects[i] = unite(rects[i], rects[j]);
-                    rects.erase(rects.begin() + (std::ptrdiff_t)j);
-                    merged = true;
-                    break;
-                }
+    std::vector<SoftRect> merged;
+    merged.reserve(MAX_RECTS + 1);
+    for (const SoftRect& r : rects) {
+        SoftRect grown = r;
+        for (size_t i = 0; i < merged.size();) {
+            if (overlapsOrTouches(grown, merged[i])) {
+                grown = unite(grown, merged[i]);
+                merged[i] = merged.back();
+                merged.pop_back();
+                i = 0;
+            } else {
+                ++i;
             }
         }
+        merged.push_back(grown);
+        if (merged.size() > MAX_RECTS) {
+            SoftRect all = merged[0];
+            for (const SoftRect& m : merged)
+                all = unite(all, m);
+            for (const SoftRect& m : rects)
+                all = unite(all, m);
+            rects.assign(1, all);
+            return;
+        }
     }
+    rects.swap(merged);
 }
 
 } // namespace

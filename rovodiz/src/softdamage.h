@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-// A rectangle of target pixels, left <= x < right, top <= y < bottom.
-struct SoftRect {
-    int32_t left, top, right, bottom;
-};
-
 // Which pixels of the target a frame changes, told from what the frame
 // draws rather than from its pixels. The renderer reports each drawing
 // command of a frame as it records it; at the frame's end its commands are

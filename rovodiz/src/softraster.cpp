@@ -365,6 +365,14 @@ inline double endRow(const SoftTarget& t)
     return (double)std::min(t.height, t.rowEnd);
 }
 
+// Of the columns from to to of a quad's row on the whole target, those the
+// target draws: [*first, *end), empty when *first >= *end.
+inline void clipColumns(const SoftTarget& t, int32_t from, int32_t to, int32_t* first, int32_t* end)
+{
+    *first = std::max(from, std::max(0, t.colBegin));
+    *end = std::min(to, std::min(t.width, t.colEnd));
+}
+
 // An affine map kept in double for the per-pixel work.
 struct Map {
     double a, b, c, d, e, f;
@@ -475,15 +483,19 @@ bool tryRowPath(const SoftTarget& target, const Affine2D& m, const QuadSetup& s)
         !inside(cy0, s.clamp.y0, s.clamp.y1) || !inside(cy1, s.clamp.y0, s.clamp.y1))
         return false;
 
+    int32_t c0, c1;
+    clipColumns(target, i0, i1, &c0, &c1);
+    if (c0 >= c1)
+        return true;
     RowWalk w;
     w.stepX = s.kx > 0 ? 1 : -1;
     w.stepY = s.ky > 0 ? 1 : -1;
-    w.first = (int32_t)cx0;
+    w.first = (int32_t)cx0 + w.stepX * (c0 - i0);
     w.row = (int32_t)cy0;
-    w.dst = target.pixels + (size_t)j0 * target.pitch + i0;
+    w.dst = target.pixels + (size_t)j0 * target.pitch + c0;
     w.pitch = target.pitch;
     w.rows = j1 - j0;
-    w.n = i1 - i0;
+    w.n = c1 - c0;
     if (s.mode == 0)
         s.modulate ? drawRows<true, 0>(w, s) : drawRows<false, 0>(w, s);
     else
@@ -769,18 +781,29 @@ __attribute__((target("avx2"), noinline)) void sampleSpan8(uint32_t* dst, int32_
 }
 #endif
 
-// n samples from (fx, fy) on, stepping (dx, dy), in 16.16 texel units: the
-// stretch whose texels need no clamping takes the unclamped loop.
+// n samples from (fx, fy) on, stepping (dx, dy), in 16.16 texel units, of
+// which those from first to end are drawn: the stretch whose texels need no
+// clamping takes the unclamped loop. The loops are chosen for the whole
+// span and each given its part of first .. end, so a pixel is drawn as the
+// whole span draws it.
 template <bool MODULATE, int MODE>
-void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s)
+void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, int64_t dy, const QuadSetup& s,
+                int32_t first, int32_t end)
 {
+    using Loop = void (*)(uint32_t*, int32_t, int64_t, int64_t, int64_t, int64_t, const QuadSetup&);
+    const auto part = [&](Loop loop, int64_t from, int64_t to) {
+        from = std::max<int64_t>(from, first);
+        to = std::min<int64_t>(to, end);
+        if (from < to)
+            loop(dst + from, (int32_t)(to - from), fx + dx * from, fy + dy * from, dx, dy, s);
+    };
 #if defined(SOFT_AVX2)
     // Every lane's coordinate, to the end of the last group of eight.
     const int64_t limit = (int64_t)1 << 30;
     const auto fits = [limit](int64_t v) { return v > -limit && v < limit; };
     if (haveAvx2() && s.clamp.x0 < s.clamp.x1 && fits(fx) && fits(fy) && fits(fx + dx * (n + 8)) && fits(fy + dy * (n + 8)) && fits(dx * 8) &&
         fits(dy * 8)) {
-        sampleSpan8<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+        part(sampleSpan8<MODULATE, MODE>, 0, n);
         return;
     }
 #endif
@@ -803,13 +826,13 @@ void sampleSpan(uint32_t* dst, int32_t n, int64_t fx, int64_t fy, int64_t dx, in
             ++to;
     }
     if (to - from >= 4) {
-        sampleEdge<MODULATE, MODE>(dst, (int32_t)from, fx, fy, dx, dy, s);
-        sampleInterior<MODULATE, MODE>(dst + from, (int32_t)(to - from), fx + dx * from, fy + dy * from, dx, dy, s);
-        sampleEdge<MODULATE, MODE>(dst + to, (int32_t)(n - to), fx + dx * to, fy + dy * to, dx, dy, s);
+        part(sampleEdge<MODULATE, MODE>, 0, from);
+        part(sampleInterior<MODULATE, MODE>, from, to);
+        part(sampleEdge<MODULATE, MODE>, to, n);
         return;
     }
 #endif
-    sampleClamped<MODULATE, MODE>(dst, n, fx, fy, dx, dy, s);
+    part(sampleClamped<MODULATE, MODE>, 0, n);
 }
 
 template <bool MODULATE, int MODE>
@@ -999,20 +1022,25 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
     const uint32_t* texels = s.texture->getPixels();
     const int32_t tw = s.texture->getWidth();
     const TexelClamp& cl = s.clamp;
+    int32_t c0, c1;
+    clipColumns(target, i0, i1, &c0, &c1);
+    if (c0 >= c1)
+        return true;
 #if defined(SOFT_AVX2)
     // A narrow quad's rows as spans of the sampling path: no padded copies of
     // its texels for a handful of pixels.
     if (i1 - i0 <= NARROW_TRANSLATED && haveAvx2() && cl.x0 < cl.x1) {
+        const int64_t dx = step * 65536;
+        const int64_t cx = fx + dx * (c0 - i0);
         for (int32_t j = j0; j < j1; ++j) {
             const int64_t fy = (int64_t)floorFast((s.ky * ((j + 0.5) - f) + s.my - 0.5) * 65536.0);
-            uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-            const int64_t dx = step * 65536;
+            uint32_t* dst = target.pixels + (size_t)j * target.pitch + c0;
             if (s.mode == 0)
-                s.modulate ? sampleSpan8<true, 0>(dst, i1 - i0, fx, fy, dx, 0, s)
-                           : sampleSpan8<false, 0>(dst, i1 - i0, fx, fy, dx, 0, s);
+                s.modulate ? sampleSpan8<true, 0>(dst, c1 - c0, cx, fy, dx, 0, s)
+                           : sampleSpan8<false, 0>(dst, c1 - c0, cx, fy, dx, 0, s);
             else
-                s.modulate ? sampleSpan8<true, 1>(dst, i1 - i0, fx, fy, dx, 0, s)
-                           : sampleSpan8<false, 1>(dst, i1 - i0, fx, fy, dx, 0, s);
+                s.modulate ? sampleSpan8<true, 1>(dst, c1 - c0, cx, fy, dx, 0, s)
+                           : sampleSpan8<false, 1>(dst, c1 - c0, cx, fy, dx, 0, s);
         }
         return true;
     }
@@ -1025,8 +1053,8 @@ bool tryTranslatedPath(const SoftTarget& target, const Affine2D& m, const QuadSe
         const uint32_t* r0 = texels + (size_t)std::min(std::max(ky, cl.y0), cl.y1) * tw;
         const uint32_t* r1 = texels + (size_t)std::min(std::max(ky + 1, cl.y0), cl.y1) * tw;
         uint32_t* dst = target.pixels + (size_t)j * target.pitch;
-        for (int32_t i = i0; i < i1; i += LERP_RUN) {
-            const int32_t n = std::min<int32_t>(LERP_RUN, i1 - i);
+        for (int32_t i = c0; i < c1; i += LERP_RUN) {
+            const int32_t n = std::min<int32_t>(LERP_RUN, c1 - i);
             lerpRow(samples, r0, r1, k + step * (i - i0), step, n, wx, wy, cl);
             drawRow(dst + i, samples, n, s.paint, s.modulate, s.mode);
         }
@@ -1071,13 +1099,17 @@ void sampleRows(const SoftTarget& target, const SampledRows& r, const QuadSetup&
             ++i0;
         if (i0 >= i1)
             continue;
+        int32_t c0, c1;
+        clipColumns(target, i0, i1, &c0, &c1);
+        if (c0 >= c1)
+            continue;
         // Texel coordinates with the texel centres at whole numbers, 16.16.
         const double tx = s.kx * lx + s.mx - 0.5;
         const double ty = s.ky * ly + s.my - 0.5;
         const int64_t fx = (int64_t)floorFast(tx * 65536.0);
         const int64_t fy = (int64_t)floorFast(ty * 65536.0);
         uint32_t* dst = target.pixels + (size_t)j * target.pitch + i0;
-        sampleSpan<MODULATE, MODE>(dst, i1 - i0, fx, fy, r.dx, r.dy, s);
+        sampleSpan<MODULATE, MODE>(dst, i1 - i0, fx, fy, r.dx, r.dy, s, c0 - i0, c1 - i0);
     }
 }
 
@@ -1319,9 +1351,13 @@ bool Affine2D::invert(Affine2D* inverse) const
 void softFill(const SoftTarget& target, uint32_t rgb)
 {
     TVK_TRACE();
+    int32_t c0, c1;
+    clipColumns(target, 0, target.width, &c0, &c1);
+    if (c0 >= c1)
+        return;
     for (int32_t j = (int32_t)firstRow(target); j < (int32_t)endRow(target); ++j) {
         uint32_t* row = target.pixels + (size_t)j * target.pitch;
-        std::fill(row, row + target.width, rgb);
+        std::fill(row + c0, row + c1, rgb);
     }
 }
 

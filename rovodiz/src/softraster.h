@@ -75,9 +75,17 @@ private:
     static int64_t s_nLiveBytes;
 };
 
+// A rectangle of target pixels, left <= x < right, top <= y < bottom.
+struct SoftRect {
+    int32_t left, top, right, bottom;
+};
+
 // A 32-bit target the renderer draws into; the pixels are borrowed. Only
-// the rows rowBegin <= y < rowEnd are drawn: every pixel's value depends on
-// its own row alone, so a frame drawn band by band is the frame drawn whole.
+// the pixels in rows rowBegin <= y < rowEnd and columns colBegin <= x <
+// colEnd are drawn, each as the whole target would get it: which path a
+// quad takes and where its texel walk starts are settled on the whole
+// target's columns, and every pixel's value depends on its own row alone,
+// so a frame drawn piece by piece is the frame drawn whole.
 struct SoftTarget {
     uint32_t* pixels;
     int32_t pitch;      // in words
@@ -85,6 +93,8 @@ struct SoftTarget {
     int32_t height;
     int32_t rowBegin = 0;
     int32_t rowEnd = INT32_MAX;
+    int32_t colBegin = 0;
+    int32_t colEnd = INT32_MAX;
 };
 
 // An affine map (x, y) -> (a x + b y + c, d x + e y + f).

@@ -67,6 +67,8 @@ SoftRect rect(int left, int top, int right, int bottom)
 TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
 {
     app.start();
+    // Several threads, so that the areas of a frame are drawn side by side.
+    driver->setRenderThreads(4);
     GameMode* scene = app.push();
     addSprite(scene, makeImage(800, 600, false, pattern), 0, 0, 0);
     TVK::SmartPtr<Image> soft = makeImage(60, 40, true, [](int x, int y) {
@@ -78,6 +80,14 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
     TVK::SmartPtr<Sprite> c = addSprite(scene, makeImage(70, 30, true, [](int x, int y) {
         return Color((uint8_t)(x * 3), 90, (uint8_t)(y * 8), 200);
     }), 500, 300, 1);
+    // A swarm of specks in a 200 x 200 square: moved together, more areas
+    // than are kept apart.
+    std::vector<TVK::SmartPtr<Sprite>> swarm;
+    TVK::SmartPtr<Image> speck = makeImage(5, 4, true, [](int x, int y) {
+        return Color(255, (uint8_t)(60 * x), (uint8_t)(60 * y), (uint8_t)(100 + 30 * x));
+    });
+    for (int i = 0; i < 36; ++i)
+        swarm.push_back(addSprite(scene, speck, 300.0f + 33 * (i % 6), 360.0f + 33 * (i / 6), 1));
     app.setCursor(makeImage(12, 18, true, [](int x, int y) { return Color(255, 255, 255, x <= y ? 255 : 0); }));
     app.setMousePos(600, 100);
     GameMode* dialog = nullptr;
@@ -95,12 +105,26 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
         {"nothing changed", [] {}, NONE},
         {"still nothing", [] {}, NONE},
         {"sprite moved", [&] { a->setPosition(140, 90); }, PART},
+        {"two far apart moved at once",
+         [&] {
+             a->setPosition(60.25f, 20.5f);
+             c->setPosition(520.5f, 520.0f);
+         },
+         PART},
+        {"swarm moved", [&] { for (auto& s : swarm) s->setPosition(s->getPosition().x + 1.5f, s->getPosition().y); },
+         PART},
         {"moved by a fraction", [&] { a->setPosition(140.5f, 90.25f); }, PART},
         {"opacity", [&] { b->setOpacity(0.5f); }, PART},
         {"tint", [&] { b->setColor(Color(255, 100, 100)); }, PART},
         {"picture replaced", [&] { a->setImage(block); }, PART},
         {"picture's pixels changed", [&] { block->fill(Color(200, 30, 30)); }, PART},
         {"turned and scaled", [&] { c->setRotation(25.0f); c->setScale(1.4f, 0.8f); }, PART},
+        {"turned one and another moved at once",
+         [&] {
+             c->setPosition(505.5f, 300.25f);
+             b->setPosition(133, 118);
+         },
+         PART},
         {"drawn above instead of below", [&] { a->setDepth(3); }, PART},
         {"hidden", [&] { b->setVisible(false); }, PART},
         {"shown again", [&] { b->setVisible(true); }, PART},
@@ -126,12 +150,15 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
         SCOPED_TRACE(step.name);
         step.change();
         driver->shown.clear();
-        // A row no sprite reaches: drawn only by a whole frame.
+        // A row no sprite reaches, and a pixel far right in rows they do:
+        // drawn only by a whole frame.
         poke(3, 599, 0x123456);
+        poke(795, 100, 0x123456);
         app.liveFrame();
-        const bool untouched = app.rgb(3, 599) == 0x123456;
-        EXPECT_EQ(untouched, step.shown != WHOLE);
+        EXPECT_EQ(app.rgb(3, 599) == 0x123456, step.shown != WHOLE);
+        EXPECT_EQ(app.rgb(795, 100) == 0x123456, step.shown != WHOLE);
         poke(3, 599, packRGB(pattern(3, 599)));
+        poke(795, 100, packRGB(pattern(795, 100)));
         const std::vector<uint32_t> live = pixels();
         const std::vector<std::vector<SoftRect>> shown = driver->shown;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -319,5 +320,89 @@ TEST(SoftRasterTest, DegenerateOrNonFiniteDrawsNothing)
         softDrawQuad(canvas.target, map, wholeQuad(t.get(), 8, 8), WHITE);
         for (uint32_t p : canvas.pixels)
             ASSERT_EQ(p, 0u);
+    }
+}
+
+TEST(SoftRasterTest, AWindowOfTheTargetGetsThePixelsOfTheWholeDrawAndNoOthers)
+{
+    // A frame redrawn in a few rectangles must match the frame drawn whole
+    // there, bit for bit, on every path: the row path with its runs, the
+    // translated path narrow and wide (across its passes of 256 pixels),
+    // mirrored, and the sampling path turned or scaled. Windows cut the
+    // quads' rows mid-span, on either side of where the sampling path's
+    // unclamped stretch begins, or hold a single column.
+    const auto soft = [](int x, int y) {
+        const uint32_t a = (x + 2 * y) % 11 == 0 ? 0 : ((x / 7 + y) % 3 ? 255 : (uint32_t)(x * 29 + y) & 255);
+        return (pattern(x, y) & 0xffffffu) | (a << 24);
+    };
+    auto wide = texture(512, 32, 300, 20, soft);
+    wide->scanRuns(300, 20);
+    auto narrow = texture(64, 32, 50, 20, soft);
+    const SoftQuad wideQuad = wholeQuad(wide.get(), 300, 20), narrowQuad = wholeQuad(narrow.get(), 50, 20);
+    SoftQuad mirrored = wideQuad;
+    std::swap(mirrored.x0, mirrored.x1);
+    const SoftPaint tinted = {200, 100, 255, 180, 0}, additive = {255, 255, 255, 200, 1};
+    const struct Case {
+        const char* name;
+        SoftQuad quad;
+        Affine2D map;
+        SoftPaint paint;
+    } cases[] = {
+        {"row path", wideQuad, Affine2D::translation(5.0f, 3.0f), WHITE},
+        {"row path mirrored, tinted", mirrored, Affine2D::translation(12.0f, 9.0f), tinted},
+        {"narrow between pixels", narrowQuad, Affine2D::translation(31.25f, 4.5f), tinted},
+        {"wide between pixels", wideQuad, Affine2D::translation(7.75f, 2.25f), WHITE},
+        {"wide between pixels, mirrored, additive", mirrored, Affine2D::translation(-3.5f, 6.125f), additive},
+        {"turned", wideQuad, Affine2D::translation(40.3f, -20.6f).after(Affine2D::rotation(8.0f)), tinted},
+        {"scaled", narrowQuad, Affine2D::translation(20.4f, 1.7f).after(Affine2D::scaling(5.3f, 1.6f)), WHITE},
+        {"scaled down, additive", wideQuad, Affine2D::translation(2.6f, 10.2f).after(Affine2D::scaling(0.9f, 0.7f)),
+         additive},
+    };
+    const SoftRect windows[] = {{37, 2, 203, 17}, {0, 0, 1, 40}, {150, 5, 151, 6}, {299, 0, 320, 40},
+                                {61, 11, 70, 30}, {0, 0, 320, 40}, {400, 0, 500, 40}};
+    const auto background = [](int x, int y) { return 0xff000000u | (uint32_t)(x * 7919 + y * 104729); };
+    const auto paintBackground = [&](Canvas& c) {
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 320; ++x)
+                c.pixels[(size_t)y * 320 + x] = background(x, y);
+        }
+    };
+    for (const Case& k : cases) {
+        Canvas whole(320, 40);
+        paintBackground(whole);
+        softDrawQuad(whole.target, k.map, k.quad, k.paint);
+        for (const SoftRect& w : windows) {
+            SCOPED_TRACE(std::string(k.name) + ", window " + std::to_string(w.left) + "," + std::to_string(w.top));
+            Canvas part(320, 40);
+            paintBackground(part);
+            SoftTarget window = part.target;
+            window.colBegin = w.left;
+            window.colEnd = w.right;
+            window.rowBegin = w.top;
+            window.rowEnd = w.bottom;
+            softDrawQuad(window, k.map, k.quad, k.paint);
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    const bool inside = x >= w.left && x < w.right && y >= w.top && y < w.bottom;
+                    const uint32_t want = inside ? whole.at(x, y) : background(x, y) & 0xffffff;
+                    ASSERT_EQ(part.at(x, y), want) << x << "," << y;
+                }
+            }
+        }
+    }
+    // A fill keeps to its window too.
+    Canvas filled(320, 40);
+    paintBackground(filled);
+    SoftTarget window = filled.target;
+    window.colBegin = 100;
+    window.colEnd = 130;
+    window.rowBegin = 10;
+    window.rowEnd = 12;
+    softFill(window, 0x123456);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool inside = x >= 100 && x < 130 && y >= 10 && y < 12;
+            ASSERT_EQ(filled.at(x, y), inside ? 0x123456u : background(x, y) & 0xffffff) << x << "," << y;
+        }
     }
 }

@@ -202,13 +202,24 @@ void Autoplayer::waitSeconds(float seconds)
 void Autoplayer::waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames)
 {
     // Sounds play in real time on the audio device, however fast the frames
-    // run: a wait for one (a puzzle's sting) is given wall-clock time too.
+    // run: a wait for one (a puzzle's sting) is given wall-clock time too,
+    // and spends it at the game's own pace once the frames are used up, so
+    // that the game's clocks run no faster than the sound (frames that draw
+    // little would run hours of game time within a sting).
     const auto start = std::chrono::steady_clock::now();
     const auto soundTime = std::chrono::seconds(15);
+    const bool wasRealTime = m_bRealTime;
+    struct Restore {
+        Autoplayer* player;
+        bool realTime;
+        ~Restore() { player->setRealTime(realTime); }
+    } restore{this, wasRealTime};
     for (int32_t i = 0; !done(); ++i) {
         if (i >= maxFrames && std::chrono::steady_clock::now() - start >= soundTime)
             throw AutoplayFailure("waited " + std::to_string(maxFrames) + " frames for " + what + " on the screen " +
                                   className(top()));
+        if (i == maxFrames && !wasRealTime)
+            setRealTime(true);
         frame();
     }
 }
