@@ -88,6 +88,13 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
     });
     for (int i = 0; i < 36; ++i)
         swarm.push_back(addSprite(scene, speck, 300.0f + 33 * (i % 6), 360.0f + 33 * (i / 6), 1));
+    // A bar and a post that cross: moved together, their areas overlap.
+    TVK::SmartPtr<Sprite> bar = addSprite(scene, makeImage(300, 8, true, [](int x, int) {
+        return Color(30, (uint8_t)x, 200, 180);
+    }), 100, 250, 2);
+    TVK::SmartPtr<Sprite> post = addSprite(scene, makeImage(8, 300, true, [](int, int y) {
+        return Color((uint8_t)y, 220, 40, 150);
+    }), 240, 150, 2);
     app.setCursor(makeImage(12, 18, true, [](int x, int y) { return Color(255, 255, 255, x <= y ? 255 : 0); }));
     app.setMousePos(600, 100);
     GameMode* dialog = nullptr;
@@ -109,6 +116,12 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
          [&] {
              a->setPosition(60.25f, 20.5f);
              c->setPosition(520.5f, 520.0f);
+         },
+         PART},
+        {"crossing bar and post moved at once",
+         [&] {
+             bar->setPosition(100.5f, 251.0f);
+             post->setPosition(240.5f, 151.25f);
          },
          PART},
         {"swarm moved", [&] { for (auto& s : swarm) s->setPosition(s->getPosition().x + 1.5f, s->getPosition().y); },
