@@ -149,6 +149,16 @@ public:
         Row row;
         row.screen = kind;
         row.mode = mode;
+        // The menu's opening is not idle: its logo sequence decodes a picture
+        // a tenth of a second for six seconds, then the walkers' animations
+        // load in the background.
+        if (MainMenu* menu = dynamic_cast<MainMenu*>(top))
+            player.waitUntil([&] {
+                GameApp& app = player.getApp();
+                return menu->getLogo().isNull() && app.isAnimationLoaded("mm_couple.anim") &&
+                       app.isAnimationLoaded("mm_carriage.anim");
+            },
+                             "the menu's logo and loading to end");
         player.setRealTime(true);
         for (const double warm = wallSeconds(); wallSeconds() - warm < WARM_UP_SECONDS;)
             player.frame();
