@@ -218,8 +218,9 @@ TEST_F(ThornTest, PicksSwitchDropAndNeverPairTheDagger)
         for (int32_t kind = 0; kind < ThornBoard::KINDS; ++kind)
             EXPECT_EQ(outlineShown(puzzle, kind), kind == row.selectedKind) << row.what << ", outline " << kind;
         ASSERT_EQ(audio->played.size(), played + (row.sound ? 1 : 0)) << row.what;
-        if (row.sound)
+        if (row.sound) {
             EXPECT_EQ(audio->played.back(), app.getSample(row.sound).get()) << row.what;
+        }
     }
     for (int32_t i = 0; i < ThornBoard::PIECES; ++i)
         EXPECT_TRUE(puzzle->getBoard().isInPlay(i)) << i;
