@@ -34,31 +34,6 @@ private:
     ClockPlatform* m_pClock = nullptr;  // owned by the application
 };
 
-// Watches a playing loop for a game that has stopped: a screen that neither
-// changes nor offers a move. Sounds play in real time however fast the
-// frames run, so a screen waiting for one (a solved scene's sting) is given
-// wall-clock time as well as frames before it counts as stopped.
-class StuckWatch {
-public:
-    // Frames and seconds of wall clock a screen may stand still.
-    enum { STUCK_FRAMES = 3600, STUCK_SECONDS = 15 };
-
-    // Something moved: the count starts again.
-    void moved() { m_nStill = 0; }
-    // One more frame without a move; true once both allowances are spent.
-    bool stillOneMore()
-    {
-        if (m_nStill++ == 0)
-            m_since = std::chrono::steady_clock::now();
-        return m_nStill > STUCK_FRAMES &&
-               std::chrono::steady_clock::now() - m_since >= std::chrono::seconds(STUCK_SECONDS);
-    }
-
-private:
-    int32_t m_nStill = 0;
-    std::chrono::steady_clock::time_point m_since;
-};
-
 // Runs the real DravonikApp on the real packs with a fresh profile in a
 // temporary data folder, frame by frame on a manual clock, and moves it only
 // through platform events: pointer moves, clicks and keys. It reads the modes
@@ -108,6 +83,7 @@ public:
     // The game's own pacing in real time, every frame drawn; else the
     // manual clock.
     void setRealTime(bool realTime);
+    bool isRealTime() const { return m_bRealTime; }
     void waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames = DEFAULT_WAIT);
     GameMode* top() const;
     template <class T>
@@ -170,6 +146,48 @@ private:
     bool m_bRealTime = false;
     double m_fLongestFrameMs = 0.0;
     int32_t m_nTimedFrames = 0;
+};
+
+// Watches a playing loop for a game that has stopped: a screen that neither
+// changes nor offers a move. Sounds play in real time however fast the
+// frames run, so a screen waiting for one (a solved scene's sting) is given
+// wall-clock time as well as frames before it counts as stopped, and spends
+// it at the game's own pace: frames that draw nothing would otherwise run
+// the case clock out within a sting.
+class StuckWatch {
+public:
+    // Frames and seconds of wall clock a screen may stand still.
+    enum { STUCK_FRAMES = 3600, STUCK_SECONDS = 15 };
+
+    explicit StuckWatch(Autoplayer& player) : m_player(player), m_bWasRealTime(player.isRealTime()) {}
+    ~StuckWatch() { m_player.setRealTime(m_bWasRealTime); }
+
+    // Something moved: the count starts again, on the clock it began with.
+    void moved()
+    {
+        if (m_nStill > STUCK_FRAMES)
+            m_player.setRealTime(m_bWasRealTime);
+        m_nStill = 0;
+    }
+    // One more frame without a move; true once both allowances are spent.
+    bool stillOneMore()
+    {
+        if (m_nStill++ == 0)
+            m_since = std::chrono::steady_clock::now();
+        if (m_nStill == STUCK_FRAMES + 1)
+            m_player.setRealTime(true);
+        return m_nStill > STUCK_FRAMES &&
+               std::chrono::steady_clock::now() - m_since >= std::chrono::seconds(STUCK_SECONDS);
+    }
+
+private:
+    StuckWatch(const StuckWatch&) = delete;
+    StuckWatch& operator=(const StuckWatch&) = delete;
+
+    Autoplayer& m_player;
+    bool m_bWasRealTime;
+    int32_t m_nStill = 0;
+    std::chrono::steady_clock::time_point m_since;
 };
 
 #endif

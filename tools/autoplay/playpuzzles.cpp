@@ -106,7 +106,7 @@ void playCompareStep(Autoplayer& player, MainMenu* menu, Screens* screens)
     SceneChoices choices;
     choices.puzzlePutAside = true;
     bool sawScene = false;
-    StuckWatch idle;
+    StuckWatch idle(player);
     GameMode* last = nullptr;
     while (player.top() != menu) {
         GameMode* top = player.top();
@@ -280,7 +280,7 @@ void playPuzzleStep(Autoplayer& player, const std::string& puzzleId, Screens* sc
     SceneChoices choices;
     choices.puzzlePutAside = true;
     bool sawPuzzle = false;
-    StuckWatch idle;
+    StuckWatch idle(player);
     GameMode* last = nullptr;
     while (player.top() != menu) {
         GameMode* top = player.top();

@@ -230,7 +230,7 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
     SceneChoices choices;
     std::string lastPlace;
     GameMode* lastTop = nullptr;
-    StuckWatch still;
+    StuckWatch still(player);
     for (;;) {
         player.frame();
         // A place launched from the map is remembered in the profile.
