@@ -57,9 +57,9 @@ void mergeRects(std::vector<SoftRect>& rects)
         }
         merged.push_back(grown);
         if (merged.size() > MAX_RECTS) {
-            SoftRect all = merged[0];
-            for (const SoftRect& m : merged)
-                all = unite(all, m);
+            // The merged ones lie within the rectangles given: those alone
+            // bound them all.
+            SoftRect all = rects[0];
             for (const SoftRect& m : rects)
                 all = unite(all, m);
             rects.assign(1, all);
