@@ -68,7 +68,11 @@ void crashWith(int how)
         break;
     case 3:
         // A real fault: the kernel's SIGSEGV, not a raised one.
-        *reinterpret_cast<volatile int*>(16) = 1;
+        {
+            // Through a volatile pointer, so the compiler can't see the bad address.
+            volatile int* volatile bad = reinterpret_cast<volatile int*>(16);
+            *bad = 1;
+        }
         break;
     }
 }

@@ -1246,8 +1246,9 @@ TEST_F(GeneratedContent, ThePuzzlesCoverOverTheHintSocketShowsTheCountAndCaption
                 ASSERT_EQ(cover->getPixel(x - 8, y - 493).alpha, 0) << "over the digits at " << x << ", " << y;
     for (int32_t y = 0; y < caption->getHeight(); ++y)
         for (int32_t x = 0; x < caption->getWidth(); ++x)
-            if (caption->getPixel(x, y).alpha > 0)
+            if (caption->getPixel(x, y).alpha > 0) {
                 ASSERT_EQ(cover->getPixel(x, y).alpha, 0) << "over the caption at " << x + 8 << ", " << y + 493;
+            }
     EXPECT_EQ(cover->getPixel(43 - 8, 531 - 493).alpha, 255) << "over the magnifier button";
     caption->unlock();
     cover->unlock();
@@ -1475,10 +1476,12 @@ TEST_F(GeneratedContent, EveryCasesScenesReadThroughTheScenesOwnReader)
             // A puzzle's hint button shows its text; sub-scenes give hints
             // of their own.
             const PuzzleLaunch* row = tag->sPuzzle.isEmpty() ? nullptr : findPuzzleLaunch(tag->sPuzzle.c_str());
-            if (!tag->sPuzzle.isEmpty())
+            if (!tag->sPuzzle.isEmpty()) {
                 EXPECT_TRUE(row) << tag->sPuzzle.c_str() << " has no launcher row";
-            if (row && row->kind == LAUNCH_PUZZLE)
+            }
+            if (row && row->kind == LAUNCH_PUZZLE) {
                 EXPECT_TRUE(s_app->hasString(("HINT_PUZZLE_" + tag->sPuzzle).c_str())) << tag->sPuzzle.c_str();
+            }
             // A suspect the scene implicates says something when clicked in
             // the row, not an empty pop-up.
             for (const TVK::ListNode<Suspect*>* k = tag->lSuspects.getHead(); k; k = k->next) {
@@ -1588,8 +1591,9 @@ TEST_F(GeneratedContent, EverySpeakerOfEverySpeechHasAPortrait)
         EXPECT_FALSE(pages.empty()) << where << ": an empty speech";
         for (const std::string& speaker : pages) {
             EXPECT_FALSE(speaker.empty()) << where << ": a page without its speaker in \"" << speech << "\"";
-            if (!speaker.empty() && speakers.insert(speaker).second)
+            if (!speaker.empty() && speakers.insert(speaker).second) {
                 EXPECT_TRUE(s_app->hasImage((speaker + "PU").c_str())) << where << ": " << speaker << " has no portrait";
+            }
         }
     }
 }

@@ -332,8 +332,9 @@ TEST_F(ActionTest, WipesCutThePictureAsTheirTableSays)
         auto both = [&]() { return shown(s) + (second ? " | " + shown(second) : ""); };
         EXPECT_EQ(both(), c.attached);
         EXPECT_EQ(second && inMode(second), c.split);
-        if (second)
+        if (second) {
             EXPECT_EQ(second->getDepth(), 3);
+        }
         s->updateControllers(0.5f);
         EXPECT_EQ(both(), c.half);
         s->updateControllers(0.5f);
