@@ -31,6 +31,9 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed);
 // architecture of a room preset ("museumhall" is a gallery). Unknown
 // scenes throw ManifestError.
 std::string sceneKind(const std::string& scene);
+// The scene is a room preset (some share their name with their
+// architecture, as "study" and "workshop" do).
+bool sceneIsRoom(const std::string& scene);
 
 // The caption names a place whose kind the scene is not ("the Museum's
 // gallery" over a quay): what is wrong, or "" when the two agree. A caption

@@ -21,8 +21,8 @@ const struct {
     bool onTable;
 } PROPS[] = {
     {"africandrum", 60, false}, {"apothecaryjar", 30, true}, {"apple", 9, true},      {"artbrush", 25, true},
-    {"barrel", 90, false},      {"blackball", 7, true},      {"bluebook", 25, true},  {"bookstack", 30, true},
-    {"bottle", 30, true},       {"bouquet", 40, true},       {"brasspadlock", 9, true}, {"broom", 140, false},
+    {"blackball", 7, true},      {"bluebook", 25, true},  {"bookstack", 30, true},
+    {"bottle", 30, true},       {"bouquet", 40, true},       {"brasspadlock", 9, true}, {"broom", 125, false},
     {"bust", 55, true},         {"candle", 20, true},        {"candlestick", 35, true}, {"carriageclock", 20, true},
     {"chain", 40, true},        {"chessqueen", 10, true},    {"churchcandle", 55, true}, {"cigarbox", 25, true},
     {"cog", 14, true},          {"coins", 10, true},         {"corkscrew", 12, true},   {"cottageloaf", 25, true},
@@ -31,7 +31,7 @@ const struct {
     {"explorerhat", 35, true},  {"eyemask", 18, true},       {"feather", 30, true},     {"fish", 40, true},
     {"gamecounters", 25, true}, {"gearwheel", 30, true},   {"gingerjar", 35, true},    {"glassfloat", 30, true},
     {"greasepaint", 12, true},  {"hammer", 30, true},        {"handbell", 22, false},   {"hurricanelamp", 35, false},
-    {"inkpot", 9, true},        {"keyring", 12, true},       {"ledger", 35, true},      {"lens", 15, true},
+    {"inkpot", 9, true},        {"keyring", 15, true},       {"ledger", 35, true},      {"lens", 15, true},
     {"letter", 25, true},       {"magnifier", 25, true},     {"magnolia", 40, true},    {"mantelclock", 30, true},
     {"metronome", 22, true},    {"moneybag", 30, true},      {"mortar", 15, true},      {"musicscore", 32, true},
     {"notebook", 20, true},     {"openbook", 30, true},      {"openlock", 10, true},    {"owl", 40, true},
@@ -101,9 +101,11 @@ const struct {
     {"workshop", "workshop"},
     {"bench", "workshop"},
     {"market", "street,bakery"},
+    {"tent", "theatre,street"},
     {"tower", "clocktower"},
 };
 
+// The scenes that are not rooms: views out of doors and the brick vault.
 const char* const OUTDOORS[] = {"harbour", "alley", "street", "townhall", "stage", "clocktower", "cellar"};
 
 std::string lower(std::string s)
@@ -127,6 +129,12 @@ bool namesWord(const std::string& text, const std::string& word)
 }
 
 }  // namespace
+
+bool sceneIsRoom(const std::string& scene)
+{
+    return std::find_if(std::begin(OUTDOORS), std::end(OUTDOORS), [&](const char* s) { return scene == s; }) ==
+           std::end(OUTDOORS);
+}
 
 std::string sceneKind(const std::string& scene)
 {

@@ -377,11 +377,13 @@ void drawVault(cairo_t* cr, double w, double floorY, uint64_t seed)
 // A figure laid on its back along the floor, head to the left.
 Canvas laidDown(const Canvas& figure)
 {
-    Canvas out(figure.height(), figure.width());
+    int bx = 0, by = 0, bw = figure.width(), bh = figure.height();
+    figure.opaqueBounds(8, &bx, &by, &bw, &bh);
+    Canvas out(bh, bw);
     cairo_t* cr = out.cr();
-    cairo_translate(cr, 0, figure.width());
+    cairo_translate(cr, 0, bw);
     cairo_rotate(cr, -M_PI / 2);
-    cairo_set_source_surface(cr, figure.surface(), 0, 0);
+    cairo_set_source_surface(cr, figure.surface(), -bx, -by);
     cairo_paint(cr);
     return out;
 }
@@ -418,6 +420,9 @@ void liftDark(Canvas& item)
     });
 }
 
+// The darkest a prop may be, on the picture, against a dark ground.
+const double DARKEST_ON_DARK = 0.22;
+
 // A small round table on a turned pedestal, 72 cm high and 60 across.
 Canvas sideTable()
 {
@@ -426,9 +431,9 @@ Canvas sideTable()
     cairo_t* cr = out.cr();
     const double cx = out.width() / 2.0;
     cairo_pattern_t* wood = cairo_pattern_create_linear(cx - top / 2, 0, cx + top / 2, 0);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.22, 0.12, 0.06);
-    cairo_pattern_add_color_stop_rgb(wood, 0.4, 0.5, 0.3, 0.16);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.2, 0.11, 0.05);
+    cairo_pattern_add_color_stop_rgb(wood, 0, 0.3, 0.18, 0.09);
+    cairo_pattern_add_color_stop_rgb(wood, 0.4, 0.62, 0.42, 0.24);
+    cairo_pattern_add_color_stop_rgb(wood, 1, 0.28, 0.16, 0.08);
     // Tripod feet, pedestal, then the top with its lit edge.
     cairo_move_to(cr, cx - 44, h);
     cairo_curve_to(cr, cx - 30, h - 6, cx - 10, h - 16, cx - 7, h - 34);
@@ -465,29 +470,49 @@ Canvas onStand(const Canvas& prop, const Canvas& stand)
     return out;
 }
 
+// Where a room's floor meets its wall on the picture, a little above the
+// feet.
+const double ROOM_FLOOR_ON_PICTURE = 424;
+
 // A room of the searched places behind the people: the preset's empty room,
 // lit as in its scene, cut to the picture about the wall and the floor's
 // back so that feet stand just before the wall. Each preset is painted
 // once per run and shared by the panels that show it.
-Canvas roomBackdrop(const std::string& preset)
+Canvas roomBackdrop(const std::string& preset, Rgba* floor)
 {
+    struct Painted {
+        Canvas room;
+        Rgba floor;
+    };
     static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<Canvas>> painted;
-    std::shared_ptr<Canvas> room;
+    static std::map<std::string, std::shared_ptr<Painted>> painted;
+    std::shared_ptr<Painted> done;
     {
         std::lock_guard<std::mutex> guard(lock);
-        room = painted[preset];
+        done = painted[preset];
     }
-    if (!room) {
-        room = std::make_shared<Canvas>(paintRoom(preset, Rng::seedOf(preset)));
-        lightRoom(*room);
+    if (!done) {
+        done = std::make_shared<Painted>(Painted{paintRoom(preset, Rng::seedOf(preset)), Rgba()});
+        lightRoom(done->room);
+        // The floor's colour: the mean of the strip just before the wall.
+        double sum[3] = {0, 0, 0};
+        int count = 0;
+        done->room.forEachPixel([&](int, int y, uint32_t& p) {
+            if (y < FLOOR_Y + 6 || y >= FLOOR_Y + 40)
+                return;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += (p >> (16 - 8 * c)) & 0xff;
+            ++count;
+        });
+        done->floor = Rgba{sum[0] / count / 255, sum[1] / count / 255, sum[2] / count / 255, 1};
         std::lock_guard<std::mutex> guard(lock);
-        painted[preset] = room;
+        painted[preset] = done;
     }
-    // The room's floor line lands a little above the feet.
-    const double scale = 0.8, top = FLOOR_Y - 424 / scale;
+    *floor = done->floor;
+    const Canvas& room = done->room;
+    const double scale = 0.8, top = FLOOR_Y - ROOM_FLOOR_ON_PICTURE / scale;
     Canvas out(800, 600);
-    out.draw(*room, -(ROOM_W * scale - 800) / 2, -top * scale, scale);
+    out.draw(room, -(ROOM_W * scale - 800) / 2, -top * scale, scale);
     return out;
 }
 
@@ -512,10 +537,12 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
     Rng rng(seed);
     Noise noise(seed ^ 7);
     const bool night = scene == "harbour" || scene == "alley" || scene == "cellar";
-    const bool room = kind != scene;
+    const bool room = sceneIsRoom(scene);
     const bool inside = room || scene == "cellar";
-    // The ground starts higher than the feet, so that people stand on it.
-    const double groundY = 400;
+    // The ground starts higher than the feet, so that people stand on it; a
+    // room's floor starts where its wall meets it.
+    const double groundY = room ? ROOM_FLOOR_ON_PICTURE : 400;
+    Rgba roomFloor = rgb(0);
     Canvas out = makeTexture(w, h, [&](double x, double y) {
         const double t = y / h;
         Rgba top = night ? rgb(0x141a30) : rgb(0x5a6a8a), low = night ? rgb(0x3a3048) : rgb(0xe0b080);
@@ -523,7 +550,7 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
     });
     cairo_t* cr = out.cr();
     if (room) {
-        out.draw(roomBackdrop(scene), 0, 0);
+        out.draw(roomBackdrop(scene, &roomFloor), 0, 0);
     } else if (inside) {
         drawVault(cr, w, groundY, seed ^ 11);
     } else {
@@ -581,12 +608,16 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
     // The ground the people stand on: quay planks, boards, flagstones or
     // cobbles.
     const int groundH = h - static_cast<int>(groundY);
-    const bool wooden = scene == "harbour" || scene == "townhall" || scene == "stage";
-    if (room) {
-        // The room's own floor.
-    } else if (wooden) {
-        const Rgba wood = scene == "harbour" ? rgb(0x4a3422) : scene == "townhall" ? rgb(0x6a3a1c)
-                                                                                 : rgb(0x5a4028);
+    // A room's own floor gives way, below the wall, to boards or flags of
+    // its colour, so that the desk or counter in front of the searched room
+    // does not stand under the people's feet.
+    const bool stoneRoom = kind == "cellar" || kind == "vestry" || kind == "gallery" || kind == "bakery";
+    const bool wooden = room ? !stoneRoom : scene == "harbour" || scene == "townhall" || scene == "stage";
+    if (wooden) {
+        const Rgba wood = room                ? roomFloor
+                          : scene == "harbour" ? rgb(0x4a3422)
+                          : scene == "townhall" ? rgb(0x6a3a1c)
+                                                : rgb(0x5a4028);
         Canvas ground = woodTexture(w, groundH, seed ^ 21, wood, false);
         cairo_rectangle(cr, 0, groundY, w, groundH);
         fillWithTexture(cr, ground, 0, groundY);
@@ -597,14 +628,15 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
         cairo_rectangle(cr, 0, groundY, w, groundH);
         cairo_set_source_rgb(cr, 0.12, 0.11, 0.13);
         cairo_fill(cr);
-        const double scale = scene == "cellar" ? 2.6 : 1.0;
+        const bool flags = inside;
+        const double scale = flags ? 2.6 : 1.0;
         int row = 0;
         for (double y = groundY; y < h; ++row) {
-            const double rh = (6 + (y - groundY) * 0.1) * scale, sw = rh * (scene == "cellar" ? 1.8 : 1.5);
+            const double rh = (6 + (y - groundY) * 0.1) * scale, sw = rh * (flags ? 1.8 : 1.5);
             for (double x = -sw * (row % 2 ? 0.5 : 0.0); x < w; x += sw) {
                 const double v = 0.7 + 0.4 * noise.at(x * 0.37 + row * 3.1, row * 1.7);
-                const Rgba stone = shade(rgb(scene == "cellar" ? 0x5a524a : 0x5a5662), v);
-                roundedRect(cr, x + 1, y + 1, sw - 2, rh - 2, rh * (scene == "cellar" ? 0.15 : 0.4));
+                const Rgba stone = shade(room ? roomFloor : rgb(flags ? 0x5a524a : 0x5a5662), v);
+                roundedRect(cr, x + 1, y + 1, sw - 2, rh - 2, rh * (flags ? 0.15 : 0.4));
                 cairo_pattern_t* lit = cairo_pattern_create_linear(0, y, 0, y + rh);
                 const Rgba top = shade(stone, 1.2);
                 cairo_pattern_add_color_stop_rgb(lit, 0, top.r, top.g, top.b);
@@ -751,25 +783,34 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
             if (!job.art->inPeriod(art[i]))
                 throw ManifestError("storyboard clip art \"" + art[i] + "\" does not fit the game's period");
             size = propSize(*job.art, art[i]);
-            const double px = size.cm * PX_PER_CM;
+            // The smallest things (a ring, a die) would shrink to a few
+            // pixels: they keep a size the eye finds.
+            const double px = std::max(size.cm * PX_PER_CM, 26.0);
             item = job.art->render(art[i], px, px);
-            // Line art drawn black (keys, ironwork) would sink into a night
-            // or a dark table top: it is drawn light, in pale brass.
-            if (meanLightness(item) < 0.3)
-                liftDark(item);
         }
+        // Small things rest at hand height, on a side table indoors and on a
+        // crate out of doors, so that they keep their size and still read.
+        Canvas stand(1, 1);
+        if (size.onTable) {
+            stand = inside || scene == "stage" ? sideTable() : job.art->render("crate", 60 * PX_PER_CM, 60 * PX_PER_CM);
+            colourGrade(stand, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
+        }
+        // What a prop is seen against: its stand, or the ground of the night,
+        // a room or the dusk.
+        const double behind = size.onTable ? meanLightness(stand) : night || inside ? 0.15 : 0.3;
+        // Line art drawn black (keys, ironwork) would sink into a dark ground:
+        // it is drawn light, in pale brass.
+        if (!person && behind < 0.4 && meanLightness(item) < 0.3)
+            liftDark(item);
         // People keep more of their colours, so that each stays recognisable.
         if (person)
             colourGrade(item, 0.9, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.22, night ? 0.85 : 1.0);
         else
             colourGrade(item, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
-        // Small things rest at hand height, on a side table indoors and on a
-        // crate out of doors, so that they keep their size and still read.
-        if (size.onTable) {
-            Canvas stand = inside || scene == "stage" ? sideTable() : job.art->render("crate", 60 * PX_PER_CM, 60 * PX_PER_CM);
-            colourGrade(stand, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
+        if (!person && behind < 0.4 && meanLightness(item) < DARKEST_ON_DARK)
+            throw ManifestError("storyboard clip art \"" + art[i] + "\" would sink into the dark behind it");
+        if (size.onTable)
             item = onStand(item, stand);
-        }
         items.push_back(withShadow(item, 8, 0.55, 6, 6, 10));
         isPerson.push_back(person);
         margins.push_back(10);
