@@ -2,8 +2,10 @@
 //
 //   contentgen pack NAME CONTENT_DIR OUT_DIR   one pack's files into OUT_DIR
 //   contentgen sheet PACK_DIR OUT_DIR          contact sheets of its pictures
-//   contentgen cutscenes CONTENT_DIR OUT_DIR   every cut-scene panel beside
-//                                              its caption
+//   contentgen cutscenes CONTENT_DIR OUT_DIR [MOVIE]
+//                                              every cut-scene panel beside
+//                                              its caption, or one movie's
+//                                              panels at full size
 //
 // For a pack, every file of CONTENT_DIR/NAME is either a manifest (".pics",
 // ".sounds", ".fonts", ".movies": one painter per line, named by the line's
@@ -239,7 +241,7 @@ int usage()
             "usage: contentgen pack NAME CONTENT_DIR OUT_DIR\n"
             "       contentgen sheet PACK_DIR OUT_DIR\n"
             "       contentgen rooms CONTENT_DIR WORK_DIR OUT_DIR\n"
-            "       contentgen cutscenes CONTENT_DIR OUT_DIR\n");
+            "       contentgen cutscenes CONTENT_DIR OUT_DIR [MOVIE]\n");
     return 2;
 }
 
@@ -254,8 +256,8 @@ int main(int argc, char** argv)
             return drawContactSheets(argv[2], argv[3]);
         if (argc == 5 && std::string(argv[1]) == "rooms")
             return drawRoomSheets(argv[2], argv[3], argv[4]);
-        if (argc == 4 && std::string(argv[1]) == "cutscenes")
-            return drawCutsceneSheets(argv[2], argv[3]);
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "cutscenes")
+            return drawCutsceneSheets(argv[2], argv[3], argc == 5 ? argv[4] : "");
         return usage();
     } catch (const std::exception& e) {
         fprintf(stderr, "contentgen: %s\n", e.what());

@@ -56,7 +56,8 @@ PropSize propSize(const Catalogue& art, const std::string& name);
 const double FIGURE_PX = 340, PX_PER_CM = FIGURE_PX / 175.0;
 
 // Every panel of CONTENT_DIR's movies beside its caption, on sheets
-// "cutscenes-NN.png" in OUT_DIR.
-int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir);
+// "cutscenes-NN.png" in OUT_DIR; given a MOVIE, that movie's panels at full
+// size, "MOVIE-N.png".
+int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir, const std::string& movie = "");
 
 #endif

@@ -13,7 +13,7 @@ namespace {
 
 // The real size of each prop the movies show (the larger of its height and
 // width, in centimetres, a little generous for the smallest so that they
-// read), and whether it rests on a side table (or, outdoors, a crate)
+// read), and whether it rests on a side table (or, outdoors, a chest)
 // rather than on the ground.
 const struct {
     const char* name;
@@ -31,7 +31,7 @@ const struct {
     {"explorerhat", 35, true},  {"eyemask", 18, true},       {"feather", 30, true},     {"fish", 40, true},
     {"gamecounters", 25, true}, {"gearwheel", 30, true},   {"gingerjar", 35, true},    {"glassfloat", 30, true},
     {"greasepaint", 12, true},  {"hammer", 30, true},        {"handbell", 22, false},   {"hurricanelamp", 35, false},
-    {"inkpot", 9, true},        {"keyring", 15, true},       {"ledger", 35, true},      {"lens", 15, true},
+    {"inkpot", 9, true},        {"keyring", 20, true},       {"ledger", 35, true},      {"lens", 15, true},
     {"letter", 25, true},       {"magnifier", 25, true},     {"magnolia", 40, true},    {"mantelclock", 30, true},
     {"metronome", 22, true},    {"moneybag", 30, true},      {"mortar", 15, true},      {"musicscore", 32, true},
     {"notebook", 20, true},     {"openbook", 30, true},      {"openlock", 10, true},    {"owl", 40, true},

@@ -26,7 +26,7 @@ struct Cell {
 
 }  // namespace
 
-int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir)
+int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir, const std::string& movie)
 {
     Catalogue catalogue;
     catalogue.load((fs::path(contentDir) / "clipart.txt").string());
@@ -40,9 +40,20 @@ int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir)
     std::vector<Cell> cells;
     for (const fs::path& file : files)
         for (const Entry& e : readManifest(file.string())) {
-            if (e.kind != "movie")
+            if (e.kind != "movie" || (!movie.empty() && e.name != movie))
                 continue;
             const std::vector<StoryPanel> panels = moviePanels(e);
+            if (!movie.empty()) {
+                // One movie's panels at their full size.
+                fs::create_directories(outDir);
+                for (size_t i = 0; i < panels.size(); ++i) {
+                    const Canvas picture = storyboard(job, panels[i], Rng::seedOf(e.name + panels[i].text));
+                    const std::vector<uint8_t> bytes = encodePngBytes(picture);
+                    std::ofstream out(outDir + "/" + e.name + "-" + std::to_string(i + 1) + ".png", std::ios::binary);
+                    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                }
+                return 0;
+            }
             for (size_t i = 0; i < panels.size(); ++i)
                 cells.push_back({e.name + " " + std::to_string(i + 1) + "/" + std::to_string(panels.size()) + "  [" +
                                      panels[i].scene + "]",
@@ -90,6 +101,8 @@ int drawCutsceneSheets(const std::string& contentDir, const std::string& outDir)
         std::ofstream out(outDir + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    if (!movie.empty())
+        throw std::runtime_error("no movie \"" + movie + "\" under " + contentDir + "/cutscenes");
     printf("cutscenes: %zu panels on %d sheets, %d refused\n", cells.size(), sheets, faults);
     return faults ? 1 : 0;
 }

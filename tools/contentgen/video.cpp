@@ -414,7 +414,7 @@ void liftDark(Canvas& item)
         if (a <= 0)
             return;
         const double l = (0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff)) / (255.0 * a);
-        const double k = 0.62 + 0.38 * std::min(1.0, l);
+        const double k = 0.85 + 0.15 * std::min(1.0, l);
         const auto ch = [&](double c) { return static_cast<uint32_t>(std::lround(255 * std::min(1.0, c * k) * a)); };
         p = (p & 0xff000000u) | (ch(brass.r) << 16) | (ch(brass.g) << 8) | ch(brass.b);
     });
@@ -455,6 +455,41 @@ Canvas sideTable()
     cairo_rectangle(cr, cx - top / 2 + 3, 1, top - 6, 3);
     cairo_set_source_rgba(cr, 0.9, 0.7, 0.45, 0.35);
     cairo_fill(cr);
+    return out;
+}
+
+// A plain chest of boards, 60 cm across and 45 high, for small things out
+// of doors.
+Canvas woodenChest()
+{
+    const double w = 60 * PX_PER_CM, h = 45 * PX_PER_CM;
+    Canvas out(static_cast<int>(w) + 2, static_cast<int>(h) + 2);
+    cairo_t* cr = out.cr();
+    cairo_rectangle(cr, 1, 1, w, h);
+    cairo_set_source_rgb(cr, 0.62, 0.46, 0.28);
+    cairo_fill(cr);
+    // Boards, their joints darker, the top edge lit.
+    cairo_set_source_rgba(cr, 0.25, 0.15, 0.07, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 1; k < 4; ++k) {
+        cairo_move_to(cr, 1, 1 + h * k / 4);
+        cairo_line_to(cr, 1 + w, 1 + h * k / 4);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 5);
+    for (double x : {4.0, w - 2}) {
+        cairo_move_to(cr, x, 1);
+        cairo_line_to(cr, x, 1 + h);
+    }
+    cairo_set_source_rgb(cr, 0.4, 0.27, 0.14);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 1, 1, w, 3);
+    cairo_set_source_rgba(cr, 1, 0.9, 0.7, 0.4);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 1, 1, w, h);
+    cairo_set_source_rgb(cr, 0.22, 0.13, 0.06);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
     return out;
 }
 
@@ -789,15 +824,15 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
             item = job.art->render(art[i], px, px);
         }
         // Small things rest at hand height, on a side table indoors and on a
-        // crate out of doors, so that they keep their size and still read.
+        // chest out of doors, so that they keep their size and still read.
         Canvas stand(1, 1);
         if (size.onTable) {
-            stand = inside || scene == "stage" ? sideTable() : job.art->render("crate", 60 * PX_PER_CM, 60 * PX_PER_CM);
+            stand = inside || scene == "stage" ? sideTable() : woodenChest();
             colourGrade(stand, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
         }
-        // What a prop is seen against: its stand, or the ground of the night,
-        // a room or the dusk.
-        const double behind = size.onTable ? meanLightness(stand) : night || inside ? 0.15 : 0.3;
+        // What a prop is seen against: the night, a room's shadows or the
+        // dusk (on a stand it rises above the stand's top into them).
+        const double behind = night || inside ? 0.15 : 0.3;
         // Line art drawn black (keys, ironwork) would sink into a dark ground:
         // it is drawn light, in pale brass.
         if (!person && behind < 0.4 && meanLightness(item) < 0.3)
@@ -811,7 +846,8 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
             throw ManifestError("storyboard clip art \"" + art[i] + "\" would sink into the dark behind it");
         if (size.onTable)
             item = onStand(item, stand);
-        items.push_back(withShadow(item, 8, 0.55, 6, 6, 10));
+        // A prop's shadow stays short, so that it does not swallow thin lines.
+        items.push_back(person ? withShadow(item, 8, 0.55, 6, 6, 10) : withShadow(item, 4, 0.4, 3, 3, 10));
         isPerson.push_back(person);
         margins.push_back(10);
     }
