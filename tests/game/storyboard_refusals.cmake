@@ -4,8 +4,8 @@
 # people and props than one picture holds on screen, a person of no known
 # role or wearing no known hat, a drawing out of the game's period or kept
 # out of the cut-scenes, a prop of no known size or bigger than its size
-# class lets it be beside a figure, and a caption naming a place the
-# backdrop is not.
+# class lets it be beside a figure, a caption naming a place the backdrop
+# is not, and a caption saying someone lies senseless over people standing.
 # Each case: the panels of one movie ("~" between two panels), expected
 # message.
 set(cases
@@ -34,7 +34,9 @@ set(cases
   "cellar|@inspector+feather|Behind the organ pipes."
   "bad.movies line 1 .*panel 1: the caption names \"organ\" but the scene \"cellar\" is a cellar, not one of vestry"
   "manorparlour|@inspector+feather|Up in the attic."
-  "bad.movies line 1 .*panel 1: the caption names \"attic\" but the scene \"manorparlour\" is a salon, not one of workshop")
+  "bad.movies line 1 .*panel 1: the caption names \"attic\" but the scene \"manorparlour\" is a salon, not one of workshop"
+  "street|@watchman+@inspector|The watchman lies senseless."
+  "bad.movies line 1 .*panel 1: the caption says someone lies \\(\"senseless\"\\) but nobody in the picture is /lying")
 set(CATALOGUE "art eraser svg=office/eraser.svg size=small tags=desk period=modern
 art feather svg=office/feather.svg size=small tags=desk period=victorian
 art newspaper svg=education/newspaper_nicu_buculei_01.svg size=small tags=paper period=victorian

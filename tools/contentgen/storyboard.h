@@ -40,6 +40,10 @@ bool sceneIsRoom(const std::string& scene);
 // that names no place agrees with every scene.
 std::string placeMismatch(const std::string& caption, const std::string& scene);
 
+// The caption says someone lies senseless, asleep, bound or dead, and no
+// person of ART is "/lying": what is wrong, or "".
+std::string poseMismatch(const std::string& caption, const std::vector<std::string>& art);
+
 // How a prop stands in a picture: its real size (the larger of its height
 // and width, in centimetres), whether it rests on a side table, and the
 // figure-relative ceiling of its catalogue size class.

@@ -106,6 +106,10 @@ const struct {
 };
 
 // The scenes that are not rooms: views out of doors and the brick vault.
+// Words of a caption that say someone lies (senseless, asleep, bound or
+// dead): the picture then shows a person "/lying".
+const char* const LYING[] = {"senseless", "sleeps like", "asleep", "unconscious", "in bed", "bound but", "dead beside"};
+
 const char* const OUTDOORS[] = {"harbour", "alley", "street", "townhall", "stage", "clocktower", "cellar"};
 
 std::string lower(std::string s)
@@ -166,6 +170,20 @@ std::string placeMismatch(const std::string& caption, const std::string& scene)
     if (named.empty())
         return "";
     return "the caption names " + named + " but the scene \"" + scene + "\" is a " + kind + ", not one of " + wanted;
+}
+
+std::string poseMismatch(const std::string& caption, const std::vector<std::string>& art)
+{
+    const std::string text = lower(caption);
+    for (const char* words : LYING) {
+        if (text.find(words) == std::string::npos)
+            continue;
+        for (const std::string& a : art)
+            if (!a.empty() && a[0] == '@' && a.size() > 6 && a.compare(a.size() - 6, 6, "/lying") == 0)
+                return "";
+        return std::string("the caption says someone lies (\"") + words + "\") but nobody in the picture is /lying";
+    }
+    return "";
 }
 
 PropSize propSize(const Catalogue& art, const std::string& name)

@@ -566,9 +566,9 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
     const std::vector<std::string>& art = panel.art;
     const int w = 800, h = 600;
     const std::string kind = sceneKind(scene);
-    const std::string mismatch = placeMismatch(panel.caption, scene);
-    if (!mismatch.empty())
-        throw ManifestError(mismatch);
+    for (const std::string& mismatch : {placeMismatch(panel.caption, scene), poseMismatch(panel.caption, art)})
+        if (!mismatch.empty())
+            throw ManifestError(mismatch);
     Rng rng(seed);
     Noise noise(seed ^ 7);
     const bool night = scene == "harbour" || scene == "alley" || scene == "cellar";
