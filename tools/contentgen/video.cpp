@@ -578,7 +578,8 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
     // room's floor starts where its wall meets it.
     const double groundY = room ? ROOM_FLOOR_ON_PICTURE : 400;
     Rgba roomFloor = rgb(0);
-    Canvas out = makeTexture(w, h, [&](double x, double y) {
+    // The sky, which a room covers whole.
+    Canvas out = room ? Canvas(w, h) : makeTexture(w, h, [&](double x, double y) {
         const double t = y / h;
         Rgba top = night ? rgb(0x141a30) : rgb(0x5a6a8a), low = night ? rgb(0x3a3048) : rgb(0xe0b080);
         return shade(mixColour(top, low, t), 0.9 + 0.2 * noise.fbm(x / 120.0, y / 60.0, 4));
