@@ -22,7 +22,7 @@ const struct {
 } PROPS[] = {
     {"africandrum", 60, false}, {"apothecaryjar", 30, true}, {"apple", 9, true},      {"artbrush", 25, true},
     {"blackball", 7, true},      {"bluebook", 25, true},  {"bookstack", 30, true},
-    {"bottle", 30, true},       {"bouquet", 40, true},       {"brasspadlock", 9, true}, {"broom", 125, false},
+    {"bottle", 30, true},       {"bouquet", 40, true},       {"brasspadlock", 9, true}, {"broom", 110, false},
     {"bust", 55, true},         {"candle", 20, true},        {"candlestick", 35, true}, {"carriageclock", 20, true},
     {"chain", 40, true},        {"chessqueen", 10, true},    {"churchcandle", 55, true}, {"cigarbox", 25, true},
     {"cog", 14, true},          {"coins", 10, true},         {"corkscrew", 12, true},   {"cottageloaf", 25, true},

@@ -835,8 +835,9 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
         // dusk (on a stand it rises above the stand's top into them).
         const double behind = night || inside ? 0.15 : 0.3;
         // Line art drawn black (keys, ironwork) would sink into a dark ground:
-        // it is drawn light, in pale brass.
-        if (!person && behind < 0.4 && meanLightness(item) < 0.3)
+        // it is drawn light, in pale brass with a dark edge.
+        const bool lifted = !person && behind < 0.4 && meanLightness(item) < 0.3;
+        if (lifted)
             liftDark(item);
         // People keep more of their colours, so that each stays recognisable.
         if (person)
@@ -845,6 +846,10 @@ Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
             colourGrade(item, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
         if (!person && behind < 0.4 && meanLightness(item) < DARKEST_ON_DARK)
             throw ManifestError("storyboard clip art \"" + art[i] + "\" would sink into the dark behind it");
+        // A thin dark edge keeps the light lines apart from a pale wall or
+        // plinth behind them too.
+        if (lifted)
+            item = withGlow(withGlow(item, rgb(0x1a120a), 1, 1.0, 2), rgb(0x1a120a), 1, 1.0, 1);
         if (size.onTable)
             item = onStand(item, stand);
         // A prop's shadow stays short, so that it does not swallow thin lines.
