@@ -79,6 +79,11 @@ bool Catalogue::inPeriod(const std::string& name) const
     return entry(name).str("period") == "victorian";
 }
 
+std::string Catalogue::sizeClass(const std::string& name) const
+{
+    return entry(name).str("size");
+}
+
 const std::string& Catalogue::fileOf(const std::string& name) const
 {
     entry(name);

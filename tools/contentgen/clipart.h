@@ -27,6 +27,8 @@ public:
     bool has(const std::string& name) const { return m_art.count(name) != 0; }
     // The drawing fits the game's Victorian city; unknown names throw.
     bool inPeriod(const std::string& name) const;
+    // "small", "medium" or "large"; unknown names throw.
+    std::string sizeClass(const std::string& name) const;
     // The drawing fitted inside maxW x maxH (aspect kept), on a canvas of
     // exactly the fitted size. Unknown names throw ManifestError.
     Canvas render(const std::string& name, double maxW, double maxH) const;

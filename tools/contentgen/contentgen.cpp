@@ -2,6 +2,10 @@
 //
 //   contentgen pack NAME CONTENT_DIR OUT_DIR   one pack's files into OUT_DIR
 //   contentgen sheet PACK_DIR OUT_DIR          contact sheets of its pictures
+//   contentgen cutscenes CONTENT_DIR OUT_DIR [MOVIE]
+//                                              every cut-scene panel beside
+//                                              its caption, or one movie's
+//                                              panels at full size
 //
 // For a pack, every file of CONTENT_DIR/NAME is either a manifest (".pics",
 // ".sounds", ".fonts", ".movies": one painter per line, named by the line's
@@ -10,6 +14,7 @@
 // is (themes, scripts, string tables). OUT_DIR is emptied first, so a name
 // dropped from a manifest leaves the pack.
 #include "contactsheet.h"
+#include "storyboard.h"
 #include "output.h"
 #include "text.h"
 
@@ -235,7 +240,8 @@ int usage()
     fprintf(stderr,
             "usage: contentgen pack NAME CONTENT_DIR OUT_DIR\n"
             "       contentgen sheet PACK_DIR OUT_DIR\n"
-            "       contentgen rooms CONTENT_DIR WORK_DIR OUT_DIR\n");
+            "       contentgen rooms CONTENT_DIR WORK_DIR OUT_DIR\n"
+            "       contentgen cutscenes CONTENT_DIR OUT_DIR [MOVIE]\n");
     return 2;
 }
 
@@ -250,6 +256,8 @@ int main(int argc, char** argv)
             return drawContactSheets(argv[2], argv[3]);
         if (argc == 5 && std::string(argv[1]) == "rooms")
             return drawRoomSheets(argv[2], argv[3], argv[4]);
+        if ((argc == 4 || argc == 5) && std::string(argv[1]) == "cutscenes")
+            return drawCutsceneSheets(argv[2], argv[3], argc == 5 ? argv[4] : "");
         return usage();
     } catch (const std::exception& e) {
         fprintf(stderr, "contentgen: %s\n", e.what());

@@ -9,13 +9,16 @@
 //                                                 ART of @ROLE[:NAME[:HAT]]
 //                                                 is a person)
 //
-// SCENE is harbour, alley, street, townhall, stage, clocktower, or one of
-// the interiors parlour and cellar.
+// SCENE is harbour, alley, street, townhall, stage, clocktower, the brick
+// vault cellar, or a room preset of the searched rooms (roomart.cpp), whose
+// empty room stands behind the people.
 #include "moviewriter.h"
 #include "output.h"
 #include "paint.h"
 #include "sound.h"
 #include "figureart.h"
+#include "storyboard.h"
+#include "room.h"
 #include "widgets.h"
 
 #include "tvk2/memstream.h"
@@ -23,6 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -310,147 +316,239 @@ std::vector<std::string> split(const std::string& text, char sep)
     return parts;
 }
 
-// The interiors' backdrop, over the whole picture above the floor: a
-// parlour's papered wall with its panelling, window and picture, or a
-// cellar's brick vault lit by a grating.
-void drawInterior(cairo_t* cr, const std::string& scene, double w, double floorY, uint64_t seed)
+// The brick vault's backdrop, over the whole picture above the floor:
+// arches lit by a grating and a lantern (crypts and wine cellars).
+void drawVault(cairo_t* cr, double w, double floorY, uint64_t seed)
 {
     Rng rng(seed);
-    if (scene == "parlour") {
-        const int papers[] = {0x6a4a3a, 0x3e5a48, 0x6a3a40, 0x4a4a66, 0x6a5a3a};
-        const Rgba tone = rgb(papers[rng.between(0, 4)]);
-        Canvas paper = makeTexture(static_cast<int>(w), static_cast<int>(floorY), [&](double x, double) {
-            const double stripe = std::fmod(x, 48.0) < 24 ? 1.0 : 0.9;
-            return shade(tone, stripe);
-        });
-        cairo_rectangle(cr, 0, 0, w, floorY);
-        fillWithTexture(cr, paper, 0, 0);
-        cairo_new_path(cr);
-        // Sprigs on the paper.
-        for (double y = 30; y < floorY - 120; y += 60)
-            for (double x = 12 + std::fmod(y, 120.0) / 5; x < w; x += 48) {
-                cairo_arc(cr, x, y, 3, 0, 2 * M_PI);
-                cairo_set_source_rgba(cr, 0.85, 0.65, 0.4, 0.25);
-                cairo_fill(cr);
-            }
-        // Panelled wainscot and its rail.
-        Canvas panel = woodTexture(static_cast<int>(w), 110, seed ^ 5, rgb(0x4a2c1a), true);
-        cairo_rectangle(cr, 0, floorY - 110, w, 110);
-        fillWithTexture(cr, panel, 0, floorY - 110);
-        cairo_new_path(cr);
-        for (double x = 20; x + 90 < w; x += 110) {
-            cairo_rectangle(cr, x, floorY - 96, 90, 80);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-            cairo_set_line_width(cr, 4);
-            cairo_stroke(cr);
-        }
-        cairo_rectangle(cr, 0, floorY - 116, w, 8);
-        cairo_set_source_rgb(cr, 0.32, 0.18, 0.1);
-        cairo_fill(cr);
-        // A tall window with its curtains on one side, a framed picture on
-        // the other.
-        const bool windowLeft = rng.chance(0.5);
-        const double wx = windowLeft ? 90 : w - 250, px = windowLeft ? w - 260 : 110;
-        cairo_rectangle(cr, wx, 60, 160, 220);
-        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 60, 0, 280);
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.3, 0.36, 0.5);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.66, 0.45);
-        cairo_set_source(cr, sky);
-        cairo_fill(cr);
-        cairo_pattern_destroy(sky);
-        cairo_set_source_rgb(cr, 0.25, 0.15, 0.08);
-        cairo_set_line_width(cr, 5);
-        cairo_rectangle(cr, wx, 60, 160, 220);
-        cairo_move_to(cr, wx + 80, 60);
-        cairo_line_to(cr, wx + 80, 280);
-        cairo_move_to(cr, wx, 150);
-        cairo_line_to(cr, wx + 160, 150);
-        cairo_stroke(cr);
-        for (int side = 0; side < 2; ++side) {
-            const double cxs = side ? wx + 150 : wx - 30;
-            cairo_move_to(cr, cxs, 40);
-            cairo_line_to(cr, cxs + 40, 40);
-            cairo_curve_to(cr, cxs + 30, 140, cxs + 44, 220, cxs + 36, 300);
-            cairo_line_to(cr, cxs + 4, 300);
-            cairo_curve_to(cr, cxs - 4, 200, cxs + 10, 120, cxs, 40);
-            cairo_set_source_rgb(cr, 0.42, 0.1, 0.1);
-            cairo_fill(cr);
-        }
-        cairo_rectangle(cr, wx - 40, 34, 240, 10);
-        cairo_set_source_rgb(cr, 0.6, 0.45, 0.2);
-        cairo_fill(cr);
-        cairo_rectangle(cr, px, 90, 150, 110);
-        cairo_set_source_rgb(cr, 0.62, 0.48, 0.2);
-        cairo_fill(cr);
-        cairo_rectangle(cr, px + 10, 100, 130, 90);
-        cairo_set_source_rgb(cr, 0.3, 0.34, 0.26);
-        cairo_fill(cr);
-        cairo_move_to(cr, px + 10, 170);
-        cairo_curve_to(cr, px + 50, 140, px + 90, 160, px + 140, 130);
-        cairo_line_to(cr, px + 140, 190);
-        cairo_line_to(cr, px + 10, 190);
-        cairo_set_source_rgb(cr, 0.42, 0.4, 0.26);
-        cairo_fill(cr);
-        // The glow of a lamp.
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, 160, 10, w / 2, 160, 420);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.8, 0.5, 0.22);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.5, 0);
-        cairo_set_source(cr, glow);
-        cairo_paint(cr);
-        cairo_pattern_destroy(glow);
-    } else {
-        // Brick walls under a barrel vault, a grating high up, lantern light.
-        Canvas brick = makeTexture(static_cast<int>(w), static_cast<int>(floorY), [&](double x, double y) {
-            const double row = std::floor(y / 22), col = std::floor((x + (static_cast<int>(row) % 2) * 24) / 48);
-            const bool joint = std::fmod(y, 22.0) < 3 || std::fmod(x + (static_cast<int>(row) % 2) * 24, 48.0) < 3;
-            const double v = 0.75 + 0.35 * std::fmod(std::fabs(std::sin(row * 12.9898 + col * 78.233)) * 43758.5, 1.0);
-            return joint ? rgb(0x1a1614) : shade(rgb(0x5a3a2e), v);
-        });
-        cairo_rectangle(cr, 0, 0, w, floorY);
-        fillWithTexture(cr, brick, 0, 0);
-        cairo_new_path(cr);
-        const double shift = rng.range(-60, 60);
-        for (int k = -1; k < 4; ++k) {
-            // Arches of the vault, darker within.
-            const double ax = 140 + k * 260 + shift;
-            cairo_move_to(cr, ax - 100, floorY);
-            cairo_line_to(cr, ax - 100, 200);
-            cairo_arc(cr, ax, 200, 100, M_PI, 2 * M_PI);
-            cairo_line_to(cr, ax + 100, floorY);
-            cairo_close_path(cr);
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-            cairo_fill(cr);
-            cairo_arc(cr, ax, 200, 106, M_PI, 2 * M_PI);
-            cairo_set_source_rgba(cr, 0.55, 0.45, 0.38, 0.6);
-            cairo_set_line_width(cr, 12);
-            cairo_stroke(cr);
-        }
-        // A grating over the middle arch lets in a shaft of daylight.
-        const double gx = 400 + shift;
-        cairo_rectangle(cr, gx - 50, 30, 100, 50);
-        cairo_set_source_rgb(cr, 0.45, 0.5, 0.62);
-        cairo_fill(cr);
-        for (double x = gx - 40; x < gx + 50; x += 20) {
-            cairo_move_to(cr, x, 30);
-            cairo_line_to(cr, x, 80);
-        }
-        cairo_set_source_rgb(cr, 0.1, 0.08, 0.08);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        cairo_move_to(cr, gx - 50, 80);
-        cairo_line_to(cr, gx - 160, floorY);
-        cairo_line_to(cr, gx + 160, floorY);
-        cairo_line_to(cr, gx + 50, 80);
+    // Brick walls under a barrel vault, a grating high up, lantern light.
+    Canvas brick = makeTexture(static_cast<int>(w), static_cast<int>(floorY), [&](double x, double y) {
+        const double row = std::floor(y / 22), col = std::floor((x + (static_cast<int>(row) % 2) * 24) / 48);
+        const bool joint = std::fmod(y, 22.0) < 3 || std::fmod(x + (static_cast<int>(row) % 2) * 24, 48.0) < 3;
+        const double v = 0.75 + 0.35 * std::fmod(std::fabs(std::sin(row * 12.9898 + col * 78.233)) * 43758.5, 1.0);
+        return joint ? rgb(0x1a1614) : shade(rgb(0x5a3a2e), v);
+    });
+    cairo_rectangle(cr, 0, 0, w, floorY);
+    fillWithTexture(cr, brick, 0, 0);
+    cairo_new_path(cr);
+    const double shift = rng.range(-60, 60);
+    for (int k = -1; k < 4; ++k) {
+        // Arches of the vault, darker within.
+        const double ax = 140 + k * 260 + shift;
+        cairo_move_to(cr, ax - 100, floorY);
+        cairo_line_to(cr, ax - 100, 200);
+        cairo_arc(cr, ax, 200, 100, M_PI, 2 * M_PI);
+        cairo_line_to(cr, ax + 100, floorY);
         cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 0.7, 0.75, 0.9, 0.12);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
         cairo_fill(cr);
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.5, floorY - 100, 10, w * 0.5, floorY - 100, 380);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.75, 0.4, 0.3);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0.35);
-        cairo_set_source(cr, glow);
-        cairo_paint(cr);
-        cairo_pattern_destroy(glow);
+        cairo_arc(cr, ax, 200, 106, M_PI, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.55, 0.45, 0.38, 0.6);
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
     }
+    // A grating over the middle arch lets in a shaft of daylight.
+    const double gx = 400 + shift;
+    cairo_rectangle(cr, gx - 50, 30, 100, 50);
+    cairo_set_source_rgb(cr, 0.45, 0.5, 0.62);
+    cairo_fill(cr);
+    for (double x = gx - 40; x < gx + 50; x += 20) {
+        cairo_move_to(cr, x, 30);
+        cairo_line_to(cr, x, 80);
+    }
+    cairo_set_source_rgb(cr, 0.1, 0.08, 0.08);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_move_to(cr, gx - 50, 80);
+    cairo_line_to(cr, gx - 160, floorY);
+    cairo_line_to(cr, gx + 160, floorY);
+    cairo_line_to(cr, gx + 50, 80);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.7, 0.75, 0.9, 0.12);
+    cairo_fill(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.5, floorY - 100, 10, w * 0.5, floorY - 100, 380);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.75, 0.4, 0.3);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+}
+
+// A figure laid on its back along the floor, head to the left.
+Canvas laidDown(const Canvas& figure)
+{
+    int bx = 0, by = 0, bw = figure.width(), bh = figure.height();
+    figure.opaqueBounds(8, &bx, &by, &bw, &bh);
+    Canvas out(bh, bw);
+    cairo_t* cr = out.cr();
+    cairo_translate(cr, 0, bw);
+    cairo_rotate(cr, -M_PI / 2);
+    cairo_set_source_surface(cr, figure.surface(), -bx, -by);
+    cairo_paint(cr);
+    return out;
+}
+
+// The mean lightness of a drawing's opaque part, 0 black to 1 white.
+double meanLightness(Canvas& item)
+{
+    double sum = 0, weight = 0;
+    item.forEachPixel([&](int, int, uint32_t& p) {
+        const double a = (p >> 24) & 0xff;
+        if (a < 16)
+            return;
+        // Premultiplied: the channels over alpha are the colour.
+        const double l = (0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff)) / a;
+        sum += l * a;
+        weight += a;
+    });
+    return weight > 0 ? sum / weight : 1.0;
+}
+
+// Recolours a dark drawing in pale brass, its darkest lines the darkest
+// brass, so that its shapes keep their contrast among themselves.
+void liftDark(Canvas& item)
+{
+    const Rgba brass = rgb(0xe0c890);
+    item.forEachPixel([&](int, int, uint32_t& p) {
+        const double a = ((p >> 24) & 0xff) / 255.0;
+        if (a <= 0)
+            return;
+        const double l = (0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff)) / (255.0 * a);
+        const double k = 0.85 + 0.15 * std::min(1.0, l);
+        const auto ch = [&](double c) { return static_cast<uint32_t>(std::lround(255 * std::min(1.0, c * k) * a)); };
+        p = (p & 0xff000000u) | (ch(brass.r) << 16) | (ch(brass.g) << 8) | ch(brass.b);
+    });
+}
+
+// The darkest a prop may be, on the picture, against a dark ground.
+const double DARKEST_ON_DARK = 0.22;
+
+// A small round table on a turned pedestal, 72 cm high and 60 across.
+Canvas sideTable()
+{
+    const double h = 72 * PX_PER_CM, top = 60 * PX_PER_CM;
+    Canvas out(static_cast<int>(top) + 4, static_cast<int>(h) + 2);
+    cairo_t* cr = out.cr();
+    const double cx = out.width() / 2.0;
+    cairo_pattern_t* wood = cairo_pattern_create_linear(cx - top / 2, 0, cx + top / 2, 0);
+    cairo_pattern_add_color_stop_rgb(wood, 0, 0.3, 0.18, 0.09);
+    cairo_pattern_add_color_stop_rgb(wood, 0.4, 0.62, 0.42, 0.24);
+    cairo_pattern_add_color_stop_rgb(wood, 1, 0.28, 0.16, 0.08);
+    // Tripod feet, pedestal, then the top with its lit edge.
+    cairo_move_to(cr, cx - 44, h);
+    cairo_curve_to(cr, cx - 30, h - 6, cx - 10, h - 16, cx - 7, h - 34);
+    cairo_line_to(cr, cx + 7, h - 34);
+    cairo_curve_to(cr, cx + 10, h - 16, cx + 30, h - 6, cx + 44, h);
+    cairo_line_to(cr, cx + 38, h);
+    cairo_curve_to(cr, cx + 20, h - 10, cx, h - 20, cx, h - 20);
+    cairo_curve_to(cr, cx, h - 20, cx - 20, h - 10, cx - 38, h);
+    cairo_close_path(cr);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - 6, 12, 12, h - 44);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, h * 0.55, 10, 0, 2 * M_PI);
+    cairo_fill(cr);
+    roundedRect(cr, cx - top / 2, 0, top, 12, 5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    cairo_rectangle(cr, cx - top / 2 + 3, 1, top - 6, 3);
+    cairo_set_source_rgba(cr, 0.9, 0.7, 0.45, 0.35);
+    cairo_fill(cr);
+    return out;
+}
+
+// A plain chest of boards, 60 cm across and 45 high, for small things out
+// of doors.
+Canvas woodenChest()
+{
+    const double w = 60 * PX_PER_CM, h = 45 * PX_PER_CM;
+    Canvas out(static_cast<int>(w) + 2, static_cast<int>(h) + 2);
+    cairo_t* cr = out.cr();
+    cairo_rectangle(cr, 1, 1, w, h);
+    cairo_set_source_rgb(cr, 0.62, 0.46, 0.28);
+    cairo_fill(cr);
+    // Boards, their joints darker, the top edge lit.
+    cairo_set_source_rgba(cr, 0.25, 0.15, 0.07, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 1; k < 4; ++k) {
+        cairo_move_to(cr, 1, 1 + h * k / 4);
+        cairo_line_to(cr, 1 + w, 1 + h * k / 4);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 5);
+    for (double x : {4.0, w - 2}) {
+        cairo_move_to(cr, x, 1);
+        cairo_line_to(cr, x, 1 + h);
+    }
+    cairo_set_source_rgb(cr, 0.4, 0.27, 0.14);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 1, 1, w, 3);
+    cairo_set_source_rgba(cr, 1, 0.9, 0.7, 0.4);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 1, 1, w, h);
+    cairo_set_source_rgb(cr, 0.22, 0.13, 0.06);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    return out;
+}
+
+// A prop standing on the middle of a stand's top.
+Canvas onStand(const Canvas& prop, const Canvas& stand)
+{
+    int bx = 0, by = 0, bw = prop.width(), bh = prop.height();
+    prop.opaqueBounds(24, &bx, &by, &bw, &bh);
+    const int w = std::max(stand.width(), bw), h = stand.height() + bh - 2;
+    Canvas out(w, h);
+    out.draw(stand, (w - stand.width()) / 2.0, h - stand.height());
+    out.draw(prop, (w - bw) / 2.0 - bx, h - stand.height() - bh + 2 - by);
+    return out;
+}
+
+// Where a room's floor meets its wall on the picture, a little above the
+// feet.
+const double ROOM_FLOOR_ON_PICTURE = 424;
+
+// A room of the searched places behind the people: the preset's empty room,
+// lit as in its scene, cut to the picture about the wall and the floor's
+// back so that feet stand just before the wall. Each preset is painted
+// once per run and shared by the panels that show it.
+Canvas roomBackdrop(const std::string& preset, Rgba* floor)
+{
+    struct Painted {
+        Canvas room;
+        Rgba floor;
+    };
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<Painted>> painted;
+    std::shared_ptr<Painted> done;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        done = painted[preset];
+    }
+    if (!done) {
+        done = std::make_shared<Painted>(Painted{paintRoom(preset, Rng::seedOf(preset)), Rgba()});
+        lightRoom(done->room);
+        // The floor's colour: the mean of the strip just before the wall.
+        double sum[3] = {0, 0, 0};
+        int count = 0;
+        done->room.forEachPixel([&](int, int y, uint32_t& p) {
+            if (y < FLOOR_Y + 6 || y >= FLOOR_Y + 40)
+                return;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += (p >> (16 - 8 * c)) & 0xff;
+            ++count;
+        });
+        done->floor = Rgba{sum[0] / count / 255, sum[1] / count / 255, sum[2] / count / 255, 1};
+        std::lock_guard<std::mutex> guard(lock);
+        painted[preset] = done;
+    }
+    *floor = done->floor;
+    const Canvas& room = done->room;
+    const double scale = 0.8, top = FLOOR_Y - ROOM_FLOOR_ON_PICTURE / scale;
+    Canvas out(800, 600);
+    out.draw(room, -(ROOM_W * scale - 800) / 2, -top * scale, scale);
+    return out;
 }
 
 // The caption's strip stands under the Skip button, which covers x from
@@ -460,27 +558,37 @@ const double SKIP_LEFT = 702, SKIP_TOP = 464;
 
 // A storyboard picture: a sky of the mood, a silhouette of the place (or a
 // room's walls), people and clip art in front, all graded to one tone.
-Canvas storyboard(const Job& job, const std::string& scene, const std::vector<std::string>& art, uint64_t seed)
+}  // namespace
+
+Canvas storyboard(const Job& job, const StoryPanel& panel, uint64_t seed)
 {
+    const std::string& scene = panel.scene;
+    const std::vector<std::string>& art = panel.art;
     const int w = 800, h = 600;
-    static const char* const SCENES[] = {"harbour", "alley", "street", "townhall", "stage", "clocktower", "parlour", "cellar"};
-    if (std::find_if(std::begin(SCENES), std::end(SCENES), [&](const char* s) { return scene == s; }) == std::end(SCENES))
-        throw ManifestError("storyboard scene \"" + scene + "\" is not one of harbour, alley, street, townhall, stage, "
-                            "clocktower, parlour, cellar");
+    const std::string kind = sceneKind(scene);
+    for (const std::string& mismatch : {placeMismatch(panel.caption, scene), poseMismatch(panel.caption, art)})
+        if (!mismatch.empty())
+            throw ManifestError(mismatch);
     Rng rng(seed);
     Noise noise(seed ^ 7);
     const bool night = scene == "harbour" || scene == "alley" || scene == "cellar";
-    const bool inside = scene == "parlour" || scene == "cellar";
-    // The ground starts higher than the feet, so that people stand on it.
-    const double groundY = 400;
-    Canvas out = makeTexture(w, h, [&](double x, double y) {
+    const bool room = sceneIsRoom(scene);
+    const bool inside = room || scene == "cellar";
+    // The ground starts higher than the feet, so that people stand on it; a
+    // room's floor starts where its wall meets it.
+    const double groundY = room ? ROOM_FLOOR_ON_PICTURE : 400;
+    Rgba roomFloor = rgb(0);
+    // The sky, which a room covers whole.
+    Canvas out = room ? Canvas(w, h) : makeTexture(w, h, [&](double x, double y) {
         const double t = y / h;
         Rgba top = night ? rgb(0x141a30) : rgb(0x5a6a8a), low = night ? rgb(0x3a3048) : rgb(0xe0b080);
         return shade(mixColour(top, low, t), 0.9 + 0.2 * noise.fbm(x / 120.0, y / 60.0, 4));
     });
     cairo_t* cr = out.cr();
-    if (inside) {
-        drawInterior(cr, scene, w, groundY, seed ^ 11);
+    if (room) {
+        out.draw(roomBackdrop(scene, &roomFloor), 0, 0);
+    } else if (inside) {
+        drawVault(cr, w, groundY, seed ^ 11);
     } else {
         const Rgba dark = night ? rgb(0x0a0a12) : rgb(0x2a2024);
         const double base = groundY + 40;
@@ -536,11 +644,16 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
     // The ground the people stand on: quay planks, boards, flagstones or
     // cobbles.
     const int groundH = h - static_cast<int>(groundY);
-    const bool wooden = scene == "harbour" || scene == "townhall" || scene == "parlour" || scene == "stage";
+    // A room's own floor gives way, below the wall, to boards or flags of
+    // its colour, so that the desk or counter in front of the searched room
+    // does not stand under the people's feet.
+    const bool stoneRoom = kind == "cellar" || kind == "vestry" || kind == "gallery" || kind == "bakery";
+    const bool wooden = room ? !stoneRoom : scene == "harbour" || scene == "townhall" || scene == "stage";
     if (wooden) {
-        const Rgba wood = scene == "harbour" ? rgb(0x4a3422) : scene == "townhall" ? rgb(0x6a3a1c)
-                          : scene == "parlour"                                   ? rgb(0x5a3420)
-                                                                                 : rgb(0x5a4028);
+        const Rgba wood = room                ? roomFloor
+                          : scene == "harbour" ? rgb(0x4a3422)
+                          : scene == "townhall" ? rgb(0x6a3a1c)
+                                                : rgb(0x5a4028);
         Canvas ground = woodTexture(w, groundH, seed ^ 21, wood, false);
         cairo_rectangle(cr, 0, groundY, w, groundH);
         fillWithTexture(cr, ground, 0, groundY);
@@ -551,14 +664,15 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
         cairo_rectangle(cr, 0, groundY, w, groundH);
         cairo_set_source_rgb(cr, 0.12, 0.11, 0.13);
         cairo_fill(cr);
-        const double scale = scene == "cellar" ? 2.6 : 1.0;
+        const bool flags = inside;
+        const double scale = flags ? 2.6 : 1.0;
         int row = 0;
         for (double y = groundY; y < h; ++row) {
-            const double rh = (6 + (y - groundY) * 0.1) * scale, sw = rh * (scene == "cellar" ? 1.8 : 1.5);
+            const double rh = (6 + (y - groundY) * 0.1) * scale, sw = rh * (flags ? 1.8 : 1.5);
             for (double x = -sw * (row % 2 ? 0.5 : 0.0); x < w; x += sw) {
                 const double v = 0.7 + 0.4 * noise.at(x * 0.37 + row * 3.1, row * 1.7);
-                const Rgba stone = shade(rgb(scene == "cellar" ? 0x5a524a : 0x5a5662), v);
-                roundedRect(cr, x + 1, y + 1, sw - 2, rh - 2, rh * (scene == "cellar" ? 0.15 : 0.4));
+                const Rgba stone = shade(room ? roomFloor : rgb(flags ? 0x5a524a : 0x5a5662), v);
+                roundedRect(cr, x + 1, y + 1, sw - 2, rh - 2, rh * (flags ? 0.15 : 0.4));
                 cairo_pattern_t* lit = cairo_pattern_create_linear(0, y, 0, y + rh);
                 const Rgba top = shade(stone, 1.2);
                 cairo_pattern_add_color_stop_rgb(lit, 0, top.r, top.g, top.b);
@@ -675,43 +789,73 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
     for (size_t i = 0; i < art.size(); ++i) {
         const bool person = !art[i].empty() && art[i][0] == '@';
         Canvas item(1, 1);
+        PropSize size{0, false};
         if (person) {
             // "@role", or "@role:name[:hat]": a name fixes the person's look
             // across panels. The inspector and the constable are the same men
-            // throughout.
-            const std::vector<std::string> fields = split(art[i].substr(1), ':');
+            // throughout. "/lying" after it lays the person on the floor.
+            std::string who = art[i];
+            const bool lying = who.size() > 6 && who.compare(who.size() - 6, 6, "/lying") == 0;
+            if (lying)
+                who.erase(who.size() - 6);
+            const std::vector<std::string> fields = split(who.substr(1), ':');
             const std::string role = fields.empty() ? "" : fields[0];
             if (!isFigureRole(role))
                 throw ManifestError("storyboard person \"" + art[i] + "\" has no role \"" + role + "\" (figureart.h lists them)");
-            if (fields.size() > 3 || art[i].back() == ':' || art[i].find("::") != std::string::npos)
-                throw ManifestError("storyboard person \"" + art[i] + "\" is not @ROLE or @ROLE:NAME[:HAT]");
+            if (fields.size() > 3 || who.back() == ':' || who.find("::") != std::string::npos)
+                throw ManifestError("storyboard person \"" + art[i] + "\" is not @ROLE or @ROLE:NAME[:HAT][/lying]");
             const std::string hat = fields.size() > 2 ? fields[2] : "";
             if (!hat.empty() && !isFigureHat(hat))
                 throw ManifestError("storyboard person \"" + art[i] + "\" has no hat \"" + hat + "\" (figureart.h lists them)");
             const uint64_t look = fields.size() > 1 ? Rng::seedOf(fields[1])
                                   : role == "inspector" || role == "constable" ? Rng::seedOf(role)
                                                         : seed + 31 * (i + 1);
-            item = paintFigure(role, 340, look, hat);
+            item = paintFigure(role, FIGURE_PX, look, hat);
+            if (lying)
+                item = laidDown(item);
         } else {
             if (!job.art->has(art[i]))
                 throw ManifestError("storyboard clip art \"" + art[i] + "\" is not in the catalogue");
             if (!job.art->inPeriod(art[i]))
                 throw ManifestError("storyboard clip art \"" + art[i] + "\" does not fit the game's period");
-            item = job.art->render(art[i], 130, 130);
+            size = propSize(*job.art, art[i]);
+            // The smallest things (a ring, a die) would shrink to a few
+            // pixels: they keep a size the eye finds.
+            const double px = std::max(size.cm * PX_PER_CM, 26.0);
+            item = job.art->render(art[i], px, px);
         }
+        // Small things rest at hand height, on a side table indoors and on a
+        // chest out of doors, so that they keep their size and still read.
+        Canvas stand(1, 1);
+        if (size.onTable) {
+            stand = inside || scene == "stage" ? sideTable() : woodenChest();
+            colourGrade(stand, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
+        }
+        // What a prop is seen against: the night, a room's shadows or the
+        // dusk (on a stand it rises above the stand's top into them).
+        const double behind = night || inside ? 0.15 : 0.3;
+        // Line art drawn black (keys, ironwork) would sink into a dark ground:
+        // it is drawn light, in pale brass with a dark edge.
+        const bool lifted = !person && behind < 0.4 && meanLightness(item) < 0.3;
+        if (lifted)
+            liftDark(item);
         // People keep more of their colours, so that each stays recognisable.
         if (person)
             colourGrade(item, 0.9, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.22, night ? 0.85 : 1.0);
         else
             colourGrade(item, 0.6, night ? rgb(0xa0a8d0) : rgb(0xffc890), 0.4, night ? 0.8 : 0.97);
-        // By night a faint light round a prop keeps dark drawings (keys,
-        // ironwork) from sinking into the dark.
-        const int glow = night && !person ? 6 : 0;
-        if (glow)
-            item = withGlow(item, rgb(0xe8dcc0), 5, 0.6, glow);
-        items.push_back(withShadow(item, 8, 0.55, 6, 6, 10));
+        if (!person && behind < 0.4 && meanLightness(item) < DARKEST_ON_DARK)
+            throw ManifestError("storyboard clip art \"" + art[i] + "\" would sink into the dark behind it");
+        // A thin dark edge keeps the light lines apart from a pale wall or
+        // plinth behind them too.
+        if (lifted)
+            item = withGlow(withGlow(item, rgb(0x1a120a), 1, 1.0, 2), rgb(0x1a120a), 1, 1.0, 1);
+        if (size.onTable)
+            item = onStand(item, stand);
+        // A prop's shadow stays short, so that it does not swallow thin lines.
+        items.push_back(person ? withShadow(item, 8, 0.55, 6, 6, 10) : withShadow(item, 4, 0.4, 3, 3, 10));
         isPerson.push_back(person);
-        margins.push_back(10 + glow);
+        margins.push_back(10);
     }
     // In front of the clock tower the people stand either side of it: the
     // first half of the list left of the tower, the rest right of it.
@@ -761,6 +905,23 @@ Canvas storyboard(const Job& job, const std::string& scene, const std::vector<st
     return out;
 }
 
+std::vector<StoryPanel> moviePanels(const Entry& movie)
+{
+    std::vector<StoryPanel> panels;
+    for (const std::string& text : split(movie.str("panels"), ';')) {
+        std::vector<std::string> parts = split(text, '|');
+        for (std::string& part : parts) {
+            part.erase(0, part.find_first_not_of(' '));
+            part.erase(part.find_last_not_of(' ') + 1);
+        }
+        if (parts.size() != 3)
+            movie.fail("each panel is SCENE|ART+ART|CAPTION (@ROLE for a person), found \"" + text + "\"");
+        panels.push_back({text, parts[0], split(parts[1], '+'), parts[2]});
+    }
+    return panels;
+}
+
+namespace {
 
 Canvas captionStrip(const std::string& text)
 {
@@ -791,29 +952,21 @@ void paintMovie(Job& job, const Entry& e)
     MovieWriter movie(800, 600, rate);
     movie.setBackground(0x000000);
     int step = 0;
-    for (const std::string& panel : split(e.str("panels"), ';')) {
-        std::vector<std::string> parts = split(panel, '|');
-        for (std::string& part : parts) {
-            part.erase(0, part.find_first_not_of(' '));
-            part.erase(part.find_last_not_of(' ') + 1);
-        }
-        if (parts.size() != 3)
-            e.fail("each panel is SCENE|ART+ART|CAPTION (@ROLE for a person), found \"" + panel + "\"");
-        const std::vector<std::string> art = split(parts[1], '+');
+    for (const StoryPanel& panel : moviePanels(e)) {
         Canvas picture(1, 1);
         try {
-            picture = storyboard(job, parts[0], art, Rng::seedOf(e.name + panel));
+            picture = storyboard(job, panel, Rng::seedOf(e.name + panel.text));
         } catch (const std::runtime_error& ex) {
             throw ManifestError("panel " + std::to_string(step + 1) + ": " + ex.what());
         }
         const std::vector<uint8_t> pixels = picture.rgba();
         const int bitmap = movie.addBitmap(800, 600, pixels.data(), MovieWriter::BITMAP_RGB24);
         const int shape = movie.addBitmapShape(bitmap, 800, 600);
-        const Canvas strip = captionStrip(parts[2]);
+        const Canvas strip = captionStrip(panel.caption);
         const std::vector<uint8_t> stripPixels = strip.rgba();
         const int stripBitmap = movie.addBitmap(strip.width(), strip.height(), stripPixels.data());
         const int stripShape = movie.addBitmapShape(stripBitmap, strip.width(), strip.height());
-        const int frames = static_cast<int>(std::ceil(std::max(seconds, readingSeconds(parts[2])) * rate));
+        const int frames = static_cast<int>(std::ceil(std::max(seconds, readingSeconds(panel.caption)) * rate));
         char label[16];
         snprintf(label, sizeof label, "step_%02d", ++step);
         for (int f = 0; f < frames; ++f) {
