@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, SavedValueTest, ::testing::ValuesIn(SAVED_ROWS)
                          });
 
 // Several values damaged at once, then played by clicks to the case's end:
-// the case is solved with the held score as its best.
+// the case, started again from its first step, is solved without the saved
+// score, and another case's best is held.
 TEST_F(SavedPositionTest, ACaseContinuedFromADamagedPositionIsPlayedToItsEnd)
 {
     leftDuringThePuzzle();
@@ -212,9 +213,9 @@ TEST_F(SavedPositionTest, ACaseContinuedFromADamagedPositionIsPlayedToItsEnd)
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
     EXPECT_FALSE(player->m_bCaseInProgress);
-    EXPECT_EQ(player->m_nBestScore[0], 99999999);
+    EXPECT_EQ(player->m_nBestScore[0], 0);
     EXPECT_EQ(player->m_nBestScore[1], 99999999);
-    EXPECT_EQ(player->m_nTotalScore, 199999998);
+    EXPECT_EQ(player->m_nTotalScore, 99999999);
 }
 
 // The puzzle maker is gone by the time the step launches (the script was
