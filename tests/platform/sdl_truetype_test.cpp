@@ -1,5 +1,7 @@
 // TrueType text through SDL_ttf, in DejaVu Sans from the system's fonts.
 #include "sdl_truetype.h"
+
+#include "label.h"
 #include "sdlfixtures.h"
 
 #include "font.h"
@@ -178,6 +180,27 @@ TEST_F(SDLTrueTypeTest, ATextWiderThanASurfaceIsDrawnWhole)
                 inked += at(image.get(), i, y) == BACKGROUND ? 0 : 1;
         EXPECT_GT(inked, 100);
     }
+}
+
+// A label of such a text: its picture is as wide as a picture may be, and
+// shows the text's head.
+TEST_F(SDLTrueTypeTest, ALabelOfATextWiderThanAnyPictureShowsItsHead)
+{
+    TVK::SmartPtr<SDLTrueTypeFont> f = font(16);
+    f->setDrawShadow(false);
+    f->setTextColor(RED);
+    TVK::SmartPtr<Label> label;
+    ASSERT_NO_THROW(label = new Label((std::string(3000, 'W')).c_str()));
+    label->setFont(f);
+    ASSERT_NO_THROW(label->updateImage());
+    Image* picture = label->getImage().get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 16383);
+    int inked = 0;
+    for (int y = 0; y < picture->getHeight(); ++y)
+        for (int x = 0; x < 40; ++x)
+            inked += at(picture, x, y).alpha == 0 ? 0 : 1;
+    EXPECT_GT(inked, 20);
 }
 
 TEST_F(SDLTrueTypeTest, TheFactoryReadsNameSizeAndStyleWords)
