@@ -4,8 +4,8 @@
 #include "dialogmode.h"
 #include "folders.h"
 #include "font.h"
-#include "uitable.h"
 #include "helpers.h"
+#include "uitable.h"
 
 #include "tvk2/error.h"
 #include "tvk2/file.h"
