@@ -507,7 +507,12 @@ void CaseMap::restoreState()
                          bounded);
         return bounded;
     };
-    setScore(held("score", player->m_nScore, Limits::clampScore(player->m_nScore)));
+    // A case that starts again from its first step starts with its first
+    // step's score: the saved one was earned on steps now played again.
+    if (positionKnown)
+        setScore(held("score", player->m_nScore, Limits::clampScore(player->m_nScore)));
+    else if (player->m_nScore != 0)
+        refuse("score", TVK::String::format("%d", player->m_nScore), "the case starts again from its first step");
     g_nHints = held("hints", player->m_nHints, Limits::clampCount(player->m_nHints));
     if (m_pUi)
         m_pUi->setShownHintCount(g_nHints);

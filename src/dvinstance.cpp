@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -350,4 +353,60 @@ void SingleInstance::answer(int connection)
     printf("Another start of %s asked for this window\n", m_sClassName.c_str());
     fflush(stdout);
     writeAll(connection, ANSWER);
+}
+
+// ---- DataFolderLock
+
+const char* const DataFolderLock::FILE_NAME = "dravonik.lock";
+
+DataFolderLock::DataFolderLock(const TVK::String& folder)
+    : m_sPath(folder + FILE_NAME), m_nFd(-1), m_nHolderProcess(0)
+{
+    TVK_TRACE();
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    TVK_TRACE();
+    if (m_nFd >= 0)
+        close(m_nFd);
+}
+
+bool DataFolderLock::claim(const TVK::String& className)
+{
+    TVK_TRACE();
+    TVK_ASSERT(m_nFd < 0);
+    // Close-on-exec: a program the game starts must not keep the folder.
+    const int fd = open(m_sPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return true;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK) {
+            std::string text;
+            char buffer[512];
+            ssize_t got = 0;
+            while (text.size() < 4096 && (got = read(fd, buffer, sizeof buffer)) > 0)
+                text.append(buffer, static_cast<size_t>(got));
+            close(fd);
+            const size_t end = text.find('\n');
+            if (end != std::string::npos) {
+                m_nHolderProcess = atoi(text.substr(0, end).c_str());
+                const size_t classEnd = text.find('\n', end + 1);
+                if (classEnd != std::string::npos)
+                    m_sHolderClass = text.substr(end + 1, classEnd - end - 1).c_str();
+            }
+            return false;
+        }
+        close(fd);
+        return true;
+    }
+    m_nFd = fd;
+    const std::string record = std::to_string(getpid()) + "\n" + className.c_str() + "\n";
+    if (ftruncate(fd, 0) == 0) {
+        ssize_t ignored = pwrite(fd, record.data(), record.size(), 0);
+        (void)ignored;
+    }
+    return true;
 }

@@ -64,4 +64,40 @@ private:
     std::atomic<int32_t> m_nRaiseRequests;
 };
 
+// One game per data folder, whatever its window class or display: two games
+// saving one settings file would each write back their own stale profiles.
+// The running game holds an flock on a file in the folder for its lifetime
+// (the system drops it with the process, so a crash leaves no stale lock) and
+// writes its process number and window class into it, so that a later start
+// on the same folder can hand over to it.
+class DataFolderLock {
+public:
+    // The lock file's name in the data folder.
+    static const char* const FILE_NAME;
+
+    // folder ends in '/'.
+    explicit DataFolderLock(const TVK::String& folder);
+    // Gives the lock up.
+    ~DataFolderLock();
+
+    // True when no other process holds the folder: this one holds it from
+    // now on and records className. False when another does; also true when
+    // the lock file cannot be made, as the settings' own save then tells.
+    bool claim(const TVK::String& className);
+    // After a refused claim: the holder's process number and window class
+    // as it recorded them; 0 and "" when it had not yet.
+    int32_t getHolderProcess() const { return m_nHolderProcess; }
+    TVK::String getHolderClass() const { return m_sHolderClass; }
+    TVK::String getPath() const { return m_sPath; }
+
+private:
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    TVK::String m_sPath;
+    int m_nFd;
+    int32_t m_nHolderProcess;
+    TVK::String m_sHolderClass;
+};
+
 #endif

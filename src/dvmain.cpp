@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 
 const char* const SHORT_NAME = "dravonik";
 const char* const APP_SUB_PATH = "Zentravo\\Dravonik";
+const char* const MESSAGE_CAPTION = "Dravonik";
 
 // Start-up steps of main, as the exception report prints them.
 enum { STEP_CONSTRUCT = 0, STEP_ARGS = 2, STEP_RUN = 3, STEP_DELETE = 4 };
@@ -144,6 +146,37 @@ int dravonikEntry(int argc, char** argv)
     SingleInstance instance(SingleInstance::classNameFromArgs(argumentsAfterProgram(argc, argv)));
     if (!instance.claim()) {
         instance.askToRaise();
+        return 1;
+    }
+    // The profiles live in the data folder alone: a game carrying on in
+    // another would show none of them and save new ones where they are lost.
+    TVK::String problem;
+    const TVK::String folder = getAppDataFolder(APP_SUB_PATH, &problem);
+    if (folder.isEmpty()) {
+        showMessageBox(MESSAGE_CAPTION,
+                       TVK::String::format("The game can't use its data folder, where your player profiles are "
+                                           "kept: %s.\nMake it a folder you can write to (one made by another user, "
+                                           "with sudo say, is not) and start the game again.",
+                                           problem.c_str()));
+        return 1;
+    }
+    DataFolderLock lock(folder);
+    if (!lock.claim(instance.getClassName())) {
+        // Started with another window class or on another display: the game
+        // already running is brought forward, as a second start of its own
+        // class would bring it.
+        const TVK::String holder = lock.getHolderClass();
+        if (!holder.isEmpty() && SingleInstance(holder).askToRaise()) {
+            fprintf(stderr, "%s: the data folder %s is in use by the game already running (process %d), which "
+                            "was brought forward\n",
+                    MESSAGE_CAPTION, folder.c_str(), lock.getHolderProcess());
+        } else {
+            showMessageBox(MESSAGE_CAPTION,
+                           TVK::String::format("The data folder %s is in use by another game that is running "
+                                               "(process %d). Only one game at a time may use it: end that one "
+                                               "first.",
+                                               folder.c_str(), lock.getHolderProcess()));
+        }
         return 1;
     }
     // SDL gives the game's window this X class: the stand-in for

@@ -7,9 +7,13 @@
 
 // The process entry: keeps to one running game per window-class name (the
 // default or the word after "--wndclass"). A second start asks the first to
-// raise its window and answers 1 without a log line or a window; otherwise
-// the name becomes the X class of the game's window and dravonikMain runs
-// with the arguments as given. The process ends with its answer.
+// raise its window and answers 1 without a log line or a window. Then the
+// data folder: one that cannot be made or written is named with the reason
+// in a message box, and one held by another game (DataFolderLock) hands over
+// to it, or names the folder in use when it cannot; both answer 1 having
+// written nothing. Otherwise the folder stays held, the name becomes the X
+// class of the game's window and dravonikMain runs with the arguments as
+// given. The process ends with its answer.
 int dravonikEntry(int argc, char** argv);
 
 // The game's main: names the settings and the log, deletes a log larger than

@@ -247,7 +247,13 @@ void DravonikPlayer::repairAfterRead()
     };
     for (int32_t i = 0; i < CASE_COUNT; ++i) {
         bound(m_nBestScore[i], 0, Limits::MAX_SCORE, "best score");
-        bound(m_nBestTime[i], 0, Limits::MAX_CLOCK_SECONDS, "best time");
+        // Held at 0 it would be a record nobody could beat: a time play
+        // cannot make is no record at all.
+        if (m_nBestTime[i] < 0 || m_nBestTime[i] > INITIAL_BEST_TIME) {
+            repaired(TVK::String::format("best time %d of case %d is no time play makes; read as no record",
+                                         m_nBestTime[i], i + 1));
+            m_nBestTime[i] = INITIAL_BEST_TIME;
+        }
     }
     bound(m_nTotalScore, 0, CASE_COUNT * Limits::MAX_SCORE, "total score");
     bound(m_nSkips, 0, Limits::MAX_COUNT, "skips");

@@ -171,7 +171,12 @@ void MasterMindMode::showFirstTimeTips()
         player->m_lTipShown.set(n, true);
     if (g_pPlayerManager)
         g_pPlayerManager->savePlayers();
-    app->writeSettings();
+    // A failed save is told to the player once; the next save point tries again.
+    try {
+        app->writeSettings();
+    } catch (const TVK::Exception& e) {
+        GameApp::log("G: ** Settings not saved ** %s\n", e.getMessage());
+    }
 }
 
 void MasterMindMode::play(const char* sample)

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -26,16 +27,19 @@ TVK::String withSlash(const TVK::String& folder)
     return folder + "/";
 }
 
-// mkdir -p; an existing folder is fine. False when a part cannot be made.
-bool makeFolders(const TVK::String& folder)
+// mkdir -p; an existing folder is fine. False when a part cannot be made,
+// with errno set and the part in *failed.
+bool makeFolders(const TVK::String& folder, TVK::String* failed)
 {
     TVK_TRACE();
     TVK::String path = folder.c_str()[0] == '/' ? "/" : "";
     const TVK::List<TVK::String> parts = folder.split("/");
     for (TVK::List<TVK::String>::Node* n = parts.getHead(); n; n = n->next) {
         path += n->value;
-        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+            *failed = path;
             return false;
+        }
         path += "/";
     }
     return true;
@@ -60,20 +64,38 @@ TVK::String dataHome()
 TVK::String getAppDataFolder(const TVK::String& subPath)
 {
     TVK_TRACE();
+    TVK::String problem;
+    return getAppDataFolder(subPath, &problem);
+}
+
+TVK::String getAppDataFolder(const TVK::String& subPath, TVK::String* problem)
+{
+    TVK_TRACE();
     TVK::String folder = dataHome();
-    if (!folder.isEmpty() && makeFolders(folder) && isFolderWritable(folder)) {
-        const TVK::List<TVK::String> parts = subPath.split("\\/");
-        bool writable = true;
-        for (TVK::List<TVK::String>::Node* n = parts.getHead(); n && writable; n = n->next) {
-            folder += n->value;
-            mkdir(folder.c_str(), 0755);
-            folder += "/";
-            writable = isFolderWritable(folder);
-        }
-        if (writable)
-            return folder;
+    if (folder.isEmpty()) {
+        *problem = "neither XDG_DATA_HOME nor HOME names a folder";
+        return "";
     }
-    return "";
+    auto unusable = [problem](const TVK::String& path, int error) {
+        *problem = TVK::String::format("%s: %s", path.c_str(), strerror(error));
+        return TVK::String();
+    };
+    TVK::String failed;
+    if (!makeFolders(folder, &failed))
+        return unusable(failed, errno);
+    if (!isFolderWritable(folder))
+        return unusable(folder, errno);
+    const TVK::List<TVK::String> parts = subPath.split("\\/");
+    for (TVK::List<TVK::String>::Node* n = parts.getHead(); n; n = n->next) {
+        folder += n->value;
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+            return unusable(folder, errno);
+        folder += "/";
+        if (!isFolderWritable(folder))
+            return unusable(folder, errno);
+    }
+    *problem = "";
+    return folder;
 }
 
 bool isFolderWritable(const TVK::String& prefix)

@@ -12,6 +12,10 @@
 // created one by one. When that folder or one of the parts cannot be written,
 // the result is "": the current folder.
 TVK::String getAppDataFolder(const TVK::String& subPath);
+// The same; a "" result gives the reason in *problem: the folder that could
+// not be made or written and the system's message, or that the environment
+// names no data folder. Cleared when the folder is usable.
+TVK::String getAppDataFolder(const TVK::String& subPath, TVK::String* problem);
 // Whether a file can be created in the folder the prefix names ("" the
 // current folder): a fresh probe file is made and deleted again.
 bool isFolderWritable(const TVK::String& prefix);

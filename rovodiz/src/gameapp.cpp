@@ -13,6 +13,7 @@
 #include "particle.h"
 #include "platform.h"
 #include "resourceloader.h"
+#include "sighandler.h"
 #include "theme.h"
 #include "videodriver.h"
 
@@ -61,7 +62,7 @@ GameApp::GameApp()
     : m_pPlatform(nullptr), m_pAudioDriver(nullptr), m_bOwnsAudioDriver(false), m_bQuit(false),
       m_nExitCode(0), m_bAudioOK(false), m_hStrings(97),
       m_bAnimQueueActive(false), m_nSoundVolume(0), m_nMusicVolume(0), m_bQuitConfirmShown(false),
-      m_bQuitConfirmEnabled(false), m_bRestoreFullscreen(false), m_bActivationSuspended(false),
+      m_bQuitConfirmEnabled(false), m_bSaveProblemTold(false), m_bRestoreFullscreen(false), m_bActivationSuspended(false),
       m_nFrameRate(0), m_nFrameInterval(0), m_nFrameCount(0), m_bRenderEnabled(true), m_hSettings(97)
 {
     TVK_TRACE();
@@ -131,6 +132,8 @@ void GameApp::resetState()
     m_bOwnsAudioDriver = false;
     m_bQuitConfirmShown = false;
     m_bQuitConfirmEnabled = false;
+    m_sUntoldSaveProblem = "";
+    m_bSaveProblemTold = false;
     m_bRestoreFullscreen = false;
     m_bActivationSuspended = false;
 }
@@ -260,6 +263,10 @@ void GameApp::runFrame(uint32_t& lastTime, uint32_t& nextTime, bool nested)
     if (getTopMode())
         updateModes(dt);
     m_pPlatform->processEvents();
+    if (!m_bQuit && getQuitSignal() != 0) {
+        log("M: Signal %d: the game saves and ends\n", getQuitSignal());
+        quit(0);
+    }
     ++m_nFrameCount;
     if (m_bRenderEnabled && getTopMode())
         getVideoDriver()->renderFrame();
@@ -273,6 +280,8 @@ void GameApp::runFrame(uint32_t& lastTime, uint32_t& nextTime, bool nested)
     if (!nested) {
         TVK::List<GameMode*> ended(std::move(m_lEndedModes));
         ended.deleteAll();
+        if (!m_sUntoldSaveProblem.isEmpty() && getTopMode() && !m_bQuit)
+            tellSaveProblem();
     }
 }
 
@@ -588,6 +597,17 @@ void GameApp::saveSettings()
 }
 
 // ---- System queries
+
+int showMessageBox(const TVK::String& caption, const TVK::String& text)
+{
+    TVK_TRACE();
+    // SDL 1.2 draws no box of its own: standard error is what a terminal or
+    // a desktop launcher's journal shows.
+    GameApp::log("M: %s: %s\n", caption.c_str(), text.c_str());
+    fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    fflush(stderr);
+    return 1;
+}
 
 TVK::String GameApp::getEnv(const char* name)
 {

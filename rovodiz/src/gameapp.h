@@ -308,7 +308,14 @@ public:
     // Defaults, the file over them, volumes clamped to 0..255, written back
     // (a failed write is logged).
     void loadSettings();
+    // writeSettingsFile on the settings path. A failure throws as that does,
+    // and the first since the last good save is told to the player in a
+    // message at the end of the next frame that has a mode to show it over.
     void writeSettings();
+    // The failed save waiting to be told has been told by the caller.
+    void markSaveProblemTold();
+    // The failed save's problem not yet told; "" for none.
+    TVK::String getUntoldSaveProblem() const { return m_sUntoldSaveProblem; }
     // Takes the file only when all of it is sound; a damaged one is logged
     // with its path and the reason, moved to path + ".bad" (".bad-2", ...
     // when taken), and leaves the settings as they were.
@@ -350,6 +357,8 @@ private:
 
     // Construction step 3, run again at shutdown.
     void resetState();
+    // The message of the failed save, over whatever shows.
+    void tellSaveProblem();
     // The one walk of input over the stack: offers each active mode, from the
     // top, to visit (bool visit(GameMode*)) until visit answers true, which
     // ends the walk and answers true. A mode passes the walk down only with
@@ -387,6 +396,9 @@ private:
     int m_nMusicVolume;
     bool m_bQuitConfirmShown;
     bool m_bQuitConfirmEnabled;
+    // A failed save is told once; a good save makes the next failure news.
+    TVK::String m_sUntoldSaveProblem;
+    bool m_bSaveProblemTold;
     bool m_bRestoreFullscreen;
     bool m_bActivationSuspended;
     int m_nFrameRate;

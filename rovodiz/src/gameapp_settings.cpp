@@ -1,8 +1,11 @@
 // GameApp: the settings file and the string table.
 #include "gameapp.h"
 
+#include "dialogmode.h"
 #include "folders.h"
+#include "font.h"
 #include "helpers.h"
+#include "uitable.h"
 
 #include "tvk2/error.h"
 #include "tvk2/file.h"
@@ -249,7 +252,38 @@ void GameApp::loadSettings()
 void GameApp::writeSettings()
 {
     TVK_TRACE();
-    writeSettingsFile(s_sSettingsPath);
+    try {
+        writeSettingsFile(s_sSettingsPath);
+    } catch (const TVK::Exception& e) {
+        // Its callers log it and play on; the player, who would lose the
+        // session's progress at exit, must hear of it.
+        if (!m_bSaveProblemTold) {
+            const TVK::String message = e.getMessage();
+            const int32_t at = message.find("can't save");
+            m_sUntoldSaveProblem = (at >= 0 ? message.mid(at) : message).trim();
+        }
+        throw;
+    }
+    m_sUntoldSaveProblem = "";
+    m_bSaveProblemTold = false;
+}
+
+void GameApp::markSaveProblemTold()
+{
+    TVK_TRACE();
+    m_sUntoldSaveProblem = "";
+    m_bSaveProblemTold = true;
+}
+
+void GameApp::tellSaveProblem()
+{
+    TVK_TRACE();
+    const TVK::String text = TVK::String(hasString("SaveFailed") ? getString("SaveFailed")
+                                                                 : "Your progress could not be saved. The game "
+                                                                   "tries again at the next save.") +
+                             "\n" + m_sUntoldSaveProblem;
+    markSaveProblemTold();
+    pushMode(new DlgMessage(nullptr, text.c_str(), -1));
 }
 
 // The file is one zlib stream (level 9) of: 05 (the object-stream

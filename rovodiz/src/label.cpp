@@ -9,6 +9,8 @@
 
 #include "tvk2/error.h"
 
+#include <algorithm>
+
 namespace {
 
 // The current theme's font of that name; null without a theme.
@@ -249,11 +251,15 @@ void Label::updateImage()
     const Rect box(fitted.left + margin, fitted.top + margin, fitted.right + margin, fitted.bottom + margin);
     const int32_t textHeight = box.getHeight() != 0 ? box.getHeight() : lineHeight;
 
+    // A text read from a file may be wider or taller than any picture a
+    // video driver can make; what lies beyond could never be seen anyway.
+    const int32_t MAX_PICTURE_SIDE = 16383;
     TVK::SmartPtr<Image> picture;
     if (m_pBackground)
         picture = m_pBackground->clone();
     else
-        picture = app->createImage(textWidth + 2 * margin, textHeight + 2 * margin, !m_bOpaque);
+        picture = app->createImage(std::min(textWidth + 2 * margin, MAX_PICTURE_SIDE),
+                                   std::min(textHeight + 2 * margin, MAX_PICTURE_SIDE), !m_bOpaque);
     m_pFont->drawText(picture, box, m_sText.c_str());
     setImage(picture);
 }

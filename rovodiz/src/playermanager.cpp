@@ -87,6 +87,14 @@ TVK::String PlayerManager::keyOf(const TVK::String& name)
     return name.trim().toLower();
 }
 
+int32_t PlayerManager::maxNameLength()
+{
+    GameApp* app = GameApp::getApp();
+    const int32_t length =
+        app && app->hasString("CPD_MaxNameLength") ? TVK::String(app->getString("CPD_MaxNameLength")).toInt() : 0;
+    return length > 0 ? length : DEFAULT_MAX_NAME_LENGTH;
+}
+
 bool PlayerManager::hasPlayer(const TVK::String& name) const
 {
     TVK_TRACE();
@@ -205,6 +213,15 @@ int32_t PlayerManager::readPlayers(const uint8_t* data, int32_t size, int32_t po
         TVK::String problem;
         std::unique_ptr<PlayerData> player(readProfile(data, size, position, end, problem));
         if (player) {
+            // Only a hand-made file holds more: the name must still fit every
+            // picture made of it.
+            const int32_t limit = maxNameLength();
+            if (player->m_sName.utf8Length() > limit) {
+                const TVK::String held = player->m_sName.utf8Left(limit);
+                GameApp::log("WARNING : profile %d of %d: its name of %d characters is held at %d: \"%s\"\n",
+                             records, count, player->m_sName.utf8Length(), limit, held.c_str());
+                player->m_sName = held;
+            }
             const TVK::String key = keyOf(player->m_sName);
             // Two profiles under one key would leave the hash and the list
             // disagreeing; the first one read wins.

@@ -74,6 +74,11 @@ public:
 
     // The name trimmed and lower-cased.
     static TVK::String keyOf(const TVK::String& name);
+    // The most characters the name field takes: the string "CPD_MaxNameLength"
+    // when the table holds a positive one, else DEFAULT_MAX_NAME_LENGTH. A
+    // longer name read from the settings is cut to it, with a log line.
+    static int32_t maxNameLength();
+    enum { DEFAULT_MAX_NAME_LENGTH = 20 };
 
 protected:
     TVK::Hash<TVK::String, PlayerData*> m_hPlayers;

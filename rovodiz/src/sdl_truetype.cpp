@@ -170,6 +170,21 @@ void SDLTrueTypeFont::drawLine(Image* target, int32_t x, int32_t y, const char* 
     int w = 0, h = 0;
     if (!rendered && TTF_SizeUTF8(face(), text, &w, &h) == 0 && w == 0)
         return;
+    // A text wider than a surface may be (16383 pixels) comes only from a
+    // file, a long name say: it is drawn a half at a time, split between
+    // characters.
+    const size_t length = strlen(text);
+    size_t half = length / 2;
+    while (half > 0 && (static_cast<uint8_t>(text[half]) & 0xC0) == 0x80)
+        --half;
+    if (!rendered && half > 0) {
+        const std::string first(text, half);
+        drawLine(target, x, y, first.c_str(), color);
+        int firstWidth = 0;
+        if (TTF_SizeUTF8(face(), first.c_str(), &firstWidth, &h) == 0)
+            drawLine(target, x + firstWidth, y, text + half, color);
+        return;
+    }
     TVK::SmartPtr<Image> line(new SDLImage(rendered, false));
     target->drawImage(line.get(), x, y);
 }

@@ -104,6 +104,8 @@ void tellSaveFailed(const TVK::String& problem)
     const TVK::String text = application->hasString("SPD_SaveFailed")
                                  ? TVK::String(application->getString("SPD_SaveFailed"))
                                  : TVK::String("The player profiles could not be saved.");
+    // This message is the one the player hears of the failed save.
+    application->markSaveProblemTold();
     application->pushMode(new DlgMessage(nullptr, (text + "\n" + problem).c_str(), -1));
 }
 

@@ -19,6 +19,8 @@
 namespace {
 
 const int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+// A logout, a shutdown, kill or Ctrl+C: nobody is there to answer a question.
+const int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 // Room for the report's formatting and file work, sanitizers included.
 const size_t ALT_STACK_SIZE = 256 * 1024;
 
@@ -28,6 +30,7 @@ CrashHandler s_pCrashHandler = nullptr;     // null: crashReport
 bool s_bFatalExit = false;
 std::atomic_flag s_inCrash = ATOMIC_FLAG_INIT;
 volatile sig_atomic_t s_bInSignal = 0;
+volatile sig_atomic_t s_nQuitSignal = 0;
 
 CrashHandler currentHandler()
 {
@@ -60,6 +63,26 @@ void onFatalSignal(int signal, siginfo_t* info, void*)
         ::signal(signal, SIG_DFL);
     s_bInSignal = 0;
     s_inCrash.clear();
+}
+
+// The frame loop sees the first and saves on its own thread; a second one
+// means the save itself is stuck (a hung disk, a lock never given), and the
+// signal's default action ends the process.
+void onQuitSignal(int signal)
+{
+    if (s_nQuitSignal != 0) {
+        static const char message[] = "M: ** second quit signal: ending without saving **\n";
+        ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+        (void)ignored;
+        ::signal(signal, SIG_DFL);
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, signal);
+        sigprocmask(SIG_UNBLOCK, &own, nullptr);
+        raise(signal);
+        _exit(128 + signal);
+    }
+    s_nQuitSignal = signal;
 }
 
 void onTerminate()
@@ -124,7 +147,25 @@ void installSignalHandlers()
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     for (int signal : FATAL_SIGNALS)
         sigaction(signal, &action, nullptr);
+
+    // Installed before SDL starts, which then leaves them alone instead of
+    // turning them into a quit event that asks the exit question.
+    s_nQuitSignal = 0;
+    struct sigaction quitAction;
+    memset(&quitAction, 0, sizeof quitAction);
+    quitAction.sa_handler = onQuitSignal;
+    sigemptyset(&quitAction.sa_mask);
+    for (int signal : QUIT_SIGNALS)
+        sigaddset(&quitAction.sa_mask, signal);
+    quitAction.sa_flags = SA_RESTART;
+    for (int signal : QUIT_SIGNALS)
+        sigaction(signal, &quitAction, nullptr);
     std::set_terminate(onTerminate);
+}
+
+int32_t getQuitSignal()
+{
+    return s_nQuitSignal;
 }
 
 void setCrashHandler(CrashHandler handler)

@@ -22,9 +22,16 @@ typedef void (*SignalCallback)(int32_t signal, int32_t userValue);
 // on; otherwise it does not return.
 typedef bool (*CrashHandler)(int32_t signal);
 
-// Clears the signal callback and installs the hooks; called once, early, by
-// the game's entry.
+// Clears the signal callback and the quit signal and installs the hooks;
+// called once, early, by the game's entry, before SDL starts.
 void installSignalHandlers();
+// The signals that ask the game to end (SIGTERM, SIGINT, SIGHUP) are only
+// noted: the frame loop ends on its next frame and saves as a confirmed exit
+// does, without asking. A second one before the process has ended ends it
+// at once by that signal's default action.
+// The first quit signal received since installSignalHandlers; 0 for none.
+int32_t getQuitSignal();
+
 // Null restores crashReport.
 void setCrashHandler(CrashHandler handler);
 // The default crash handler: callSignalCallback first (returns true when it

@@ -186,6 +186,27 @@ TEST_F(CrashTest, AFaultInsideTheCrashHandlerEndsTheProcessAtOnce)
         ::testing::ExitedWithCode(1), "fault inside the crash handler");
 }
 
+// A quit signal is only noted, for the frame loop to save and end; a second
+// one (the save is stuck) ends the process by that signal at once.
+TEST_F(CrashTest, AQuitSignalIsNotedAndASecondOneEndsTheProcess)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TVK::File::remove(log.path().c_str());
+        EXPECT_EXIT(
+            {
+                installSignalHandlers();
+                raise(signal);
+                GameApp::log("noted %d\n", getQuitSignal());
+                raise(signal);
+                GameApp::log("still running\n");
+                _exit(0);
+            },
+            ::testing::KilledBySignal(signal), "second quit signal: ending without saving");
+        EXPECT_THAT(log.lines(), ElementsAre("noted " + std::to_string(signal) + "\n"));
+    }
+}
+
 class LoggingPlatform : public TestPlatform {
 public:
     using TestPlatform::TestPlatform;

@@ -5,6 +5,8 @@
 // start-up fails on the first one.
 #include "dvmain.h"
 
+#include "dvinstance.h"
+
 #include "tempfolder.h"
 
 #include "tvk2/error.h"
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +135,66 @@ TEST_F(MainTest, ACrashAfterTheStartUpIsReportedAndEndsWithOne)
                                                   ::testing::EndsWith(" - the case map"))));
     EXPECT_THAT(linesFrom("M: == STARTUP =="), Contains("M: initSignals"));
     EXPECT_THAT(report, Contains("M: == END =="));
+}
+
+// The profiles are in the data folder alone: a game that cannot use it says
+// which folder and why, and ends before writing anything anywhere (it used to
+// carry on in its own folder, showing none of the player's profiles).
+TEST_F(MainTest, AnUnusableDataFolderIsNamedAndTheGameEndsWritingNothing)
+{
+    writeFileBytes(data.file("plain"), "a file, not a folder");
+    writeFileBytes(data.file("home"), "");
+    const std::string own = getExecutableFolder().c_str();
+    const std::string unset = "(unset)";
+    const std::string classArg = "MainTestFolder-" + std::to_string(getpid());
+    const struct {
+        std::string xdg;
+        std::string home;
+        std::string said;
+    } rows[] = {
+        {unset, unset, "neither XDG_DATA_HOME nor HOME names a folder"},
+        {"relative/path", unset, "neither XDG_DATA_HOME nor HOME names a folder"},
+        {unset, "home", "neither XDG_DATA_HOME nor HOME names a folder"},
+        {data.file("plain"), unset, data.file("plain") + "/: Not a directory"},
+        {unset, data.file("home"), data.file("home") + "/.local: Not a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.said);
+        ScopedEnv xdgEnv("XDG_DATA_HOME", row.xdg == unset ? nullptr : row.xdg.c_str());
+        ScopedEnv homeEnv("HOME", row.home == unset ? nullptr : row.home.c_str());
+        EXPECT_EXIT(_exit(dravonikEntry(3, std::vector<char*>{const_cast<char*>("dravonik"),
+                                                             const_cast<char*>("--wndclass"),
+                                                             const_cast<char*>(classArg.c_str()), nullptr}
+                                                .data())),
+                    ::testing::ExitedWithCode(1),
+                    "Dravonik: The game can't use its data folder, where your player profiles are kept: " + row.said);
+        for (const char* name : {"/dravonikconfig.dat", "/dravonik.log"}) {
+            EXPECT_FALSE(std::filesystem::exists(own + name)) << name;
+            std::filesystem::remove(own + name);
+        }
+        EXPECT_FALSE(std::filesystem::exists(data.file("Zentravo")));
+    }
+}
+
+// A data folder held by a game that does not answer (on another machine's
+// display, or hung): the second start names the folder and the holder and
+// ends before its log or settings are touched.
+TEST_F(MainTest, ADataFolderInUseByAGameThatCannotBeReachedIsNamed)
+{
+    const std::string folder = data.path() + "/Zentravo/Dravonik/";
+    std::filesystem::create_directories(folder);
+    DataFolderLock held(folder.c_str());
+    ASSERT_TRUE(held.claim("NobodyAnswers"));
+    const std::string classArg = "MainTestSecond-" + std::to_string(getpid());
+    EXPECT_EXIT(_exit(dravonikEntry(3, std::vector<char*>{const_cast<char*>("dravonik"),
+                                                         const_cast<char*>("--wndclass"),
+                                                         const_cast<char*>(classArg.c_str()), nullptr}
+                                            .data())),
+                ::testing::ExitedWithCode(1),
+                "Dravonik: The data folder " + folder + " is in use by another game that is running \\(process " +
+                    std::to_string(getpid()) + "\\)");
+    EXPECT_FALSE(std::filesystem::exists(folder + "dravonik.log"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "dravonikconfig.dat"));
 }
 
 }  // namespace

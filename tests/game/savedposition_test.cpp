@@ -94,11 +94,11 @@ const float INFINITE = std::numeric_limits<float>::infinity();
 const SavedRow SAVED_ROWS[] = {
     {"intact", [](DravonikPlayer*) {}, "", true, {}, 1000.0f, 500},
     {"steps left -1", [](DravonikPlayer* p) { p->m_nStepsLeft = -1; },
-     "profile \"Ann\": saved steps left -1 ignored", false, {"harbour", "bakery"}, 1000.0f, 500},
+     "profile \"Ann\": saved steps left -1 ignored", false, {"harbour", "bakery"}, 1000.0f, 0},
     {"steps left INT_MIN", [](DravonikPlayer* p) { p->m_nStepsLeft = INT_MIN; },
-     "profile \"Ann\": saved steps left -2147483648 ignored", false, {"harbour", "bakery"}, 1000.0f, 500},
+     "profile \"Ann\": saved steps left -2147483648 ignored", false, {"harbour", "bakery"}, 1000.0f, 0},
     {"steps left 1000", [](DravonikPlayer* p) { p->m_nStepsLeft = 1000; },
-     "profile \"Ann\": saved steps left 1000 ignored", false, {"harbour", "bakery"}, 1000.0f, 500},
+     "profile \"Ann\": saved steps left 1000 ignored", false, {"harbour", "bakery"}, 1000.0f, 0},
     {"case time NaN", [](DravonikPlayer* p) { p->m_fCaseTimeLeft = NOT_A_NUMBER; },
      "profile \"Ann\": saved case time nan ignored", true, {}, 1500.0f, 500},
     {"case time inf", [](DravonikPlayer* p) { p->m_fCaseTimeLeft = INFINITE; },
@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, SavedValueTest, ::testing::ValuesIn(SAVED_ROWS)
                          });
 
 // Several values damaged at once, then played by clicks to the case's end:
-// the case is solved with the held score as its best.
+// the case, started again from its first step, is solved without the saved
+// score, and another case's best is held.
 TEST_F(SavedPositionTest, ACaseContinuedFromADamagedPositionIsPlayedToItsEnd)
 {
     leftDuringThePuzzle();
@@ -212,9 +213,9 @@ TEST_F(SavedPositionTest, ACaseContinuedFromADamagedPositionIsPlayedToItsEnd)
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
     EXPECT_FALSE(player->m_bCaseInProgress);
-    EXPECT_EQ(player->m_nBestScore[0], 99999999);
+    EXPECT_EQ(player->m_nBestScore[0], 0);
     EXPECT_EQ(player->m_nBestScore[1], 99999999);
-    EXPECT_EQ(player->m_nTotalScore, 199999998);
+    EXPECT_EQ(player->m_nTotalScore, 99999999);
 }
 
 // The puzzle maker is gone by the time the step launches (the script was
@@ -283,6 +284,50 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
           "profile \"Ann\": best score 2147483647 held at 99999999",
           "profile \"Ann\": total score -2147483648 held at 0", "profile \"Ann\": skips 2147483647 held at 99999"})
         EXPECT_NE(text.find(logged), std::string::npos) << logged;
+}
+
+// A best time play cannot make (no case is solved in less than no time, and
+// only a time under the 1500 seconds a new profile starts with is kept) is
+// no record: held at 0 it would be one nobody could beat.
+TEST(ProfileRepair, ABestTimePlayCannotMakeReadsAsNoRecord)
+{
+    const struct {
+        int32_t saved;
+        int32_t read;
+        const char* logged;
+    } rows[] = {
+        {-1, 1500, "profile \"Ann\": best time -1 of case 1 is no time play makes; read as no record"},
+        {INT_MIN, 1500, "profile \"Ann\": best time -2147483648 of case 1"},
+        {1501, 1500, "profile \"Ann\": best time 1501 of case 1"},
+        {0, 0, nullptr},
+        {266, 266, nullptr},
+        {1500, 1500, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.saved);
+        TempLog log;
+        DravonikPlayer written;
+        written.m_sName = "Ann";
+        written.m_nBestTime[0] = row.saved;
+        TVK::MemStream bytes;
+        {
+            TVK::ObjectStreamer out(&bytes, false);
+            written.persistTo(out);
+        }
+        bytes.seek(0);
+        DravonikPlayer read;
+        TVK::ObjectStreamer in(&bytes, false);
+        read.persistFrom(in);
+
+        EXPECT_EQ(read.m_nBestTime[0], row.read);
+        std::string text;
+        for (const std::string& line : log.lines())
+            text += line;
+        if (row.logged)
+            EXPECT_NE(text.find(row.logged), std::string::npos) << text;
+        else
+            EXPECT_EQ(text.find("best time"), std::string::npos) << text;
+    }
 }
 
 // A case list's time beyond the clock's two-digit minutes asked the clock for

@@ -1,5 +1,7 @@
 // TrueType text through SDL_ttf, in DejaVu Sans from the system's fonts.
 #include "sdl_truetype.h"
+
+#include "label.h"
 #include "sdlfixtures.h"
 
 #include "font.h"
@@ -153,6 +155,52 @@ TEST_F(SDLTrueTypeTest, TheShadowFallsOnePixelRightAndDownUnderTheText)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(at(untouched.get(), x, y), BACKGROUND);
+}
+
+// The fault: a text wider than one SDL surface may be (a name of a thousand
+// characters read from a file) rendered no surface, and the picture made of
+// it failed. Both of its ends are drawn where they belong.
+TEST_F(SDLTrueTypeTest, ATextWiderThanASurfaceIsDrawnWhole)
+{
+    TVK::SmartPtr<SDLTrueTypeFont> f = font(16);
+    f->setDrawShadow(false);
+    f->setTextColor(RED);
+    const std::string text = "\xC3\x89" + std::string(1998, 'W') + "\xC3\x89";
+    const int32_t w = f->getTextWidth(text.c_str());
+    ASSERT_GT(w, 16384);
+    const int32_t h = f->getLineHeight();
+    // Its head at the canvas's left edge, then its tail at the right edge.
+    for (const int32_t x : {0, 200 - w}) {
+        SCOPED_TRACE(x);
+        TVK::SmartPtr<Image> image = canvas(200, h);
+        ASSERT_NO_THROW(f->drawString(image, x, 0, text.c_str()));
+        int inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < 200; ++i)
+                inked += at(image.get(), i, y) == BACKGROUND ? 0 : 1;
+        EXPECT_GT(inked, 100);
+    }
+}
+
+// A label of such a text: its picture is as wide as a picture may be, and
+// shows the text's head.
+TEST_F(SDLTrueTypeTest, ALabelOfATextWiderThanAnyPictureShowsItsHead)
+{
+    TVK::SmartPtr<SDLTrueTypeFont> f = font(16);
+    f->setDrawShadow(false);
+    f->setTextColor(RED);
+    TVK::SmartPtr<Label> label;
+    ASSERT_NO_THROW(label = new Label((std::string(3000, 'W')).c_str()));
+    label->setFont(f);
+    ASSERT_NO_THROW(label->updateImage());
+    Image* picture = label->getImage().get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 16383);
+    int inked = 0;
+    for (int y = 0; y < picture->getHeight(); ++y)
+        for (int x = 0; x < 40; ++x)
+            inked += at(picture, x, y).alpha == 0 ? 0 : 1;
+    EXPECT_GT(inked, 20);
 }
 
 TEST_F(SDLTrueTypeTest, TheFactoryReadsNameSizeAndStyleWords)

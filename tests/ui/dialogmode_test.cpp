@@ -15,9 +15,11 @@
 
 #include "tvk2/error.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,56 @@ TEST_F(DialogTest, MessageRowsStackInTheTextTableAndButtonsLineUpBelow)
     click(extra);
     EXPECT_EQ(app.getTopMode(), parent);
     EXPECT_EQ(parentCalls(), Lines{"P:onBecomeTop"});
+}
+
+// The fault: a save that failed during play was only logged, and the
+// session's progress was lost at exit without a word. The player reads it
+// once, in a message naming the file and the reason; every later save point
+// tries again, and a failure after a good save is news again.
+TEST_F(DialogTest, ASaveThatFailsDuringPlayIsToldOnceAndEachSaveTriesAgain)
+{
+    GameMode* play = parent;
+    // A folder where the file should be: every save fails.
+    const std::string blocked = log.folder() + "/blocked";
+    setSettingsPath(blocked.c_str());
+    uint32_t last = 0;
+    uint32_t next = 0;
+    auto failingSave = [&]() {
+        std::filesystem::create_directory(blocked);
+        EXPECT_THROW(app.writeSettings(), TVK::FileAccessException);
+        app.runFrame(last, next, false);
+    };
+    auto messageShown = [&]() -> std::string {
+        DlgMessage* message = dynamic_cast<DlgMessage*>(app.getTopMode());
+        if (!message)
+            return "";
+        std::string text;
+        const TVK::SmartPtr<Table> rows = message->getTextTable();
+        for (int32_t row = 0; row < rows->getRowCount(); ++row) {
+            if (Label* label = dynamic_cast<Label*>(rows->getObject(row, 0, 0).get()))
+                text += std::string(label->getText().c_str()) + "|";
+        }
+        message->endMode();
+        return text;
+    };
+    const std::string told = "can't save '" + blocked + "': Is a directory";
+
+    failingSave();
+    EXPECT_THAT(messageShown(), ::testing::HasSubstr(told));
+    EXPECT_EQ(app.getTopMode(), play);
+    failingSave();
+    EXPECT_EQ(messageShown(), "");
+
+    std::filesystem::remove(blocked);
+    app.writeSettings();
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocked));
+    app.runFrame(last, next, false);
+    EXPECT_EQ(messageShown(), "");
+
+    std::filesystem::remove(blocked);
+    failingSave();
+    EXPECT_THAT(messageShown(), ::testing::HasSubstr(told));
+    setSettingsPath(log.settingsPath().c_str());
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -174,6 +177,63 @@ TEST_F(PlayerManagerTest, NamesThatDifferInCaseOrOuterBlanksShareOneKey)
     }
     EXPECT_FALSE(players.hasPlayer("annlee"));
     EXPECT_EQ(players.getPlayerCount(), 1);
+}
+
+// The fault: a name of a thousand characters in the settings file (typed
+// names are cut to 20) ended the game at the main menu, on the picture made
+// of it. A name read is held to what the name field takes, 20 characters or
+// the string table's "CPD_MaxNameLength", counted in characters, with a log
+// line; two names the same once held keep the first.
+TEST_F(PlayerManagerTest, ANameLongerThanTheNameFieldIsHeldToItOnReading)
+{
+    const std::string e = "\xC3\xA9";
+    std::string accented;
+    for (int i = 0; i < 25; ++i)
+        accented += e;
+    const struct {
+        const char* strings;
+        std::string name;
+        std::string held;
+        const char* logged;
+    } rows[] = {
+        {"", std::string(1000, 'a'), std::string(20, 'a'), "its name of 1000 characters is held at 20"},
+        {"", std::string(20, 'b'), std::string(20, 'b'), nullptr},
+        {"", accented, accented.substr(0, 40), "its name of 25 characters is held at 20"},
+        {"CPD_MaxNameLength 12\n", std::string(13, 'c'), std::string(12, 'c'), "of 13 characters is held at 12"},
+        {"CPD_MaxNameLength 0\n", std::string(21, 'd'), std::string(20, 'd'), "of 21 characters is held at 20"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name.size());
+        app.setStrings(row.strings);
+        const size_t before = log.lines().size();
+        {
+            TestPlayers players;
+            players.addPlayer(row.name.c_str());
+            players.addPlayer("Ann");
+            players.savePlayers();
+        }
+        TestPlayers loaded;
+        loaded.loadPlayers();
+        EXPECT_THAT(namesOf(loaded), ElementsAre(row.held, "ann"));
+        const std::vector<std::string> lines = log.lines();
+        const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+        if (row.logged)
+            EXPECT_THAT(added, Contains(HasSubstr(row.logged)));
+        else
+            EXPECT_THAT(added, Not(Contains(HasSubstr("is held at"))));
+    }
+
+    app.setStrings("");
+    {
+        TestPlayers players;
+        players.addPlayer(std::string(30, 'x').c_str());
+        players.addPlayer((std::string(20, 'x') + "y").c_str());
+        players.savePlayers();
+    }
+    TestPlayers loaded;
+    loaded.loadPlayers();
+    EXPECT_THAT(namesOf(loaded), ElementsAre(std::string(20, 'x')));
+    EXPECT_TRUE(logged("is filed already"));
 }
 
 TEST_F(PlayerManagerTest, RemovingAPlayerTakesItOutOfBothContainers)
