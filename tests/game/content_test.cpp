@@ -155,7 +155,8 @@ std::vector<std::string> flowPictures()
     append(p, numbered("evidence_frame%d", 1, 4));
     append(p, numbered("skip_fill_%d", 1, 7));
     append(p, expand("pz_btn_solvelater_", {"normal", "pressed", "high"}));
-    for (const char* name : {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask"})
+    for (const char* name :
+         {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask", "hints_socketcover"})
         p.push_back(name);
     // The differences scenes' frames and list marker.
     append(p, numbered("comparison_frames%d", 1, 4));
@@ -1251,6 +1252,16 @@ TEST_F(GeneratedContent, ThePuzzlesCoverOverTheHintSocketShowsTheCountAndCaption
     EXPECT_EQ(cover->getPixel(43 - 8, 531 - 493).alpha, 255) << "over the magnifier button";
     caption->unlock();
     cover->unlock();
+    // The bomb hub has no pipe: its cover hides the whole socket of the
+    // panel at (6, 488), 164 x 58, standing at (4, 486).
+    TVK::SmartPtr<Image> bare = s_app->getImage("hints_socketcover");
+    EXPECT_GE(bare->getWidth(), 166);
+    EXPECT_GE(bare->getHeight(), 61);
+    bare->lock();
+    for (int32_t y = 0; y < bare->getHeight(); ++y)
+        for (int32_t x = 0; x < bare->getWidth(); ++x)
+            ASSERT_EQ(bare->getPixel(x, y).alpha, 255) << "a hole at " << x + 4 << ", " << y + 486;
+    bare->unlock();
     // The scene's digits below are not redrawn while the puzzle runs: each
     // digit hides whatever digit stands under it.
     for (int32_t d = 0; d <= 9; ++d) {
