@@ -87,8 +87,9 @@ const int32_t HELP_TARGET_BELOW = 100;
 const float TUTORIAL_SCALE = 1.1f;
 const char* const TUTORIAL_SUSPECT = "c01_s05";
 // A help bubble stands on the play area, inside its frame.
-const Rect HELP_AREA(180, 10, 790, 590);
+const Rect HELP_AREA(183, 13, 787, 587);
 const int32_t HELP_SPOT_STEP = 5;
+const int32_t HELP_MARGIN = 3;
 const char* const HELP_BUBBLE = "ui_help_bg";
 const char* const HELP_ARROW = "ui_help_arrow_1";
 
@@ -598,7 +599,9 @@ Point SuspectsMode::helpBubbleSpot(const Rect& target, const Point& arrowPoint, 
     int64_t bestDistance = 0;
     for (int32_t top = HELP_AREA.top; top + h <= HELP_AREA.bottom; top += HELP_SPOT_STEP) {
         for (int32_t left = HELP_AREA.left; left + w <= HELP_AREA.right; left += HELP_SPOT_STEP) {
-            const Rect r(left, top, left + w, top + h);
+            // With a margin: the bubble's bounds round outwards once it
+            // has grown in.
+            const Rect r(left - HELP_MARGIN, top - HELP_MARGIN, left + w + HELP_MARGIN, top + h + HELP_MARGIN);
             if (overlap(r, target) > 0 || overlap(r, arrowRect) > 0)
                 continue;
             int64_t hidden = 0;

@@ -88,13 +88,10 @@ TEST_F(PuzzleModeTest, APuzzleShowsItsHintPipeOrNoHintSocketAtAll)
         EXPECT_EQ(spritesShowing(puzzle, app.getImage("hints_btnmask")).size(), c.pipe ? 1u : 0u);
         const std::vector<Sprite*> covers = spritesShowing(puzzle, app.getImage("hints_socketcover"));
         ASSERT_EQ(covers.size(), c.pipe ? 0u : 1u);
+        // Just above and left of the socket the panel draws at (6, 488); the
+        // content test holds that the cover is large enough.
         if (!c.pipe) {
-            // Over the socket drawn at 6, 488, 164 x 58 on the panel.
-            const Rect bounds = covers[0]->getBounds();
-            EXPECT_LE(bounds.left, 5);
-            EXPECT_LE(bounds.top, 487);
-            EXPECT_GE(bounds.right, 171);
-            EXPECT_GE(bounds.bottom, 547);
+            EXPECT_EQ(covers[0]->getPosition(), Point(4.0f, 486.0f));
         }
         puzzle->endMode();
     }

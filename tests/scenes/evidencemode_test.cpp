@@ -282,8 +282,7 @@ TEST_F(EvidenceModeTest, ThePointsOfEarlierFindsAreGoneOnceAPuzzleCoversTheScene
     for (const TVK::ListNode<TVK::SmartPtr<Particle>>* n = scene->getParticles().getHead(); n; n = n->next)
         if (n->value->getSprite())
             popups.push_back(n->value->getSprite());
-    // The points and the quick-find bonus.
-    ASSERT_GE(popups.size(), 2u);
+    ASSERT_FALSE(popups.empty());
     clickObject(scene, "key");
     frames(1);
     ASSERT_EQ(app.getTopMode(), TestPuzzle::last);

@@ -314,8 +314,12 @@ TEST_F(SuspectsModeTest, HelpBubblesStandClearOfTheirTargetsTheGridAndThePanel)
     // The help on top checked, then its one target clicked through.
     auto checkHelp = [&](const char* when) {
         SCOPED_TRACE(when);
-        for (int i = 0; i < 300 && !topAs<HelpTipMode>(); ++i)
+        // The speeches between the phases closed.
+        for (int i = 0; i < 300 && !topAs<HelpTipMode>(); ++i) {
+            if (app.getTopMode() != scene)
+                app.getTopMode()->endMode();
             frames(1);
+        }
         HelpTipMode* help = topAs<HelpTipMode>();
         ASSERT_NE(help, nullptr);
         frames(30);  // grown in
@@ -344,7 +348,9 @@ TEST_F(SuspectsModeTest, HelpBubblesStandClearOfTheirTargetsTheGridAndThePanel)
         for (const auto& c : clear)
             EXPECT_FALSE(bubble.left < c.second.right && c.second.left < bubble.right &&
                          bubble.top < c.second.bottom && c.second.top < bubble.bottom)
-                << "the bubble at " << bubble.left << ", " << bubble.top << " covers " << c.first;
+                << "the bubble at " << bubble.left << ", " << bubble.top << " .. " << bubble.right << ", "
+                << bubble.bottom << " covers " << c.first << " at " << c.second.left << ", " << c.second.top
+                << " .. " << c.second.right << ", " << c.second.bottom;
         const Point centre = help->getTargets().first().getCenter();
         input.click(static_cast<int>(centre.x), static_cast<int>(centre.y));
         frames(2);
