@@ -29,6 +29,8 @@ const char* const BOMB_HUB_ID = "c16_kazmerelbomb";
 const char* const HUB_SOCKET_COVER = "hints_socketcover";
 const int32_t HUB_SOCKET_COVER_X = 4;
 const int32_t HUB_SOCKET_COVER_Y = 486;
+// Above the HUD's own frame round the digits, at 1001.
+const int32_t HUB_SOCKET_COVER_DEPTH = 1002;
 // Shows its tip itself, later in its play.
 const char* const TABLE_ITEMS_ID = "c16_tableitems";
 
@@ -101,7 +103,7 @@ void PuzzleMode::onBeginMode()
     // bomb hub, which has no pipe, hides the whole socket instead of showing
     // it empty.
     if (bombHub)
-        addSprite(new Sprite(HUB_SOCKET_COVER, HUB_SOCKET_COVER_X, HUB_SOCKET_COVER_Y, FRAME_DEPTH + 1));
+        addSprite(new Sprite(HUB_SOCKET_COVER, HUB_SOCKET_COVER_X, HUB_SOCKET_COVER_Y, HUB_SOCKET_COVER_DEPTH));
     else
         addSprite(new Sprite("hints_btnmask", 8, 493, FRAME_DEPTH + 1));
 

@@ -92,6 +92,10 @@ TEST_F(PuzzleModeTest, APuzzleShowsItsHintPipeOrNoHintSocketAtAll)
         // content test holds that the cover is large enough.
         if (!c.pipe) {
             EXPECT_EQ(covers[0]->getPosition(), Point(4.0f, 486.0f));
+            // Nothing of the HUD's hint counter shows through it.
+            for (const char* part : {"hints", "hint_frame_mask"})
+                for (Sprite* sprite : spritesShowing(puzzle, app.getImage(part)))
+                    EXPECT_LT(sprite->getDepth(), covers[0]->getDepth()) << part;
         }
         puzzle->endMode();
     }
