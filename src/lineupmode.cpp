@@ -90,6 +90,9 @@ const char* const TUTORIAL_SUSPECT = "c01_s05";
 const Rect HELP_AREA(183, 13, 787, 587);
 const int32_t HELP_SPOT_STEP = 5;
 const int32_t HELP_MARGIN = 3;
+const int64_t HELP_WEIGHT_PICTURE = 1;
+const int64_t HELP_WEIGHT_ITEM = 12;
+const int64_t HELP_WEIGHT_TEXT = 12;
 const char* const HELP_BUBBLE = "ui_help_bg";
 const char* const HELP_ARROW = "ui_help_arrow_1";
 
@@ -571,23 +574,28 @@ Point SuspectsMode::helpBubbleSpot(const Rect& target, const Point& arrowPoint, 
     const int32_t ay = static_cast<int32_t>(arrowPoint.y);
     // The arrow stands on its tip.
     const Rect arrowRect(ax - arrow->getWidth() / 2, ay - arrow->getHeight(), ax + (arrow->getWidth() + 1) / 2, ay);
-    std::vector<Rect> keepClear;
-    auto keep = [&](Sprite* sprite) {
+    // What is read or remembered (headings, names, items, the button)
+    // weighs more than a portrait's edge: a heading or an item hidden under
+    // the bubble is one the help itself speaks of.
+    std::vector<std::pair<Rect, int64_t>> keepClear;
+    auto keep = [&](Sprite* sprite, int64_t weight) {
         if (sprite && sprite->isVisible())
-            keepClear.push_back(sprite->getBounds());
+            keepClear.push_back(std::make_pair(sprite->getBounds(), weight));
     };
-    for (const TVK::ListNode<SMSuspect*>* n = m_lSuspects.getHead(); n; n = n->next)
-        for (Sprite* sprite : {n->value->pPortrait.get(), n->value->pNamePlate.get(),
-                               static_cast<Sprite*>(n->value->pNameLabel.get()), n->value->pItem.get(),
-                               n->value->pMagnifier.get()})
-            keep(sprite);
+    for (const TVK::ListNode<SMSuspect*>* n = m_lSuspects.getHead(); n; n = n->next) {
+        keep(n->value->pPortrait.get(), HELP_WEIGHT_PICTURE);
+        keep(n->value->pNamePlate.get(), HELP_WEIGHT_TEXT);
+        keep(n->value->pNameLabel.get(), HELP_WEIGHT_TEXT);
+        keep(n->value->pItem.get(), HELP_WEIGHT_ITEM);
+        keep(n->value->pMagnifier.get(), HELP_WEIGHT_ITEM);
+    }
     for (int axis = 0; axis < 2; ++axis) {
         for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = m_lPlates[axis].getHead(); n; n = n->next)
-            keep(n->value.get());
+            keep(n->value.get(), HELP_WEIGHT_TEXT);
         for (const TVK::ListNode<TVK::SmartPtr<Label>>* n = m_lHeaderLabels[axis].getHead(); n; n = n->next)
-            keep(n->value.get());
+            keep(n->value.get(), HELP_WEIGHT_TEXT);
     }
-    keep(m_pContinueButton.get());
+    keep(m_pContinueButton.get(), HELP_WEIGHT_TEXT);
     auto overlap = [](const Rect& a, const Rect& b) {
         const int32_t x = std::min(a.right, b.right) - std::max(a.left, b.left);
         const int32_t y = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
@@ -605,8 +613,8 @@ Point SuspectsMode::helpBubbleSpot(const Rect& target, const Point& arrowPoint, 
             if (overlap(r, target) > 0 || overlap(r, arrowRect) > 0)
                 continue;
             int64_t hidden = 0;
-            for (const Rect& k : keepClear)
-                hidden += overlap(r, k);
+            for (const auto& k : keepClear)
+                hidden += overlap(r, k.first) * k.second;
             const int64_t dx = left + w / 2 - ax;
             const int64_t dy = top + h / 2 - ay;
             const int64_t distance = dx * dx + dy * dy;
