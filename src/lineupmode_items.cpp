@@ -5,7 +5,6 @@
 
 #include "dvhelpers.h"
 #include "dvplayer.h"
-#include "helptipmode.h"
 #include "uimanager.h"
 
 #include "actioncontrollers.h"
