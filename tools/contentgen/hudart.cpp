@@ -38,8 +38,9 @@ void paintWallpaper(Job& job, const Entry& e)
 
 // The left HUD panel on the 800 x 600 screen, as the picture of that name
 // draws it: leather with brass trim, a parchment slip for the instructions
-// and sockets for score, hat and hints; without sockets, the panel bare.
-Canvas drawLevelBack(const std::string& name, bool sockets = true)
+// and sockets for score, hat and hints; hintSocket false leaves the hint
+// counter's socket out.
+Canvas drawLevelBack(const std::string& name, bool hintSocket = true)
 {
     Canvas out(800, 600);
     cairo_t* cr = out.cr();
@@ -74,8 +75,8 @@ Canvas drawLevelBack(const std::string& name, bool sockets = true)
     // Sockets: score plate, hat nook, hint counter, buttons row.
     for (const double* box : {(const double[]){12, 450, 156, 36}, (const double[]){6, 488, 164, 58},
                               (const double[]){8, 550, 166, 46}}) {
-        if (!sockets)
-            break;
+        if (!hintSocket && box[1] == 488)
+            continue;
         roundedRect(cr, box[0], box[1], box[2], box[3], 6);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
         cairo_fill_preserve(cr);
@@ -97,7 +98,7 @@ void paintLevelBack(Job& job, const Entry& e)
 // rectangle at X,Y of W x H, see-through over the clear rectangles (screen
 // pixels, right and bottom excluded). Laid over a HUD it hides what the
 // panel's sockets hold there, except in the clear windows; "bare" hides the
-// sockets as well.
+// hint counter's socket itself as well.
 void paintHudMask(Job& job, const Entry& e)
 {
     double x = 0, y = 0;
