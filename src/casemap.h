@@ -178,9 +178,11 @@ public:
     // left edge winning.
     void placeLocationLabel(const TVK::SmartPtr<Label>& label, int x, int y, bool centred);
     // When the label under its place leaves the map, covers an earlier
-    // label or an offered place, or hides a place's picture on the map, the
-    // first spot around the place clear of all these: above, right, left,
-    // further down; else the first clear of all but the pictures.
+    // label or an offered place, or hides a place's picture on the map: the
+    // nearest spot around the place (under, over, beside, then rows further
+    // out) that keeps on the map and clear of labels and places, one that
+    // spares the pictures winning among equally near spots; else where it
+    // was.
     void moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* location);
     // The first offered place whose sprite holds the point.
     Location* locationAt(int x, int y) const;

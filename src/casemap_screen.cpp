@@ -12,6 +12,7 @@
 
 #include "tvk2/error.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -183,9 +184,10 @@ void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* 
     // A label must stay on the parchment and not hide another label or a
     // place to click, its own included: with several places offered, long
     // step texts run into their neighbours, and places near the frame's
-    // lower edge would put theirs below the screen. Best, it hides no
-    // place's picture on the map either.
-    auto clear = [&](bool sparePictures) {
+    // lower edge would put theirs below the screen. It names its place, so
+    // it stands at the nearest spot that is clear; of spots equally near,
+    // one that hides no place's picture on the map.
+    auto clear = [&]() {
         const Rect bounds = label->getBounds();
         if (bounds.top < LABEL_TOP || bounds.bottom > LABEL_BOTTOM)
             return false;
@@ -195,40 +197,68 @@ void CaseMap::moveLabelClear(const TVK::SmartPtr<Label>& label, const Location* 
         for (TVK::ListNode<Location*>* n = m_lLocations.getHead(); n; n = n->next)
             if (n->value->m_bEnabled && n->value->m_pSprite && overlaps(bounds, n->value->m_pSprite->getBounds()))
                 return false;
-        if (sparePictures)
-            for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = m_lOverlays.getHead(); n; n = n->next)
-                if (overlaps(bounds, n->value->getBounds()))
-                    return false;
         return true;
     };
-    if (clear(true) || !location->m_pSprite)
+    auto hidesPicture = [&]() {
+        const Rect bounds = label->getBounds();
+        for (TVK::ListNode<TVK::SmartPtr<Sprite>>* n = m_lOverlays.getHead(); n; n = n->next)
+            if (overlaps(bounds, n->value->getBounds()))
+                return true;
+        return false;
+    };
+    if ((clear() && !hidesPicture()) || !location->m_pSprite)
         return;
     const Point first = label->getPosition();
     const Rect place = location->m_pSprite->getBounds();
     const int gap = static_cast<int>(LABEL_GAP);
     const int width = label->getWidth();
     const int height = label->getHeight();
+    const int row = height + 2 * LABEL_BORDER + 2;
     const int centreX = (place.left + place.right) / 2;
     const int centreY = (place.top + place.bottom) / 2 - height / 2;
-    struct Spot {
-        int x, y;
-        bool centred;
+    // Under, over and beside the place, flush with its middle or either
+    // edge, then rows further out above and below.
+    std::vector<Point> spots;
+    for (int step = 0; step <= LABEL_EXTRA_ROWS; ++step) {
+        const int below = place.bottom + gap + step * row;
+        const int above = place.top - gap - height - step * row;
+        for (int y : {below, above})
+            for (int x : {centreX - width / 2, place.left, place.right - width})
+                spots.push_back(Point(static_cast<float>(x), static_cast<float>(y)));
+        if (step > 0)
+            continue;
+        for (int y : {centreY, place.top, place.bottom - height}) {
+            spots.push_back(Point(static_cast<float>(place.right + gap), static_cast<float>(y)));
+            spots.push_back(Point(static_cast<float>(place.left - gap - width), static_cast<float>(y)));
+        }
+    }
+    // The gap between the label and its place, the squared distance of
+    // their nearest edges.
+    auto distance = [&]() {
+        const Rect r = label->getBounds();
+        const int dx = std::max({0, place.left - r.right, r.left - place.right});
+        const int dy = std::max({0, place.top - r.bottom, r.top - place.bottom});
+        return dx * dx + dy * dy;
     };
-    std::vector<Spot> spots = {{static_cast<int>(first.x), static_cast<int>(first.y), false},
-                               {centreX, place.top - gap - height, true},
-                               {place.right + gap, centreY, false},
-                               {place.left - gap - width, centreY, false}};
-    for (int row = 1; row <= LABEL_EXTRA_ROWS; ++row)
-        spots.push_back({centreX, place.bottom + gap + row * (height + 2 * LABEL_BORDER + 2), true});
-    for (bool sparePictures : {true, false}) {
-        for (const Spot& spot : spots) {
-            placeLocationLabel(label, spot.x, spot.y, spot.centred);
-            if (clear(sparePictures))
-                return;
+    bool found = false;
+    Point best = first;
+    int bestDistance = 0;
+    bool bestHides = true;
+    for (const Point& spot : spots) {
+        placeLocationLabel(label, static_cast<int>(spot.x), static_cast<int>(spot.y), false);
+        if (!clear())
+            continue;
+        const int d = distance();
+        const bool hides = hidesPicture();
+        if (!found || d < bestDistance || (d == bestDistance && bestHides && !hides)) {
+            found = true;
+            best = label->getPosition();
+            bestDistance = d;
+            bestHides = hides;
         }
     }
     // Nowhere clear: the first spot.
-    label->setPosition(first.x, first.y);
+    label->setPosition(best.x, best.y);
 }
 
 Location* CaseMap::locationAt(int x, int y) const

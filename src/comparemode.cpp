@@ -5,6 +5,7 @@
 #include "dvplayer.h"
 #include "helptipmode.h"
 #include "magglass.h"
+#include "pzmode.h"
 #include "tipmode.h"
 #include "uimanager.h"
 
@@ -244,6 +245,17 @@ void CompareMode::onLoseTop(GameMode* newTop)
     // Whatever covers the scene shows the arrow; the scene takes the
     // magnifier back when it is top again.
     getApp()->setCursor(loadImage("cursor_default"));
+    // The scene stands still under a puzzle: lines caught fading in or
+    // pulsing would stay half drawn beside their markers in the panel the
+    // puzzle leaves open. They are shown as they end.
+    if (dynamic_cast<PuzzleMode*>(newTop)) {
+        for (const TVK::ListNode<ClueIndex*>* n = m_lLines.getHead(); n; n = n->next) {
+            if (!n->value->pLabel)
+                continue;
+            n->value->pLabel->finishControllers();
+            n->value->pLabel->removeAllControllers();
+        }
+    }
     PlayMode::onLoseTop(newTop);
 }
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,15 @@ const int32_t HELP_TARGET_HALF = 60;
 const int32_t HELP_TARGET_BELOW = 100;
 const float TUTORIAL_SCALE = 1.1f;
 const char* const TUTORIAL_SUSPECT = "c01_s05";
+// A help bubble stands on the play area, inside its frame.
+const Rect HELP_AREA(183, 13, 787, 587);
+const int32_t HELP_SPOT_STEP = 5;
+const int32_t HELP_MARGIN = 3;
+const int64_t HELP_WEIGHT_PICTURE = 1;
+const int64_t HELP_WEIGHT_ITEM = 12;
+const int64_t HELP_WEIGHT_TEXT = 12;
+const char* const HELP_BUBBLE = "ui_help_bg";
+const char* const HELP_ARROW = "ui_help_arrow_1";
 
 Point lerp(const Point& a, const Point& b, float t)
 {
@@ -538,9 +548,86 @@ void SuspectsMode::pushHelp(const char* key, const Point& p)
 {
     const int32_t x = static_cast<int32_t>(p.x);
     const int32_t y = static_cast<int32_t>(p.y);
-    getApp()->pushMode(new HelpTipMode(
-        getString(key), HELP_X, HELP_Y, TVK::List<Point>(Point(p.x, p.y - HELP_ARROW_RISE)),
-        TVK::List<Rect>(Rect(x - HELP_TARGET_HALF, y - HELP_TARGET_HALF, x + HELP_TARGET_HALF, y + HELP_TARGET_BELOW))));
+    pushHelpAt(key, Point(p.x, p.y - HELP_ARROW_RISE),
+               Rect(x - HELP_TARGET_HALF, y - HELP_TARGET_HALF, x + HELP_TARGET_HALF, y + HELP_TARGET_BELOW));
+}
+
+void SuspectsMode::pushHelpAt(const char* key, const Point& arrowPoint, const Rect& target)
+{
+    const Point spot = helpBubbleSpot(target, arrowPoint, Point(HELP_X, HELP_Y));
+    getApp()->pushMode(new HelpTipMode(getString(key), static_cast<int>(spot.x), static_cast<int>(spot.y),
+                                       TVK::List<Point>(arrowPoint), true, TVK::List<Rect>(target)));
+}
+
+Point SuspectsMode::helpBubbleSpot(const Rect& target, const Point& arrowPoint, const Point& fallback)
+{
+    // The grid fills the play area: a bubble beside its arrow covered the
+    // suspects and headings it was about, and one over the panel its score,
+    // hints and buttons. Spots are tried every few pixels.
+    const TVK::SmartPtr<Image> bubble = loadImage(HELP_BUBBLE);
+    const TVK::SmartPtr<Image> arrow = loadImage(HELP_ARROW);
+    if (!bubble || !arrow)
+        return fallback;
+    const int32_t w = bubble->getWidth();
+    const int32_t h = bubble->getHeight();
+    const int32_t ax = static_cast<int32_t>(arrowPoint.x);
+    const int32_t ay = static_cast<int32_t>(arrowPoint.y);
+    // The arrow stands on its tip.
+    const Rect arrowRect(ax - arrow->getWidth() / 2, ay - arrow->getHeight(), ax + (arrow->getWidth() + 1) / 2, ay);
+    // What is read or remembered (headings, names, items, the button)
+    // weighs more than a portrait's edge: a heading or an item hidden under
+    // the bubble is one the help itself speaks of.
+    std::vector<std::pair<Rect, int64_t>> keepClear;
+    auto keep = [&](Sprite* sprite, int64_t weight) {
+        if (sprite && sprite->isVisible())
+            keepClear.push_back(std::make_pair(sprite->getBounds(), weight));
+    };
+    for (const TVK::ListNode<SMSuspect*>* n = m_lSuspects.getHead(); n; n = n->next) {
+        keep(n->value->pPortrait.get(), HELP_WEIGHT_PICTURE);
+        keep(n->value->pNamePlate.get(), HELP_WEIGHT_TEXT);
+        keep(n->value->pNameLabel.get(), HELP_WEIGHT_TEXT);
+        keep(n->value->pItem.get(), HELP_WEIGHT_ITEM);
+        keep(n->value->pMagnifier.get(), HELP_WEIGHT_ITEM);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = m_lPlates[axis].getHead(); n; n = n->next)
+            keep(n->value.get(), HELP_WEIGHT_TEXT);
+        for (const TVK::ListNode<TVK::SmartPtr<Label>>* n = m_lHeaderLabels[axis].getHead(); n; n = n->next)
+            keep(n->value.get(), HELP_WEIGHT_TEXT);
+    }
+    keep(m_pContinueButton.get(), HELP_WEIGHT_TEXT);
+    auto overlap = [](const Rect& a, const Rect& b) {
+        const int32_t x = std::min(a.right, b.right) - std::max(a.left, b.left);
+        const int32_t y = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        return x > 0 && y > 0 ? static_cast<int64_t>(x) * y : 0;
+    };
+    bool found = false;
+    Point best = fallback;
+    int64_t bestHidden = 0;
+    int64_t bestDistance = 0;
+    for (int32_t top = HELP_AREA.top; top + h <= HELP_AREA.bottom; top += HELP_SPOT_STEP) {
+        for (int32_t left = HELP_AREA.left; left + w <= HELP_AREA.right; left += HELP_SPOT_STEP) {
+            // With a margin: the bubble's bounds round outwards once it
+            // has grown in.
+            const Rect r(left - HELP_MARGIN, top - HELP_MARGIN, left + w + HELP_MARGIN, top + h + HELP_MARGIN);
+            if (overlap(r, target) > 0 || overlap(r, arrowRect) > 0)
+                continue;
+            int64_t hidden = 0;
+            for (const auto& k : keepClear)
+                hidden += overlap(r, k.first) * k.second;
+            const int64_t dx = left + w / 2 - ax;
+            const int64_t dy = top + h / 2 - ay;
+            const int64_t distance = dx * dx + dy * dy;
+            if (!found || hidden < bestHidden || (hidden == bestHidden && distance < bestDistance)) {
+                found = true;
+                // The bubble's hot spot is its centre.
+                best = Point(static_cast<float>(left + w / 2), static_cast<float>(top + h / 2));
+                bestHidden = hidden;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 Point SuspectsMode::tutorialTargetCell() const

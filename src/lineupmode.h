@@ -220,6 +220,14 @@ protected:
     void checkCulpritImplicated();
     // A help tip pointing down at p, its target the suspect standing there.
     void pushHelp(const char* key, const Point& p);
+    // A help tip with one arrow at arrowPoint and its target, its bubble at
+    // helpBubbleSpot.
+    void pushHelpAt(const char* key, const Point& arrowPoint, const Rect& target);
+    // The centre of a help bubble on the play area clear of the target, the
+    // arrow and the panel, hiding as little as it can of the portraits, name
+    // plates, items, headings and the continue button; the nearer the arrow
+    // the better among spots that hide as much. fallback when there is none.
+    Point helpBubbleSpot(const Rect& target, const Point& arrowPoint, const Point& fallback);
 
     // ---- Script (lineupmode_script.cpp)
     SMSuspect* createSuspect(const TVK::String& id, const TVK::String& text, bool culprit);

@@ -5,7 +5,6 @@
 
 #include "dvhelpers.h"
 #include "dvplayer.h"
-#include "helptipmode.h"
 #include "uimanager.h"
 
 #include "actioncontrollers.h"
@@ -65,8 +64,6 @@ const float REVEAL_STEP = 0.5f;
 
 const int TIP_CONTINUE = 12;
 const int TIP_ELIMINATE = 13;
-const int32_t HELP_X = 147;
-const int32_t HELP_Y = 513;
 const int32_t HELP_ITEM_ARROW_RISE = 20;
 const int32_t HELP_TARGET_HALF = 60;
 const int32_t HELP_TARGET_BELOW = 100;
@@ -176,8 +173,7 @@ void SuspectsMode::updateMemorise(float dt)
         const Rect bounds = m_pContinueButton->getBounds();
         const Point centre(static_cast<float>(m_pContinueButton->getX() + m_pContinueButton->getWidth() / 2),
                            static_cast<float>(m_pContinueButton->getY() + m_pContinueButton->getHeight() / 2));
-        getApp()->pushMode(new HelpTipMode(getString("HELP_12"), HELP_X, HELP_Y, TVK::List<Point>(centre), true,
-                                           TVK::List<Rect>(bounds)));
+        pushHelpAt("HELP_12", centre, bounds);
         markTip(TIP_CONTINUE);
     }
     timeOutCheck();
@@ -321,10 +317,8 @@ void SuspectsMode::showEliminateTip()
         const Point i = suspect->pItem->getPosition();
         const int32_t px = suspect->pPortrait->getX();
         const int32_t py = suspect->pPortrait->getY();
-        getApp()->pushMode(new HelpTipMode(
-            getString("HELP_13"), HELP_X, HELP_Y, TVK::List<Point>(Point(i.x, i.y - HELP_ITEM_ARROW_RISE)), true,
-            TVK::List<Rect>(Rect(px - HELP_TARGET_HALF, py - HELP_TARGET_HALF, px + HELP_TARGET_HALF,
-                                 py + HELP_TARGET_BELOW))));
+        pushHelpAt("HELP_13", Point(i.x, i.y - HELP_ITEM_ARROW_RISE),
+                   Rect(px - HELP_TARGET_HALF, py - HELP_TARGET_HALF, px + HELP_TARGET_HALF, py + HELP_TARGET_BELOW));
     }
     markTip(TIP_ELIMINATE);
 }

@@ -191,6 +191,11 @@ void PlayMode::onLoseTop(GameMode* newTop)
     GameMode::onLoseTop(newTop);
     if (m_pClock)
         m_pClock->redraw();
+    // A puzzle is drawn over the scene, which stands still below it: the
+    // scene's rising scores would stay where they stopped, over the puzzle's
+    // pieces and frame. They are finished as it opens.
+    if (dynamic_cast<PuzzleMode*>(newTop))
+        getParticles().clear();
 }
 
 void PlayMode::onAppDeactivate()

@@ -26,6 +26,11 @@ namespace {
 
 // The bomb hub runs its stages under its own frame: no hint counter, no tip.
 const char* const BOMB_HUB_ID = "c16_kazmerelbomb";
+const char* const HUB_SOCKET_COVER = "hints_socketcover";
+const int32_t HUB_SOCKET_COVER_X = 4;
+const int32_t HUB_SOCKET_COVER_Y = 486;
+// Above the HUD's own frame round the digits, at 1001.
+const int32_t HUB_SOCKET_COVER_DEPTH = 1002;
 // Shows its tip itself, later in its play.
 const char* const TABLE_ITEMS_ID = "c16_tableitems";
 
@@ -94,7 +99,13 @@ void PuzzleMode::onBeginMode()
     help->setPosition(95, 556);
     help->setDepth(FRAME_DEPTH);
     addMouseSprite(help);
-    addSprite(new Sprite("hints_btnmask", 8, 493, FRAME_DEPTH + 1));
+    // The cover leaves the hint pipe's caption and digits to be seen; the
+    // bomb hub, which has no pipe, hides the whole socket instead of showing
+    // it empty.
+    if (bombHub)
+        addSprite(new Sprite(HUB_SOCKET_COVER, HUB_SOCKET_COVER_X, HUB_SOCKET_COVER_Y, HUB_SOCKET_COVER_DEPTH));
+    else
+        addSprite(new Sprite("hints_btnmask", 8, 493, FRAME_DEPTH + 1));
 
     if (m_bCanSolveLater)
         m_pSolveLaterButton = addPictureButton(this, MSG_SOLVE_LATER, "pz_btn_solvelater_", 380, 540, FRAME_DEPTH);

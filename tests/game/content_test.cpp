@@ -155,7 +155,8 @@ std::vector<std::string> flowPictures()
     append(p, numbered("evidence_frame%d", 1, 4));
     append(p, numbered("skip_fill_%d", 1, 7));
     append(p, expand("pz_btn_solvelater_", {"normal", "pressed", "high"}));
-    for (const char* name : {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask"})
+    for (const char* name :
+         {"evidence_strikethrough", "label_fade_palette", "cursor_magnifying", "hints_btnmask", "hints_socketcover"})
         p.push_back(name);
     // The differences scenes' frames and list marker.
     append(p, numbered("comparison_frames%d", 1, 4));
@@ -979,8 +980,12 @@ bool overlapping(const Rect& a, const Rect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-TEST_F(GeneratedContent, EveryMapStepShowsOneClearLabelPerOfferedPlace)
+TEST_F(GeneratedContent, EveryMapStepShowsOneClearLabelNextToEachOfferedPlace)
 {
+    // Pixels between a label and its place's marker, edge to edge: the
+    // label's gap of 10 under the marker and, where that is taken, one more
+    // row of labels (about 30 pixels high with their backing).
+    const int32_t NEXT_TO_PLACE = 50;
     // The map's own pictures name no place: a place is named by its step's
     // label alone. A pictogram with its shadow is at most 40 x 64; a name
     // above it makes the picture taller.
@@ -1026,9 +1031,21 @@ TEST_F(GeneratedContent, EveryMapStepShowsOneClearLabelPerOfferedPlace)
             for (const TVK::ListNode<TVK::SmartPtr<Label>>* n = map.getLabels().getHead(); n; n = n->next)
                 labels.push_back(n->value);
             ASSERT_EQ(labels.size(), offered.size());
+            // The labels come in the map's order of places.
+            std::vector<Location*> labelled;
+            for (TVK::ListNode<Location*>* n = map.getLocations().getHead(); n; n = n->next)
+                if (n->value->m_bEnabled)
+                    labelled.push_back(n->value);
             for (size_t i = 0; i < labels.size(); ++i) {
                 const Rect r = labels[i]->getBounds();
                 const std::string text = labels[i]->getText().c_str();
+                // A label names its place: it stands next to the marker, no
+                // further from its edge than a row of labels.
+                const Rect place = labelled[i]->m_pSprite->getBounds();
+                const int32_t dx = std::max({0, place.left - r.right, r.left - place.right});
+                const int32_t dy = std::max({0, place.top - r.bottom, r.top - place.bottom});
+                EXPECT_LE(dx, NEXT_TO_PLACE) << "\"" << text << "\" stands " << dx << " px beside its place";
+                EXPECT_LE(dy, NEXT_TO_PLACE) << "\"" << text << "\" stands " << dy << " px above or below its place";
                 EXPECT_GE(labels[i]->getX(), 180) << text;
                 EXPECT_LE(labels[i]->getX() + labels[i]->getWidth(), 795) << text;
                 EXPECT_LE(r.bottom, 600) << text;
@@ -1252,6 +1269,16 @@ TEST_F(GeneratedContent, ThePuzzlesCoverOverTheHintSocketShowsTheCountAndCaption
     EXPECT_EQ(cover->getPixel(43 - 8, 531 - 493).alpha, 255) << "over the magnifier button";
     caption->unlock();
     cover->unlock();
+    // The bomb hub has no pipe: its cover hides the whole socket of the
+    // panel at (6, 488), 164 x 58, standing at (4, 486).
+    TVK::SmartPtr<Image> bare = s_app->getImage("hints_socketcover");
+    EXPECT_GE(bare->getWidth(), 166);
+    EXPECT_GE(bare->getHeight(), 61);
+    bare->lock();
+    for (int32_t y = 0; y < bare->getHeight(); ++y)
+        for (int32_t x = 0; x < bare->getWidth(); ++x)
+            ASSERT_EQ(bare->getPixel(x, y).alpha, 255) << "a hole at " << x + 4 << ", " << y + 486;
+    bare->unlock();
     // The scene's digits below are not redrawn while the puzzle runs: each
     // digit hides whatever digit stands under it.
     for (int32_t d = 0; d <= 9; ++d) {

@@ -134,7 +134,7 @@ protected:
                 app.cachePicture(std::string(prefix) + state, 60, 30);
         app.cachePicture("btn_back", 80, 30);
         // The puzzle base's frame.
-        for (const char* name : {"hints_btnmask", "pz_btn_solvelater_normal", "pz_btn_solvelater_pressed",
+        for (const char* name : {"hints_btnmask", "hints_socketcover", "pz_btn_solvelater_normal", "pz_btn_solvelater_pressed",
                                  "pz_btn_solvelater_high", "PzSkip_Bg_Normal", "PzSkip_Bg_Disabled", "PzSkip_Bg_Over",
                                  "PzSkip_Bg_Pressed", "cursor_default", "cursor_drag", "cursor_magnifying"})
             app.cachePicture(name, 60, 30, Color(200, 180, 140, 255), true);

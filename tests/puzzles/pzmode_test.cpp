@@ -66,6 +66,41 @@ TEST_F(PuzzleModeTest, TheFrameCarriesItsButtonsOverTheDimmedScene)
     EXPECT_TRUE(app.isCursorVisible());
 }
 
+// The cover over the scene's hint socket leaves the pipe's caption and
+// digits open: over the bomb hub, which has no pipe, it stood as an empty
+// box. There the whole socket is covered.
+TEST_F(PuzzleModeTest, APuzzleShowsItsHintPipeOrNoHintSocketAtAll)
+{
+    const struct {
+        const char* id;
+        bool pipe;
+    } cases[] = {{"c01collar", true}, {"c16_morse", true}, {"c16_kazmerelbomb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        bool done = false;
+        TestPuzzle* puzzle = new TestPuzzle(&done, c.id);
+        puzzle->init(scene, c.id, nullptr);
+        push(puzzle);
+        // Its first-time tip, if any, closed.
+        while (app.getTopMode() != puzzle)
+            app.getTopMode()->endMode();
+        EXPECT_EQ(puzzle->getUi()->getHintButton() != nullptr, c.pipe);
+        EXPECT_EQ(spritesShowing(puzzle, app.getImage("hints_btnmask")).size(), c.pipe ? 1u : 0u);
+        const std::vector<Sprite*> covers = spritesShowing(puzzle, app.getImage("hints_socketcover"));
+        ASSERT_EQ(covers.size(), c.pipe ? 0u : 1u);
+        // Just above and left of the socket the panel draws at (6, 488); the
+        // content test holds that the cover is large enough.
+        if (!c.pipe) {
+            EXPECT_EQ(covers[0]->getPosition(), Point(4.0f, 486.0f));
+            // Nothing of the HUD's hint counter shows through it.
+            for (const char* part : {"hints", "hint_frame_mask"})
+                for (Sprite* sprite : spritesShowing(puzzle, app.getImage(part)))
+                    EXPECT_LT(sprite->getDepth(), covers[0]->getDepth()) << part;
+        }
+        puzzle->endMode();
+    }
+}
+
 TEST_F(PuzzleModeTest, TheFirstTimeTipShowsOncePerProfile)
 {
     player.m_lTipShown.set(14, false);

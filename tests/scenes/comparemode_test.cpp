@@ -253,6 +253,26 @@ TEST_F(CompareModeTest, ADifferenceWithAPuzzleIsFoundWhenThePuzzleIsSolved)
     EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "Open.");
 }
 
+// The scene stands still under a puzzle: a line still fading in and pulsing
+// as the puzzle opened stayed half drawn in the panel the puzzle leaves open.
+TEST_F(CompareModeTest, AListLineCaughtInItsEffectsStandsWholeUnderAPuzzle)
+{
+    CompareMode* scene = openCompare("pictures pic_a pic_b\nobject 100 lamp_%c Lamp\nobject 100 door_%c Door\n"
+                                     "puzzle c01collar\n");
+    clickClue(scene, "lamp");
+    clickClue(scene, "door");
+    frames(1);
+    ASSERT_EQ(app.getTopMode(), TestPuzzle::last);
+    ClueIndex* lamp = scene->findLine("Lamp");
+    ASSERT_TRUE(lamp && lamp->pLabel);
+    float scaleX = 0.0f, scaleY = 0.0f;
+    lamp->pLabel->getScale(&scaleX, &scaleY);
+    EXPECT_EQ(lamp->pLabel->getOpacity(), 1.0f);
+    EXPECT_EQ(lamp->pLabel->getColor(), Color(255, 255, 255, 255));
+    EXPECT_NEAR(scaleX, 1.0f, 0.001f);
+    EXPECT_NEAR(scaleY, 1.0f, 0.001f);
+}
+
 // Hunts a double click on a puzzle's object: both clicks, handled before the
 // next frame, launched the puzzle, and its copy came up once it was solved.
 TEST_F(CompareModeTest, ADoubleClickOnEitherScenesPuzzleObjectOpensThePuzzleOnce)

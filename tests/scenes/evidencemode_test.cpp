@@ -270,6 +270,27 @@ TEST_F(EvidenceModeTest, AnObjectWithAPuzzleIsFoundWhenThePuzzleIsSolved)
     EXPECT_EQ(topAs<SpeechPopup>()->getPageText(), "Open.");
 }
 
+// The scene stands still under its puzzle: the points of the find before,
+// still rising as the puzzle opened, stood over the puzzle, its skip button
+// and its clock.
+TEST_F(EvidenceModeTest, ThePointsOfEarlierFindsAreGoneOnceAPuzzleCoversTheScene)
+{
+    EvidenceMode* scene = openScene("background room\nevidence Box\nitem 100 key\npuzzle c01collar vek|Open.\n"
+                                    "evidence Coin\nitem 100 coin\n");
+    clickObject(scene, "coin");
+    std::vector<TVK::SmartPtr<Sprite>> popups;
+    for (const TVK::ListNode<TVK::SmartPtr<Particle>>* n = scene->getParticles().getHead(); n; n = n->next)
+        if (n->value->getSprite())
+            popups.push_back(n->value->getSprite());
+    ASSERT_FALSE(popups.empty());
+    clickObject(scene, "key");
+    frames(1);
+    ASSERT_EQ(app.getTopMode(), TestPuzzle::last);
+    for (const TVK::SmartPtr<Sprite>& popup : popups)
+        EXPECT_FALSE(scene->isSpriteAdded(popup) && popup->isVisible() && popup->getOpacity() > 0.0f)
+            << "a pop-up at " << popup->getX() << ", " << popup->getY() << " shows under the puzzle";
+}
+
 // Hunts the suspect line written before the group's items: the clue count
 // fell behind and the first find failed the suspects row's assertion.
 TEST_F(EvidenceModeTest, ASuspectNamedBeforeTheItemsCountsEveryClue)

@@ -6,6 +6,7 @@
 #include "lineupfixture.h"
 
 #include "dvdialogs.h"
+#include "helptipmode.h"
 #include "summarymode.h"
 
 #include "keycodes.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +297,74 @@ TEST_F(SuspectsModeTest, ACulpritTheCaseNeverImplicatedIsReported)
     culprit->bImplicated = false;
     openLineup();
     EXPECT_TRUE(logMentions("culprit \"c01_s06\" is implicated by no clue of the case"));
+}
+
+// The four help bubbles of the first lineup: one stood over the suspects and
+// headings it was about, another over the panel's score, hints and buttons.
+// With a bubble small enough to find room, each stands clear of the panel, of
+// its arrow and target, and of every portrait, name, item, heading and
+// button on the screen.
+TEST_F(SuspectsModeTest, HelpBubblesStandClearOfTheirTargetsTheGridAndThePanel)
+{
+    app.cachePicture("ui_help_bg", 200, 100);
+    for (int tip : {10, 11, 12, 13})
+        player.m_lTipShown.set(tip, false);
+    SuspectsMode* scene = openLineup();
+    int seen = 0;
+    // The help on top checked, then its one target clicked through.
+    auto checkHelp = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // The speeches between the phases closed.
+        for (int i = 0; i < 300 && !topAs<HelpTipMode>(); ++i) {
+            if (app.getTopMode() != scene)
+                app.getTopMode()->endMode();
+            frames(1);
+        }
+        HelpTipMode* help = topAs<HelpTipMode>();
+        ASSERT_NE(help, nullptr);
+        frames(30);  // grown in
+        ++seen;
+        const Rect bubble = help->getBubble()->getBounds();
+        EXPECT_GE(bubble.left, 180) << "over the panel";
+        std::vector<std::pair<std::string, Rect>> clear;
+        clear.push_back({"its target", help->getTargets().first()});
+        clear.push_back({"its arrow", help->getArrows().first()->getBounds()});
+        for (const TVK::ListNode<SMSuspect*>* n = scene->getGridSuspects().getHead(); n; n = n->next) {
+            const std::string id = n->value->id.c_str();
+            for (const auto& part : {std::make_pair(" portrait", n->value->pPortrait.get()),
+                                     std::make_pair(" plate", n->value->pNamePlate.get()),
+                                     std::make_pair(" name", static_cast<Sprite*>(n->value->pNameLabel.get())),
+                                     std::make_pair(" item", n->value->pItem.get()),
+                                     std::make_pair(" magnifier", n->value->pMagnifier.get())})
+                if (part.second && part.second->isVisible())
+                    clear.push_back({id + part.first, part.second->getBounds()});
+        }
+        for (int axis = 0; axis < 2; ++axis)
+            for (const TVK::ListNode<TVK::SmartPtr<Sprite>>* n = scene->getHeaderPlates(axis).getHead(); n;
+                 n = n->next)
+                clear.push_back({"a heading", n->value->getBounds()});
+        if (scene->getContinueButton())
+            clear.push_back({"the continue button", scene->getContinueButton()->getBounds()});
+        for (const auto& c : clear)
+            EXPECT_FALSE(bubble.left < c.second.right && c.second.left < bubble.right &&
+                         bubble.top < c.second.bottom && c.second.top < bubble.bottom)
+                << "the bubble at " << bubble.left << ", " << bubble.top << " .. " << bubble.right << ", "
+                << bubble.bottom << " covers " << c.first << " at " << c.second.left << ", " << c.second.top
+                << " .. " << c.second.right << ", " << c.second.bottom;
+        const Point centre = help->getTargets().first().getCenter();
+        input.click(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        frames(2);
+    };
+    ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_ARRANGING));
+    checkHelp("picking the suspect");
+    checkHelp("putting her in her place");
+    for (int i = 0; i < 30 && scene->getPartner(); ++i)
+        frames(1);
+    solveGrid(scene);
+    ASSERT_TRUE(runTo(scene, SuspectsMode::STATE_MEMORISE));
+    checkHelp("going on after memorising");
+    checkHelp("ruling out the changed suspect");
+    EXPECT_EQ(seen, 4);
 }
 
 }  // namespace

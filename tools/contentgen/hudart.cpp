@@ -38,8 +38,9 @@ void paintWallpaper(Job& job, const Entry& e)
 
 // The left HUD panel on the 800 x 600 screen, as the picture of that name
 // draws it: leather with brass trim, a parchment slip for the instructions
-// and sockets for score, hat and hints.
-Canvas drawLevelBack(const std::string& name)
+// and sockets for score, hat and hints; hintSocket false leaves the hint
+// counter's socket out.
+Canvas drawLevelBack(const std::string& name, bool hintSocket = true)
 {
     Canvas out(800, 600);
     cairo_t* cr = out.cr();
@@ -74,6 +75,8 @@ Canvas drawLevelBack(const std::string& name)
     // Sockets: score plate, hat nook, hint counter, buttons row.
     for (const double* box : {(const double[]){12, 450, 156, 36}, (const double[]){6, 488, 164, 58},
                               (const double[]){8, 550, 166, 46}}) {
+        if (!hintSocket && box[1] == 488)
+            continue;
         roundedRect(cr, box[0], box[1], box[2], box[3], 6);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
         cairo_fill_preserve(cr);
@@ -90,20 +93,23 @@ void paintLevelBack(Job& job, const Entry& e)
     job.out->writeTrimmed(e.name, drawLevelBack(e.name));
 }
 
-// hudmask NAME ground=PANEL at=X,Y w=W h=H clear=L:T:R:B[,...]: the part of
-// the panel picture PANEL (a levelback) that lies under the screen rectangle
-// at X,Y of W x H, see-through over the clear rectangles (screen pixels,
-// right and bottom excluded). Laid over a HUD it hides what the panel's
-// sockets hold there, except in the clear windows.
+// hudmask NAME ground=PANEL at=X,Y w=W h=H clear=L:T:R:B[,...] [bare]: the
+// part of the panel picture PANEL (a levelback) that lies under the screen
+// rectangle at X,Y of W x H, see-through over the clear rectangles (screen
+// pixels, right and bottom excluded). Laid over a HUD it hides what the
+// panel's sockets hold there, except in the clear windows; "bare" hides the
+// hint counter's socket itself as well.
 void paintHudMask(Job& job, const Entry& e)
 {
     double x = 0, y = 0;
     if (sscanf(e.str("at").c_str(), "%lf,%lf", &x, &y) != 2)
         e.fail("at= must be X,Y");
     const int w = e.integer("w"), h = e.integer("h");
-    Canvas out = drawLevelBack(e.str("ground")).crop(static_cast<int>(x), static_cast<int>(y), w, h);
+    const bool bare = std::find(e.words.begin(), e.words.end(), "bare") != e.words.end();
+    Canvas out = drawLevelBack(e.str("ground"), !bare).crop(static_cast<int>(x), static_cast<int>(y), w, h);
     cairo_t* cr = out.cr();
-    for (const std::string& rect : e.list("clear")) {
+    const std::vector<std::string> clear = e.has("clear") ? e.list("clear") : std::vector<std::string>();
+    for (const std::string& rect : clear) {
         double l = 0, t = 0, r = 0, b = 0;
         if (sscanf(rect.c_str(), "%lf:%lf:%lf:%lf", &l, &t, &r, &b) != 4 || r <= l || b <= t)
             e.fail("clear= takes rectangles L:T:R:B separated by commas, got \"" + rect + "\"");
