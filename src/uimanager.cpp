@@ -109,7 +109,9 @@ void UiManager::setScore(int32_t score)
     const TVK::String text = TVK::String::formatNumber(score, ",");
     TVK::SmartPtr<Font> style = m_pOwner->getStyle("Dravonik::ScoreLabel");
     TVK::SmartPtr<Font> font;
-    for (int size = SCORE_START_SIZE; size >= SCORE_MIN_SIZE; --size) {
+    // Without the theme or the face (a bare application) the style stands.
+    const bool fit = style && GameApp::getApp()->hasResource(SCORE_FONT);
+    for (int size = SCORE_START_SIZE; fit && size >= SCORE_MIN_SIZE; --size) {
         TVK::List<TVK::String> arguments;
         arguments.append(TVK::String(SCORE_FONT));
         arguments.append(TVK::String::format("%d", size));
