@@ -312,23 +312,37 @@ TEST_F(TextFit, EverySearchListNameFitsTheCardAtOneSize)
 
 TEST_F(TextFit, EveryCaseBlurbStandsInsideItsPagesFrame)
 {
-    // The blurb stands at (416, 150), fitted from 20 points in garamond.ttf
-    // to 258 x 180 and wrapped to 258; the right page's inner rule runs at
-    // x 408 and 684, and the time limit's line starts at y 343.
+    // Each case's book page opened over the shelf: its blurb's lines stand
+    // inside the right page's inner rule (x 408 to 684, 4 px clear) and end
+    // above the time limit's line at y 343.
+    DravonikPlayer player;
+    g_pCurrentPlayer = &player;
     TVK::List<CaseBook*> books;
     loadCaseList(books);
     ASSERT_EQ(books.size(), 16);
+    ProbeMode* shelf = new ProbeMode("shelf", s_journal);
+    s_app->pushMode(shelf);
     for (int i = 0; i < books.size(); ++i) {
-        const CaseBook* book = books.at(i);
-        TVK::SmartPtr<Font> font = fitFontToRect(book->m_sDescription.c_str(), Rect(0, 0, 258, 180), 20, "garamond.ttf");
-        Label blurb(book->m_sDescription.c_str(), 416, 150, 0, 258, false);
-        blurb.setLineCount(10);
-        blurb.setFont(font);
-        const Rect ink = inkOf(&blurb);
-        EXPECT_TRUE(inside(ink, Rect(408 + 4, 112, 684 - 4, 343)))
-            << "case " << book->m_nId << "'s blurb " << describe(ink) << " crosses its page's frame";
+        CaseBook* book = books.at(i);
+        CaseInfo* page = new CaseInfo(book, nullptr, 3);
+        s_app->pushMode(page);
+        for (int frame = 0; frame < 60; ++frame)
+            s_app->updateModes(1.0f / 30);
+        bool found = false;
+        for (Label* label : modeSprites<Label>(page)) {
+            if (label->getText() != book->m_sDescription)
+                continue;
+            found = true;
+            const Rect ink = inkOf(label);
+            EXPECT_TRUE(inside(ink, Rect(408 + 4, 112, 684 - 4, 343)))
+                << "case " << book->m_nId << "'s blurb " << describe(ink) << " crosses its page's frame";
+        }
+        EXPECT_TRUE(found) << "case " << book->m_nId << " shows no blurb";
+        s_app->popMode();
     }
+    s_app->popMode();
     books.deleteAll();
+    g_pCurrentPlayer = nullptr;
 }
 
 TEST_F(TextFit, EveryLineupHeadingAndNamePlateHoldsItsText)
