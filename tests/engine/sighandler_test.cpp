@@ -67,8 +67,12 @@ void crashWith(int how)
         raise(SIGFPE);
         break;
     case 3:
-        // A real fault: the kernel's SIGSEGV, not a raised one.
-        *reinterpret_cast<volatile int*>(16) = 1;
+        // A real fault: the kernel's SIGSEGV, not a raised one. Through a
+        // volatile pointer, so the compiler sees no constant address to warn of.
+        {
+            volatile int* volatile address = reinterpret_cast<volatile int*>(16);
+            *address = 1;
+        }
         break;
     }
 }

@@ -202,7 +202,7 @@ TEST_F(EightPuzzleTest, TheBoxOpensOnceWhenTurnsEndTogetherOrASkipComesAmidATurn
 {
     for (bool skip : {false, true}) {
         EightPuzzle* box = open();
-        TileLid::Click last;
+        TileLid::Click last{};
         playAllButLast(box, last);
         EXPECT_FALSE(box->PuzzleMode::isSolved());
         // Make the last click one that turns two tiles: the tile below

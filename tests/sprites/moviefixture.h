@@ -28,8 +28,13 @@ inline TVK::SmartPtr<MovieFile> parseMovie(const std::vector<uint8_t>& bytes, co
 inline std::vector<uint8_t> solidRGBA(int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 {
     std::vector<uint8_t> pixels;
-    for (int32_t i = 0; i < w * h; ++i)
-        pixels.insert(pixels.end(), {r, g, b, a});
+    pixels.reserve(static_cast<size_t>(w) * h * 4);
+    for (int32_t i = 0; i < w * h; ++i) {
+        pixels.push_back(r);
+        pixels.push_back(g);
+        pixels.push_back(b);
+        pixels.push_back(a);
+    }
     return pixels;
 }
 
