@@ -192,10 +192,11 @@ const int32_t TITLE_RAISE = 120;
 const int32_t TEXT_LINES = 10;
 const int32_t TIME_LIMIT_LINES = 2;
 const int32_t TIME_LIMIT_Y = 343;
-// The description is fitted into this box from this size down.
+// The description is fitted into this box from this size down, and wrapped
+// to its width: the right page's frame stands at x 408 and 684.
 const int32_t DESCRIPTION_X = 416;
 const int32_t DESCRIPTION_Y = 150;
-const int32_t DESCRIPTION_WIDTH = 280;
+const int32_t DESCRIPTION_WIDTH = 258;
 const int32_t DESCRIPTION_HEIGHT = 180;
 const int32_t DESCRIPTION_FONT_SIZE = 20;
 const char* const DESCRIPTION_FONT = "garamond.ttf";
@@ -284,7 +285,7 @@ void CaseInfo::onBeginMode()
     addSprite(TVK::SmartPtr<Sprite>(title.get()));
 
     TVK::SmartPtr<Label> description(
-        new Label(m_pCaseBook->m_sDescription.c_str(), 0, 0, PAGE_DEPTH, RIGHT_PAGE.getWidth(), false));
+        new Label(m_pCaseBook->m_sDescription.c_str(), 0, 0, PAGE_DEPTH, DESCRIPTION_WIDTH, false));
     description->setLineCount(TEXT_LINES);
     description->setFont(fitFontToRect(m_pCaseBook->m_sDescription.c_str(),
                                        Rect(0, 0, DESCRIPTION_WIDTH, DESCRIPTION_HEIGHT, false),

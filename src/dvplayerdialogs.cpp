@@ -23,6 +23,10 @@ const int32_t CENTRE_X = 400;
 const int32_t DEPTH_CONTROLS = 1;
 const int32_t DEPTH_NAME_BOX = 2;
 const int32_t NAME_BOX_WIDTH = 270;
+// The name box stands 3 px above the field's frame, whose inner rule runs at
+// y 291 to 293 and 326: this margin sets the letters in the middle of the
+// field, clear of the top rule, instead of a sixth of a line below the box.
+const int32_t NAME_BOX_MARGIN = 12;
 const int32_t NAME_BOX_MAX_LENGTH = 20;
 
 const int32_t ROW_X = 227;
@@ -69,6 +73,7 @@ void DVCreatePlayerDialog::onBeginMode()
     m_pNameBox = new EditBox(243, 287, DEPTH_NAME_BOX, NAME_BOX_WIDTH, true);
     addMouseSprite(m_pNameBox);
     m_pNameBox->setStyle(NAME_STYLE);
+    m_pNameBox->setMargin(NAME_BOX_MARGIN);
     m_pNameBox->setMaxLength(NAME_BOX_MAX_LENGTH);
     m_pNameBox->setChangeCommand(CMD_NAME_CHANGED);
     m_pNameBox->takeFocus();

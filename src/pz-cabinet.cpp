@@ -20,8 +20,6 @@
 #include "tvk2/error.h"
 #include "tvk2/str.h"
 
-#include <cstdio>
-
 namespace {
 
 const char* const BACKGROUND = "c14_cabnet_bg";
@@ -322,8 +320,7 @@ void PuzzleCabinet::saveState()
     MinigameState* state = currentPlayer()->getMinigameState(STATE_KEY);
     state->clear();
     state->m_lValues.append(m_nStage);
-    printf("Saved state : %d\n", m_nStage);
-    fflush(stdout);
+    GameApp::log("Saved state : %d\n", m_nStage);
 }
 
 void PuzzleCabinet::restoreState()
@@ -339,8 +336,7 @@ void PuzzleCabinet::restoreState()
         return;
     }
     m_nStage = values.first();
-    printf("Loaded state : %d\n", m_nStage);
-    fflush(stdout);
+    GameApp::log("Loaded state : %d\n", m_nStage);
     if (m_nStage == STAGE_SUB_SCENE && !m_pSubScene) {
         makeSubScene();
         m_bSubSceneOpen = false;

@@ -42,6 +42,10 @@ const int32_t PORTRAIT_TOP = 180;
 const int32_t PORTRAIT_STEP_X = 82;
 const int32_t PORTRAIT_STEP_Y = 77;
 const int32_t PORTRAITS_PER_ROW = 3;
+// The heading above the portraits stands at (418, 105), where the page's
+// frame turns its corner (rules at y 108 and 112): this margin sets it below
+// the rules.
+const int32_t PORTRAITS_HEADING_MARGIN = 12;
 const int32_t CULPRIT_X = 550;
 const int32_t CULPRIT_Y = 290;
 
@@ -169,6 +173,7 @@ void SummaryMode::onBeginMode()
         TVK::SmartPtr<Label> portraits(
             new Label(getString("SUMMARY_PORTRAITS"), 418, 105, DEPTH_CONTENT, 270, false));
         portraits->setStyle("Summary::Portraits");
+        portraits->setMargin(PORTRAITS_HEADING_MARGIN);
         portraits->setLineCount(2);
         addSprite(TVK::SmartPtr<Sprite>(portraits));
     }

@@ -32,6 +32,11 @@ const int TEXT_DX = -125;
 const int TEXT_DY = -64;
 const int BUTTON_DX = -53;
 const int BUTTON_DY = 68;
+// A text above the button is fitted to the room between its top and the
+// button, less this much: the label's top margin (a sixth of a line) and a
+// gap, so that its last line never runs under OK. A text set less than a
+// line above the button (the lose window's last line) keeps its box.
+const int BUTTON_CLEARANCE = 10;
 
 enum { DEPTH_MAGNIFIER = -1, DEPTH_BACKGROUND = 0, DEPTH_TEXT = 4, DEPTH_BUTTON = 5 };
 
@@ -52,6 +57,7 @@ const int RATING_VARIANTS = 3;
 }  // namespace
 
 const char* const TipMode::FONT_FILE = "garamondpremrpro-smbd.otf";
+const char* const TipMode::NUMBERS_FONT_FILE = "garamond.ttf";
 
 // ---- TipMode
 
@@ -131,10 +137,14 @@ TVK::SmartPtr<Sprite> TipMode::addCentredPicture(const char* name, int x, int y,
     return sprite;
 }
 
-TVK::SmartPtr<Label> TipMode::addText(const char* text, int x, int y, int startSize, int boxWidth, int boxHeight)
+TVK::SmartPtr<Label> TipMode::addText(const char* text, int x, int y, int startSize, int boxWidth, int boxHeight,
+                                      const char* fontFile)
 {
     TVK_TRACE();
-    TVK::SmartPtr<Font> font = makeTextSprite(text, Rect(0, 0, boxWidth, boxHeight), startSize, FONT_FILE, nullptr);
+    const int aboveButton = m_nY + BUTTON_DY - BUTTON_CLEARANCE - y;
+    if (aboveButton >= startSize && aboveButton < boxHeight)
+        boxHeight = aboveButton;
+    TVK::SmartPtr<Font> font = makeTextSprite(text, Rect(0, 0, boxWidth, boxHeight), startSize, fontFile, nullptr);
     font->setTextColor(Color(0, 0, 0, 255));
     TVK::SmartPtr<Label> label(new Label(text, x, y, DEPTH_TEXT, boxWidth, true));
     label->setFont(font);
@@ -213,8 +223,11 @@ void MasterMindWinMode::onBeginMode()
                                            : formatTableText(getString("MM_CONGRATS"), "d", m_nTries);
     const char* band = m_nTries < GREAT_BELOW ? "MM_GREAT_" : m_nTries <= NORMAL_UP_TO ? "MM_NORMAL_" : "MM_POOR_";
     const TVK::String ratingKey = TVK::String(band) + TVK::String::format("%d", rand() % RATING_VARIANTS);
-    addText(congratulation.c_str(), m_nX + TEXT_DX, m_nY + WIN_CONGRATS_DY, START_FONT_SIZE);
-    addText(getString(ratingKey.c_str()), m_nX + TEXT_DX, m_nY + WIN_RATING_DY, START_FONT_SIZE);
+    // Both in one face, the one with lining figures.
+    addText(congratulation.c_str(), m_nX + TEXT_DX, m_nY + WIN_CONGRATS_DY, START_FONT_SIZE, TEXT_WIDTH, TEXT_HEIGHT,
+            NUMBERS_FONT_FILE);
+    addText(getString(ratingKey.c_str()), m_nX + TEXT_DX, m_nY + WIN_RATING_DY, START_FONT_SIZE, TEXT_WIDTH,
+            TEXT_HEIGHT, NUMBERS_FONT_FILE);
     playOpenEffect();
     addButton("opt_btn_ok");
 }

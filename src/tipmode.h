@@ -30,6 +30,9 @@ public:
         TEXT_LINES = 10
     };
     static const char* const FONT_FILE;
+    // The code-breaking win's face: it counts the tries, and FONT_FILE's
+    // figures are old-style where every other number shows lining ones.
+    static const char* const NUMBERS_FONT_FILE;
 
     // x, y: the tip's centre on the screen.
     TipMode(const char* text, int x, int y, int extraFlags = MODE_FLAGS);
@@ -56,9 +59,10 @@ protected:
     // A picture centred on (x, y); the cached picture keeps its hot spot.
     TVK::SmartPtr<Sprite> addCentredPicture(const char* name, int x, int y, int depth);
     // The text fitted to a box of boxWidth x boxHeight from startSize down,
-    // black, as a label at (x, y).
+    // black, as a label at (x, y); kept above the button when it stands
+    // above it.
     TVK::SmartPtr<Label> addText(const char* text, int x, int y, int startSize, int boxWidth = TEXT_WIDTH,
-                                 int boxHeight = TEXT_HEIGHT);
+                                 int boxHeight = TEXT_HEIGHT, const char* fontFile = FONT_FILE);
     // The closing button at the tip's place for it, showing base + "_normal",
     // "_pressed", "_high" (disabled: "_normal"), faded in once the tip has
     // grown. Not kept: it lives in the mode's lists.

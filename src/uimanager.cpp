@@ -28,6 +28,16 @@ const float HAT_FADE_SECONDS = 0.5f;
 // Only the digit pictures 0 to 9 exist: a larger count would ask for a
 // picture that is not there and end the game.
 const int32_t MAX_SHOWN_COUNT = 99;
+// The score shows through the window of the frame over it, from x 63 to 119
+// and y 462 to 478, while its label stands at (49, 462), 65 wide and set
+// right: drawn without a margin, from this size down in the score style's
+// face until it is no wider than the window's part of the label, every
+// figure and the commas' tails stay inside.
+const int32_t SCORE_LABEL_RIGHT = 49 + 65;
+const int32_t SCORE_WINDOW_LEFT = 64;
+const int SCORE_START_SIZE = 15;
+const int SCORE_MIN_SIZE = 8;
+const char* const SCORE_FONT = "garamond.ttf";
 const int32_t SMOKE_PUFFS = 5;
 
 int32_t shownValue(int32_t count)
@@ -96,7 +106,25 @@ TVK::SmartPtr<Sprite> UiManager::addPicture(const char* name, int32_t x, int32_t
 void UiManager::setScore(int32_t score)
 {
     TVK_TRACE();
-    m_pScoreLabel->setText(TVK::String::formatNumber(score, ",").c_str());
+    const TVK::String text = TVK::String::formatNumber(score, ",");
+    TVK::SmartPtr<Font> style = m_pOwner->getStyle("Dravonik::ScoreLabel");
+    TVK::SmartPtr<Font> font;
+    // Without the theme or the face (a bare application) the style stands.
+    const bool fit = style && GameApp::getApp()->hasResource(SCORE_FONT);
+    for (int size = SCORE_START_SIZE; fit && size >= SCORE_MIN_SIZE; --size) {
+        TVK::List<TVK::String> arguments;
+        arguments.append(TVK::String(SCORE_FONT));
+        arguments.append(TVK::String::format("%d", size));
+        arguments.append(TVK::String("bold"));
+        font = createFont("TrueType", arguments);
+        if (font->getTextWidth(text.c_str()) <= SCORE_LABEL_RIGHT - SCORE_WINDOW_LEFT)
+            break;
+    }
+    if (font && style)
+        font->copySettings(*style);
+    m_pScoreLabel->setMargin(0);
+    m_pScoreLabel->setFont(font ? font : style);
+    m_pScoreLabel->setText(text.c_str());
 }
 
 void UiManager::setShownHintCount(int32_t count)

@@ -42,6 +42,8 @@ protected:
     TipModeTest() : GameTest(GamePlatform::Sdl)
     {
         app.addSystemFont(TIP_FONT_FILE);
+        // The code-breaking win's face.
+        app.addSystemFont("garamond.ttf");
         app.setStrings("HINT_PUZZLE_c01box Turn the lid first.\n"
                        "MM_CONGRATS_ONE_TRY At the first go!\n"
                        "MM_CONGRATS Solved in %d guesses.\n"

@@ -277,7 +277,9 @@ TEST_F(PuzzleCabinetTest, AQuitInsideTheSubSceneEndsTheCabinet)
     sub->onCustomMessage(PuzzleMode::MSG_QUIT);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("Puzzle c14_cabinet suspended"), std::string::npos) << out;
-    EXPECT_NE(out.find("Saved state : 1"), std::string::npos) << out;
+    // The stage it keeps goes to the log; the game prints nothing else.
+    EXPECT_EQ(out.find("Saved state"), std::string::npos) << out;
+    EXPECT_TRUE(logMentions("Saved state : 1"));
     EXPECT_EQ(topAs<PuzzleCabinet>(), nullptr);
     EXPECT_EQ(topAs<EvidenceMode>(), nullptr);
 }

@@ -486,8 +486,9 @@ void drawOpenBook(const Canvas& c, uint64_t seed, bool ruled)
     // frames' stroke below would draw it across both pages.
     cairo_new_path(cr);
     if (ruled) {
-        // Ornamental frames on both pages.
-        for (const double* r : {(const double[]){108, 104, 276, 354}, (const double[]){416, 108, 262, 360}}) {
+        // Ornamental frames on both pages. The right one holds the page's
+        // texts: the time limit from x 406 and the blurb from 416 to 677.
+        for (const double* r : {(const double[]){108, 104, 276, 354}, (const double[]){404, 108, 284, 360}}) {
             cairo_rectangle(cr, r[0], r[1], r[2], r[3]);
             cairo_set_source_rgba(cr, 0.5, 0.28, 0.1, 0.5);
             cairo_set_line_width(cr, 1);

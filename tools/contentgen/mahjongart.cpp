@@ -191,23 +191,25 @@ void drawFace(const Canvas& canvas, Face face, double x, double y, double w, dou
     if (face <= C9) {
         const int n = face - C1 + 1;
         static const int colours[] = {0x1f4f9c, 0x2d7a34, 0xb3262c};
-        std::vector<Spot> dots;
-        double r = 4.2;
-        switch (n) {
-        case 1: dots = {{0, 0}}; r = 11; break;
-        case 2: dots = {{0, -0.3}, {0, 0.3}}; r = 7; break;
-        case 3: dots = {{-0.3, -0.33}, {0, 0}, {0.3, 0.33}}; r = 5.5; break;
-        case 4: dots = {{-0.25, -0.22}, {0.25, -0.22}, {-0.25, 0.22}, {0.25, 0.22}}; r = 6; break;
-        case 5: dots = {{-0.27, -0.27}, {0.27, -0.27}, {0, 0}, {-0.27, 0.27}, {0.27, 0.27}}; r = 5; break;
-        case 6: dots = {{-0.25, -0.3}, {0.25, -0.3}, {-0.25, 0.03}, {0.25, 0.03}, {-0.25, 0.33}, {0.25, 0.33}}; r = 4.6; break;
-        case 7: dots = {{-0.3, -0.36}, {0, -0.26}, {0.3, -0.16}, {-0.25, 0.1}, {0.25, 0.1}, {-0.25, 0.36}, {0.25, 0.36}}; r = 4.1; break;
-        case 8: dots = {{-0.25, -0.36}, {0.25, -0.36}, {-0.25, -0.12}, {0.25, -0.12}, {-0.25, 0.12}, {0.25, 0.12}, {-0.25, 0.36}, {0.25, 0.36}}; r = 4.0; break;
-        default:
-            for (int row = -1; row <= 1; ++row)
-                for (int col = -1; col <= 1; ++col)
-                    dots.push_back({col * 0.3, row * 0.32});
-            r = 4.2;
-        }
+        // One layout and dot radius per count; the nine is a 3 x 3 grid.
+        // Built once rather than assigned per case: GCC 12 warns, wrongly,
+        // of a null memmove when an empty vector takes an initializer list.
+        static const std::vector<std::vector<Spot>> layouts = {
+            {{0, 0}},
+            {{0, -0.3}, {0, 0.3}},
+            {{-0.3, -0.33}, {0, 0}, {0.3, 0.33}},
+            {{-0.25, -0.22}, {0.25, -0.22}, {-0.25, 0.22}, {0.25, 0.22}},
+            {{-0.27, -0.27}, {0.27, -0.27}, {0, 0}, {-0.27, 0.27}, {0.27, 0.27}},
+            {{-0.25, -0.3}, {0.25, -0.3}, {-0.25, 0.03}, {0.25, 0.03}, {-0.25, 0.33}, {0.25, 0.33}},
+            {{-0.3, -0.36}, {0, -0.26}, {0.3, -0.16}, {-0.25, 0.1}, {0.25, 0.1}, {-0.25, 0.36}, {0.25, 0.36}},
+            {{-0.25, -0.36}, {0.25, -0.36}, {-0.25, -0.12}, {0.25, -0.12}, {-0.25, 0.12}, {0.25, 0.12},
+             {-0.25, 0.36}, {0.25, 0.36}},
+            {{-0.3, -0.32}, {0, -0.32}, {0.3, -0.32}, {-0.3, 0}, {0, 0}, {0.3, 0}, {-0.3, 0.32}, {0, 0.32},
+             {0.3, 0.32}},
+        };
+        static const double radii[] = {11, 7, 5.5, 6, 5, 4.6, 4.1, 4.0, 4.2};
+        const std::vector<Spot>& dots = layouts[n - 1];
+        const double r = radii[n - 1];
         int k = 0;
         for (const Spot& d : dots)
             circleDot(cr, cx + d.x * w, cy + d.y * h, r, colours[(n == 1 ? 0 : (k++ + n) % 3)]);
