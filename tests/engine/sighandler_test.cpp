@@ -67,11 +67,11 @@ void crashWith(int how)
         raise(SIGFPE);
         break;
     case 3:
-        // A real fault: the kernel's SIGSEGV, not a raised one. Through a
-        // volatile pointer, so the compiler sees no constant address to warn of.
+        // A real fault: the kernel's SIGSEGV, not a raised one.
         {
-            volatile int* volatile address = reinterpret_cast<volatile int*>(16);
-            *address = 1;
+            // Through a volatile pointer, so the compiler can't see the bad address.
+            volatile int* volatile bad = reinterpret_cast<volatile int*>(16);
+            *bad = 1;
         }
         break;
     }
@@ -184,6 +184,27 @@ TEST_F(CrashTest, AFaultInsideTheCrashHandlerEndsTheProcessAtOnce)
             raise(SIGBUS);
         },
         ::testing::ExitedWithCode(1), "fault inside the crash handler");
+}
+
+// A quit signal is only noted, for the frame loop to save and end; a second
+// one (the save is stuck) ends the process by that signal at once.
+TEST_F(CrashTest, AQuitSignalIsNotedAndASecondOneEndsTheProcess)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TVK::File::remove(log.path().c_str());
+        EXPECT_EXIT(
+            {
+                installSignalHandlers();
+                raise(signal);
+                GameApp::log("noted %d\n", getQuitSignal());
+                raise(signal);
+                GameApp::log("still running\n");
+                _exit(0);
+            },
+            ::testing::KilledBySignal(signal), "second quit signal: ending without saving");
+        EXPECT_THAT(log.lines(), ElementsAre("noted " + std::to_string(signal) + "\n"));
+    }
 }
 
 class LoggingPlatform : public TestPlatform {

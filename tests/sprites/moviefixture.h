@@ -27,13 +27,12 @@ inline TVK::SmartPtr<MovieFile> parseMovie(const std::vector<uint8_t>& bytes, co
 // w x h straight R G B A pixels of one colour.
 inline std::vector<uint8_t> solidRGBA(int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 {
-    std::vector<uint8_t> pixels;
-    pixels.reserve(static_cast<size_t>(w) * h * 4);
-    for (int32_t i = 0; i < w * h; ++i) {
-        pixels.push_back(r);
-        pixels.push_back(g);
-        pixels.push_back(b);
-        pixels.push_back(a);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w > 0 && h > 0 ? w * h : 0) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
     }
     return pixels;
 }
