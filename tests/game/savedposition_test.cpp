@@ -46,6 +46,8 @@ struct SavedRow {
     std::vector<std::string> offered;
     float clock;
     int32_t score;
+    // The place resumed, as the script spells it.
+    const char* place = "harbour";
 };
 
 void PrintTo(const SavedRow& row, std::ostream* out)
@@ -93,6 +95,21 @@ const float INFINITE = std::numeric_limits<float>::infinity();
 
 const SavedRow SAVED_ROWS[] = {
     {"intact", [](DravonikPlayer*) {}, "", true, {}, 1000.0f, 500},
+    // The last place of a step is launched once its step is off the list.
+    {"inside the last place of a map step",
+     [](DravonikPlayer* p) {
+         p->m_nStepsLeft = 2;
+         p->m_lOpenLocations.clear();
+     },
+     "", true, {}, 1000.0f, 500},
+    {"inside the place of a skip-map step",
+     [](DravonikPlayer* p) {
+         p->m_nStepsLeft = 1;
+         p->m_lOpenLocations.clear();
+         p->m_sLocName = "TownHall";
+         p->m_sLocDesc = "";
+     },
+     "", true, {}, 1000.0f, 500, "townhall"},
     {"steps left -1", [](DravonikPlayer* p) { p->m_nStepsLeft = -1; },
      "profile \"Ann\": saved steps left -1 ignored", false, {"harbour", "bakery"}, 1000.0f, 500},
     {"steps left INT_MIN", [](DravonikPlayer* p) { p->m_nStepsLeft = INT_MIN; },
@@ -153,6 +170,7 @@ TEST_P(SavedValueTest, IsLoggedAndTheCaseGoesOnFromAGoodStep)
     if (row.resumed) {
         EXPECT_NE(framesUntilTop<StepPuzzle>(), nullptr);
         EXPECT_EQ(player->m_sLocPuzzle, "c01collar");
+        EXPECT_EQ(player->m_sLocName, row.place);
     } else {
         EXPECT_EQ(app.getTopMode(), map);
         EXPECT_EQ(enabledNames(map), row.offered);

@@ -28,8 +28,9 @@ TEST(TableBoxesTest, InitialsFitTheirLettersAndTheWordIsTheSortedKeys)
         word += TableBoxes::targetLetter(b);
         keys += TableBoxes::keyLetter(b);
         EXPECT_EQ(TableBoxes::itemName(b)[0], TableBoxes::keyLetter(b)) << b;
-        if (b > 0)
+        if (b > 0) {
             EXPECT_LT(std::string(TableBoxes::itemName(b - 1)), std::string(TableBoxes::itemName(b)));
+        }
     }
     EXPECT_EQ(word, "kazmerel");
     std::string sorted = word;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 class Button;
 class ClockPlatform;
@@ -49,6 +50,11 @@ public:
         bool window = false;
         // Leave the data folder (profile, settings, log) in place.
         bool keepData = false;
+        // Every frame is drawn, as the game draws it (only where it changed
+        // since the last), then drawn whole and compared pixel for pixel:
+        // the first difference is a failure naming the screen, the frame
+        // and the rectangles.
+        bool checkRedraw = false;
     };
     // Frames a wait may run by default: two minutes of game time at 60 fps.
     enum { DEFAULT_WAIT = 7200 };
@@ -134,6 +140,8 @@ private:
     Autoplayer& operator=(const Autoplayer&) = delete;
 
     void post(const PlatformEvent& event);
+    // The frame just drawn against the same frame drawn whole.
+    void checkWholeRedraw();
 
     Options m_options;
     std::string m_sDataFolder;
@@ -146,6 +154,7 @@ private:
     bool m_bRealTime = false;
     double m_fLongestFrameMs = 0.0;
     int32_t m_nTimedFrames = 0;
+    std::vector<uint32_t> m_drawn;     // the frame checked, as drawn
 };
 
 // Watches a playing loop for a game that has stopped: a screen that neither
