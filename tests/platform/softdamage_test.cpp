@@ -257,10 +257,10 @@ TEST_F(DamageTest, FramesTheRunMissesAreTheWholeRedraw)
         {"33 areas apart in a corner, then one in the far corner",
          [&] {
              // 12 pixels apart: their areas, 2 pixels wider each side, do
-             // not meet.
+             // not meet. The far one is drawn last.
              for (int i = 0; i < 33; ++i)
                  moving.push_back(addSprite(mode, speck, 10.0f + 12 * (i % 6), 10.0f + 12 * (i / 6), 1));
-             moving.push_back(addSprite(mode, speck, 785, 585, 1));
+             moving.push_back(addSprite(mode, speck, 785, 585, 2));
          },
          [&] { moveAll(1, 1); }},
         {"a change over the right part of a scaled picture wider than tall",
@@ -271,8 +271,9 @@ TEST_F(DamageTest, FramesTheRunMissesAreTheWholeRedraw)
          [&] { moveAll(5, 2); }},
         {"a mirrored narrow picture between pixels, redrawn in part",
          [&] {
-             addSprite(mode, mirrored, 300.25f, 200.5f, 1);
-             moving.push_back(addSprite(mode, speck, 335, 210, 2));
+             // Flipped about its hot spot: the picture lies left of it.
+             const Rect r = addSprite(mode, mirrored, 300.25f, 200.5f, 1)->getBounds();
+             moving.push_back(addSprite(mode, speck, (float)r.right - 15, (float)r.top + 10, 2));
          },
          [&] { moveAll(2, 1); }},
         {"a see-through picture drawn once more over itself",

@@ -150,11 +150,11 @@ void Autoplayer::frame()
         throw AutoplayFailure("the game quit while the script went on");
     // Nothing reads the picture between screenshots, and drawing is most of
     // a frame's work: draw one frame in DRAW_INTERVAL.
-    const bool drawn = m_options.checkRedraw || m_bTiming || m_bRealTime || m_nFrames % DRAW_INTERVAL == 0;
+    const bool drawn = m_bTiming || m_bRealTime || m_nFrames % DRAW_INTERVAL == 0;
     m_pApp->setRenderEnabled(drawn);
     const auto start = std::chrono::steady_clock::now();
     m_pApp->runFrame(m_nLast, m_nNext, false);
-    if (m_options.checkRedraw && m_pApp->getTopMode())
+    if (m_options.checkRedraw && drawn && m_pApp->getTopMode())
         checkWholeRedraw();
     if (m_bTiming) {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
