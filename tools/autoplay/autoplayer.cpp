@@ -214,7 +214,7 @@ void Autoplayer::checkWholeRedraw()
     throw AutoplayFailure("frame " + std::to_string(m_nFrames) + " of the screen " + className(top()) +
                           " drawn where it changed differs from the whole redraw: first at (" +
                           std::to_string(firstX) + ", " + std::to_string(firstY) + "), " + pixel +
-                          "; the pixels that differ lie in " + text(wrong) + "; the frame drew " +
+                          "; the pixels that differ lie in " + text(wrong) + "; the frame drew" +
                           (areas.empty() ? std::string(" nothing") : areas));
 }
 
