@@ -257,6 +257,17 @@ void Autoplayer::waitSeconds(float seconds)
         frame();
 }
 
+bool Autoplayer::waitGameSeconds(const std::function<bool()>& done, float seconds)
+{
+    const uint32_t until = m_pApp->getClock()->getClock() + static_cast<uint32_t>(seconds * 1000.0f);
+    while (!done()) {
+        if (static_cast<int32_t>(m_pApp->getClock()->getClock() - until) >= 0)
+            return false;
+        frame();
+    }
+    return true;
+}
+
 void Autoplayer::waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames)
 {
     // Sounds play in real time on the audio device, however fast the frames

@@ -81,6 +81,9 @@ public:
     double getGameSeconds() const;
     int32_t getFrameCount() const { return m_nFrames; }
     void waitSeconds(float seconds);
+    // Frames until done, for at most that much game time (which slow frames
+    // on a loaded machine do not shorten); false when it ran out.
+    bool waitGameSeconds(const std::function<bool()>& done, float seconds);
     // From the start on, each frame is drawn and its wall-clock time (update
     // and draw) measured; the stop answers the longest in milliseconds.
     void startFrameTiming();
