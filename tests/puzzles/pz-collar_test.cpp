@@ -417,7 +417,7 @@ TEST_F(DragHomeTest, AGemPressedOutsideItsAreaGoesHomeWhenTheMenuInterrupts)
 
 // Settings closer together than the snap distance, so that "nearest"
 // decides: 1a's and 1b's 30 pixels apart, 2a's, 2b's and 3a's 30 apart in a
-// row; the other gems' homes far below.
+// row; the other gems' homes on rows below, 80 pixels apart.
 class CloseSettingsTest : public DragHomeTest {
 protected:
     CloseSettingsTest()
@@ -431,9 +431,13 @@ protected:
     }
     static Rect closeHome(int i)
     {
-        const int left[] = {40, 70, 200, 230, 0, 260};
-        if (i < 6 && i != 4)
-            return Rect(left[i], 40, left[i] + 22, 64);
+        // The top row's left edges.
+        const struct {
+            int piece, left;
+        } row[] = {{0, 40}, {1, 70}, {2, 200}, {3, 230}, {5, 260}};
+        for (const auto& r : row)
+            if (r.piece == i)
+                return Rect(r.left, 40, r.left + 22, 64);
         return Rect(40 + 80 * (i % 5), 120 + 80 * (i / 5), 62 + 80 * (i % 5), 144 + 80 * (i / 5));
     }
     // Drops the gem jx pixels right of where it would cover the setting.
