@@ -170,13 +170,18 @@ void Autoplayer::checkWholeRedraw()
     SDL_Surface* back = video ? video->getBackBuffer() : nullptr;
     if (!back)
         return;
+    // A frame that drew nothing shows the frame checked last, unless it
+    // should have drawn something: then the next frame that draws shows
+    // the pixels it left stale.
+    const std::vector<SoftRect> changed = video->getLastChanged();
+    if (changed.empty())
+        return;
     const int32_t width = back->w, height = back->h, pitch = back->pitch / 4;
     const auto pixels = [back] { return static_cast<const uint32_t*>(back->pixels); };
     m_drawn.resize(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y)
         memcpy(&m_drawn[static_cast<size_t>(y) * width], pixels() + static_cast<size_t>(y) * pitch,
                sizeof(uint32_t) * width);
-    const std::vector<SoftRect> changed = video->getLastChanged();
     // The same frame again, every pixel drawn: the next frame is told from
     // the same commands as it would have been.
     video->refresh();

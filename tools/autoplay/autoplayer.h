@@ -50,8 +50,8 @@ public:
         bool window = false;
         // Leave the data folder (profile, settings, log) in place.
         bool keepData = false;
-        // Every frame drawn, which is drawn only where it changed since the
-        // last drawn, is drawn whole as well and compared pixel for pixel:
+        // Every frame that draws (only where it changed since the last
+        // frame drawn) is drawn whole as well and compared pixel for pixel:
         // the first difference is a failure naming the screen, the frame
         // and the rectangles.
         bool checkRedraw = false;
