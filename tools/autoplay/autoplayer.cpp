@@ -170,13 +170,17 @@ void Autoplayer::checkWholeRedraw()
     SDL_Surface* back = video ? video->getBackBuffer() : nullptr;
     if (!back)
         return;
+    const int32_t width = back->w, height = back->h, pitch = back->pitch / 4;
     // A frame that drew nothing shows the frame checked last, unless it
-    // should have drawn something: then the next frame that draws shows
-    // the pixels it left stale.
+    // should have drawn something: then the next frame that draws in part
+    // shows the pixels it left stale. A frame drawn whole is the whole
+    // redraw.
     const std::vector<SoftRect> changed = video->getLastChanged();
     if (changed.empty())
         return;
-    const int32_t width = back->w, height = back->h, pitch = back->pitch / 4;
+    const SoftRect& first = changed.front();
+    if (changed.size() == 1 && first.left <= 0 && first.top <= 0 && first.right >= width && first.bottom >= height)
+        return;
     const auto pixels = [back] { return static_cast<const uint32_t*>(back->pixels); };
     m_drawn.resize(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y)
