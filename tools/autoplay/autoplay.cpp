@@ -15,9 +15,9 @@
 //
 // Options: --packs DIR (the packs' folder; default the build's), --window (a
 // real window instead of SDL's dummy driver), --keep (keep the data folder),
-// --check-redraw (every frame that draws, only where it changed as the game
-// draws it, is also drawn whole and compared; the first difference fails,
-// naming the screen, the frame and the rectangles).
+// --check-redraw (every frame drawn, only where it changed as the game draws
+// it, is also drawn whole and compared; the first difference fails, naming
+// the screen, the frame and the rectangles).
 //
 // A fresh profile lives in a temporary data folder. Time runs on a manual
 // clock: frames follow each other as fast as the machine allows. "case N"

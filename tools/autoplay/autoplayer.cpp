@@ -171,14 +171,10 @@ void Autoplayer::checkWholeRedraw()
     if (!back)
         return;
     const int32_t width = back->w, height = back->h, pitch = back->pitch / 4;
-    // A frame that drew nothing shows the frame checked last, unless it
-    // should have drawn something: then the next frame that draws in part
-    // shows the pixels it left stale. A frame drawn whole is the whole
-    // redraw.
+    // A frame drawn whole is the whole redraw; one that drew nothing is
+    // checked too, since it may have left a change undrawn.
     const std::vector<SoftRect> changed = video->getLastChanged();
-    if (changed.empty())
-        return;
-    const SoftRect& first = changed.front();
+    const SoftRect first = changed.empty() ? SoftRect{0, 0, 0, 0} : changed.front();
     if (changed.size() == 1 && first.left <= 0 && first.top <= 0 && first.right >= width && first.bottom >= height)
         return;
     const auto pixels = [back] { return static_cast<const uint32_t*>(back->pixels); };

@@ -50,10 +50,10 @@ public:
         bool window = false;
         // Leave the data folder (profile, settings, log) in place.
         bool keepData = false;
-        // Every frame that draws (only where it changed since the last
-        // frame drawn) is drawn whole as well and compared pixel for pixel:
-        // the first difference is a failure naming the screen, the frame
-        // and the rectangles.
+        // Every frame drawn (only where it changed since the last frame
+        // drawn, or not at all when nothing changed) is drawn whole as well
+        // and compared pixel for pixel: the first difference is a failure
+        // naming the screen, the frame and the rectangles.
         bool checkRedraw = false;
     };
     // Frames a wait may run by default: two minutes of game time at 60 fps.
