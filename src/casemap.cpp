@@ -482,6 +482,10 @@ void CaseMap::restoreState()
         current->m_sCutscene = "";
         m_bRestored = true;
     }
+    // The place resumed was counted off with its step, and is again as it
+    // is launched: its scene hides the hat with the chance it first had.
+    if (!player->m_sLocName.isEmpty() && isCountedType(player->m_nLocGameType))
+        ++g_nCountedScenes;
 
     m_lImplicated.clear();
     int32_t i = 0;

@@ -529,6 +529,7 @@ void D3D7VideoDriver::endFrame()
     TVK_TRACE();
     const SoftTarget out = target();
     const std::vector<SoftRect> changed = m_damage.finish(out.width, out.height);
+    m_lastChanged = changed;
     if (changed.empty()) {
         // The window shows this very frame already.
         m_batch.clear();

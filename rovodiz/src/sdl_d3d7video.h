@@ -116,6 +116,9 @@ public:
     int32_t getRenderThreads() const { return m_nThreads; }
     // The threads the last frame was drawn with.
     int32_t getLastFrameThreads() const { return m_nLastThreads; }
+    // The rectangles the last frame drew and showed; none when it drew
+    // nothing.
+    const std::vector<SoftRect>& getLastChanged() const { return m_lastChanged; }
     // Whether still pictures drawn scaled or turned keep their samples from
     // frame to frame (on by default); the pixels are the same either way.
     void setResampleCache(bool on) { m_batch.setResampleCache(on); }
@@ -164,6 +167,7 @@ private:
     SoftBatch m_batch;
     // What the frames draw, to tell what the next one changes.
     SoftDamage m_damage;
+    std::vector<SoftRect> m_lastChanged;
     bool m_bInFrame;
     int32_t m_nThreads;
     bool m_bFixedThreads;

@@ -422,6 +422,53 @@ TEST_F(CaseMapTest, ContinuingCountsOnlyTheHatScenesStillAhead)
     }
 }
 
+// Continued inside a place: the scene resumed is launched again, and the
+// counted scenes still ahead of it are those not yet played, so that the
+// hat hides where a case played through would hide it.
+TEST_F(CaseMapTest, ContinuingInsideAPlaceCountsTheHatScenesAfterIt)
+{
+    const std::string script = std::string(THREE_PLACES) + "location docks 50 50\nbegincasestep\n"
+                                                           "enable harbour evidence s1\nenable bakery compare s2\n"
+                                                           "enable townhall puzzle c01collar\n"
+                                                           "begincasestep\nenable docks evidence_silhouette s3\n";
+    const struct {
+        const char* name;
+        int32_t stepsLeft;
+        std::vector<int32_t> open;
+        const char* place;
+        int32_t type;
+        const char* scene;
+        int32_t ahead;
+    } cases[] = {
+        {"the first scene of a step", 2, {1, 2}, "harbour", LOCATION_EVIDENCE, "s1", 2},
+        {"the second scene, the first still offered", 2, {0, 2}, "bakery", LOCATION_COMPARE, "s2", 2},
+        {"the second scene, the first played", 2, {2}, "bakery", LOCATION_COMPARE, "s2", 1},
+        {"the last place of a step", 1, {}, "townhall", LOCATION_PUZZLE, "", 1},
+        {"the last scene of the case", 0, {}, "docks", LOCATION_SILHOUETTE, "s3", 0},
+    };
+    for (const char* scene : {"evidences1.txt", "compares2.txt", "evidences3.txt"})
+        app.addFile(scene, std::string("# never read here\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        leftEarlier(c.stepsLeft, 1000.0f, c.open);
+        player->m_sLocName = c.place;
+        player->m_nLocGameType = c.type;
+        player->m_sLocScene = c.scene;
+        player->m_sLocPuzzle = c.type == LOCATION_PUZZLE ? "c01collar" : "";
+        // The scenes' own files are not here: a scene may stop in its
+        // start, after the map has launched it.
+        try {
+            startCase(script);
+        } catch (...) {
+        }
+        EXPECT_EQ(player->m_sLocName, c.place);
+        EXPECT_EQ(g_nCountedScenes, c.ahead);
+        player->m_sLocName = "";
+        while (app.getTopMode() != page)
+            app.getTopMode()->endMode();
+    }
+}
+
 // A position written for another version of the script, or damaged.
 TEST_F(CaseMapTest, APositionTheScriptCannotHoldIsLeftOut)
 {

@@ -402,14 +402,19 @@ TEST(DravonikPlayerTest, StoredListsTooShortAndStrayCaseNumbersAreRepaired)
     EXPECT_EQ(player->m_lHatFound.size(), 16);
     EXPECT_TRUE(player->m_lHatFound.at(1));
 
-    for (int32_t number : {0, 17, -1}) {
+    // The first and the last case stay in progress.
+    const struct {
+        int32_t number;
+        bool kept;
+    } numbers[] = {{0, false}, {17, false}, {-1, false}, {1, true}, {16, true}};
+    for (const auto& n : numbers) {
         DravonikPlayer saved;
         saved.m_bCaseInProgress = true;
-        saved.m_nCurrentCase = number;
+        saved.m_nCurrentCase = n.number;
         saved.getMinigameState("scene");
         std::unique_ptr<DravonikPlayer> back = read(write(saved));
-        EXPECT_FALSE(back->m_bCaseInProgress) << number;
-        EXPECT_EQ(back->m_hMinigameStates.size(), 0) << number;
+        EXPECT_EQ(back->m_bCaseInProgress, n.kept) << n.number;
+        EXPECT_EQ(back->m_hMinigameStates.size(), n.kept ? 1 : 0) << n.number;
     }
 }
 

@@ -46,6 +46,8 @@ struct SavedRow {
     std::vector<std::string> offered;
     float clock;
     int32_t score;
+    // The place resumed, as the script spells it.
+    const char* place = "harbour";
 };
 
 void PrintTo(const SavedRow& row, std::ostream* out)
@@ -93,6 +95,21 @@ const float INFINITE = std::numeric_limits<float>::infinity();
 
 const SavedRow SAVED_ROWS[] = {
     {"intact", [](DravonikPlayer*) {}, "", true, {}, 1000.0f, 500},
+    // The last place of a step is launched once its step is off the list.
+    {"inside the last place of a map step",
+     [](DravonikPlayer* p) {
+         p->m_nStepsLeft = 2;
+         p->m_lOpenLocations.clear();
+     },
+     "", true, {}, 1000.0f, 500},
+    {"inside the place of a skip-map step",
+     [](DravonikPlayer* p) {
+         p->m_nStepsLeft = 1;
+         p->m_lOpenLocations.clear();
+         p->m_sLocName = "TownHall";
+         p->m_sLocDesc = "";
+     },
+     "", true, {}, 1000.0f, 500, "townhall"},
     {"steps left -1", [](DravonikPlayer* p) { p->m_nStepsLeft = -1; },
      "profile \"Ann\": saved steps left -1 ignored", false, {"harbour", "bakery"}, 1000.0f, 0},
     {"steps left INT_MIN", [](DravonikPlayer* p) { p->m_nStepsLeft = INT_MIN; },
@@ -153,6 +170,7 @@ TEST_P(SavedValueTest, IsLoggedAndTheCaseGoesOnFromAGoodStep)
     if (row.resumed) {
         EXPECT_NE(framesUntilTop<StepPuzzle>(), nullptr);
         EXPECT_EQ(player->m_sLocPuzzle, "c01collar");
+        EXPECT_EQ(player->m_sLocName, row.place);
     } else {
         EXPECT_EQ(app.getTopMode(), map);
         EXPECT_EQ(enabledNames(map), row.offered);
@@ -259,6 +277,8 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
     written.m_nBestScore[3] = INT_MAX;
     written.m_nTotalScore = INT_MIN;
     written.m_nSkips = INT_MAX;
+    written.m_nBestTime[5] = INT_MAX;
+    written.m_nSkipProgress = -4;
     TVK::MemStream bytes;
     {
         TVK::ObjectStreamer out(&bytes, false);
@@ -275,6 +295,8 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
     EXPECT_EQ(read.m_nBestScore[3], 99999999);
     EXPECT_EQ(read.m_nTotalScore, 0);
     EXPECT_EQ(read.m_nSkips, 99999);
+    EXPECT_EQ(read.m_nBestTime[5], 99 * 60 + 59);
+    EXPECT_EQ(read.m_nSkipProgress, 0);
     std::string text;
     for (const std::string& line : log.lines())
         text += line;
@@ -282,7 +304,8 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
          {"profile \"Ann\": 0 case unlock flags saved", "profile \"Ann\": case 1 was saved locked and is open again",
           "profile \"Ann\": the case in progress, number 0, is none of 1 to 16",
           "profile \"Ann\": best score 2147483647 held at 99999999",
-          "profile \"Ann\": total score -2147483648 held at 0", "profile \"Ann\": skips 2147483647 held at 99999"})
+          "profile \"Ann\": total score -2147483648 held at 0", "profile \"Ann\": skips 2147483647 held at 99999",
+          "profile \"Ann\": best time 2147483647 held at 5999", "profile \"Ann\": skip progress -4 held at 0"})
         EXPECT_NE(text.find(logged), std::string::npos) << logged;
 }
 

@@ -221,6 +221,95 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
     }
 }
 
+// Frames the run above does not reach, each drawn live over a still frame
+// and checked against the same state drawn whole: more areas than are kept
+// apart with the last far from the rest, a change over the right part of a
+// scaled picture wider than tall (its samples kept from the frame before),
+// a mirrored narrow picture between pixels redrawn in part (the translated
+// path's spans), and a see-through picture drawn once more over itself.
+TEST_F(DamageTest, FramesTheRunMissesAreTheWholeRedraw)
+{
+    app.start();
+    driver->setRenderThreads(4);
+    const TVK::SmartPtr<Image> background = makeImage(800, 600, false, pattern);
+    const TVK::SmartPtr<Image> speck = solidImage(3, 3, Color(250, 240, 10));
+    const TVK::SmartPtr<Image> wide = makeImage(240, 80, false, [](int x, int y) {
+        return Color((uint8_t)(x * 7), (uint8_t)(y * 3), (uint8_t)(x + y));
+    });
+    const TVK::SmartPtr<Image> mirrored = makeImage(50, 30, true, [](int x, int y) {
+        return Color((uint8_t)(x * 5), (uint8_t)(200 - y * 4), 90, (uint8_t)(x % 7 ? 255 : 120));
+    });
+    mirrored->flipHorizontal();
+    const TVK::SmartPtr<Image> glass = makeImage(40, 40, true, [](int x, int y) {
+        return Color(30, (uint8_t)(x * 6), (uint8_t)(y * 6), 128);
+    });
+    GameMode* mode = nullptr;
+    std::vector<TVK::SmartPtr<Sprite>> moving;
+    const auto moveAll = [&](float dx, float dy) {
+        for (const TVK::SmartPtr<Sprite>& s : moving)
+            s->setPosition(s->getPosition().x + dx, s->getPosition().y + dy);
+    };
+    const struct Row {
+        const char* name;
+        std::function<void()> build;
+        std::function<void()> change;
+    } rows[] = {
+        {"33 areas apart in a corner, then one in the far corner",
+         [&] {
+             // 12 pixels apart: their areas, 2 pixels wider each side, do
+             // not meet. The far one is drawn last.
+             for (int i = 0; i < 33; ++i)
+                 moving.push_back(addSprite(mode, speck, 10.0f + 12 * (i % 6), 10.0f + 12 * (i / 6), 1));
+             moving.push_back(addSprite(mode, speck, 785, 585, 2));
+         },
+         [&] { moveAll(1, 1); }},
+        {"a change over the right part of a scaled picture wider than tall",
+         [&] {
+             addSprite(mode, wide, 100, 300, 1)->setScale(1.5f, 1.5f);
+             moving.push_back(addSprite(mode, speck, 420, 350, 2));
+         },
+         [&] { moveAll(5, 2); }},
+        {"a mirrored narrow picture between pixels, redrawn in part",
+         [&] {
+             // Flipped about its hot spot: the picture lies left of it.
+             const Rect r = addSprite(mode, mirrored, 300.25f, 200.5f, 1)->getBounds();
+             moving.push_back(addSprite(mode, speck, (float)r.right - 15, (float)r.top + 10, 2));
+         },
+         [&] { moveAll(2, 1); }},
+        {"a see-through picture drawn once more over itself",
+         [&] { addSprite(mode, glass, 500, 100, 1); },
+         [&] { addSprite(mode, glass, 500, 100, 1); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mode = app.push();
+        addSprite(mode, background, 0, 0, 0);
+        row.build();
+        app.liveFrame();
+        app.liveFrame();
+        row.change();
+        driver->shown.clear();
+        app.liveFrame();
+        ASSERT_EQ(driver->shown.size(), 1u) << "the change was not drawn";
+        const std::vector<uint32_t> live = pixels();
+
+        softFill(SoftTarget{static_cast<uint32_t*>(app.back()->pixels), app.back()->pitch / 4, 800, 600}, 0xa5a5a5);
+        driver->refresh();
+        driver->renderFrame();
+        const std::vector<uint32_t> whole = pixels();
+        int wrong = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != live[i] && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel (" << i % 800 << ", " << i / 800 << "): 0x" << std::hex
+                              << live[i] << " for 0x" << whole[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        mode->endMode();
+        app.liveFrame();
+        moving.clear();
+    }
+}
+
 // The comparison of commands alone, on a 100 x 100 target: the rectangles
 // cover the old and the new area of each command that changed, and reach
 // no further than a few pixels beyond them.
@@ -241,6 +330,7 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
         Frame next;
         int width;
         std::vector<SoftRect> changed;  // none: nothing to draw
+        int height = 100;
     } cases[] = {
         {"the same", two, 100, {}},
         {"one moved",
@@ -294,7 +384,24 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
          },
          100,
          {rect(0, 0, 100, 100)}},
+        {"one drawn once more on top",
+         [&](SoftDamage& d) {
+             two(d);
+             d.quad(at(50, 60), tile, paint);
+         },
+         100,
+         {second}},
+        {"one drawn twice between changes",
+         [&](SoftDamage& d) {
+             d.quad(at(10, 10), tile, SoftPaint{255, 255, 255, 128, 0});
+             d.quad(at(50, 60), tile, paint);
+             d.quad(at(50, 60), tile, paint);
+             d.quad(at(30, 30), tile, paint);
+         },
+         100,
+         {first, second, rect(30, 30, 40, 40)}},
         {"target resized", two, 90, {rect(0, 0, 90, 100)}},
+        {"target shorter", two, 100, {rect(0, 0, 100, 90)}, 90},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -302,7 +409,7 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
         two(damage);
         ASSERT_EQ(damage.finish(100, 100).size(), 1u);
         k.next(damage);
-        const std::vector<SoftRect> got = damage.finish(k.width, 100);
+        const std::vector<SoftRect> got = damage.finish(k.width, k.height);
         EXPECT_EQ(got.empty(), k.changed.empty());
         const auto in = [](const std::vector<SoftRect>& rects, int x, int y, int grow) {
             for (const SoftRect& r : rects) {
@@ -311,7 +418,7 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
             }
             return false;
         };
-        for (int y = 0; y < 100; ++y) {
+        for (int y = 0; y < k.height; ++y) {
             for (int x = 0; x < k.width; ++x) {
                 if (in(k.changed, x, y, 0)) {
                     EXPECT_TRUE(in(got, x, y, 0)) << "not damaged: " << x << "," << y;
@@ -323,7 +430,7 @@ TEST(SoftDamageTest, ChangedCommandsDamageTheirOldAndNewAreas)
         }
         // Apart from each other, inside the target.
         for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_TRUE(got[i].left >= 0 && got[i].top >= 0 && got[i].right <= k.width && got[i].bottom <= 100);
+            EXPECT_TRUE(got[i].left >= 0 && got[i].top >= 0 && got[i].right <= k.width && got[i].bottom <= k.height);
             for (size_t j = i + 1; j < got.size(); ++j)
                 EXPECT_FALSE(got[i].left < got[j].right && got[j].left < got[i].right && got[i].top < got[j].bottom &&
                              got[j].top < got[i].bottom);

@@ -339,8 +339,9 @@ TEST(SoftRasterTest, AWindowOfTheTargetGetsThePixelsOfTheWholeDrawAndNoOthers)
     wide->scanRuns(300, 20);
     auto narrow = texture(64, 32, 50, 20, soft);
     const SoftQuad wideQuad = wholeQuad(wide.get(), 300, 20), narrowQuad = wholeQuad(narrow.get(), 50, 20);
-    SoftQuad mirrored = wideQuad;
+    SoftQuad mirrored = wideQuad, narrowMirrored = narrowQuad;
     std::swap(mirrored.x0, mirrored.x1);
+    std::swap(narrowMirrored.x0, narrowMirrored.x1);
     const SoftPaint tinted = {200, 100, 255, 180, 0}, additive = {255, 255, 255, 200, 1};
     const struct Case {
         const char* name;
@@ -351,6 +352,8 @@ TEST(SoftRasterTest, AWindowOfTheTargetGetsThePixelsOfTheWholeDrawAndNoOthers)
         {"row path", wideQuad, Affine2D::translation(5.0f, 3.0f), WHITE},
         {"row path mirrored, tinted", mirrored, Affine2D::translation(12.0f, 9.0f), tinted},
         {"narrow between pixels", narrowQuad, Affine2D::translation(31.25f, 4.5f), tinted},
+        {"narrow between pixels, mirrored", narrowMirrored, Affine2D::translation(44.25f, 5.5f), WHITE},
+        {"narrow between pixels, mirrored, tinted", narrowMirrored, Affine2D::translation(47.5f, 12.75f), tinted},
         {"wide between pixels", wideQuad, Affine2D::translation(7.75f, 2.25f), WHITE},
         {"wide between pixels, mirrored, additive", mirrored, Affine2D::translation(-3.5f, 6.125f), additive},
         {"turned", wideQuad, Affine2D::translation(40.3f, -20.6f).after(Affine2D::rotation(8.0f)), tinted},

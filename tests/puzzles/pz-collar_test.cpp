@@ -6,7 +6,10 @@
 
 #include "puzzlefixture.h"
 
+#include "dvmenus.h"
+
 #include "color.h"
+#include "slider.h"  // the menu's options dialog holds its sliders
 
 #include <cmath>
 #include <string>
@@ -361,6 +364,110 @@ TEST_F(DragHomeTest, ADropOnATakenSettingIsRefused)
     // Still free to go elsewhere: 1b into its own setting.
     dragTo(puzzle, 1, 0, 0);
     EXPECT_EQ(puzzle->getSettingOf(1), 1);
+}
+
+// A gem dropped clear of every setting lies where it was dropped once a
+// refused drop's glide would be over, as does a gem dropped on a free
+// setting of another group.
+TEST_F(DragHomeTest, ADropAwayFromEverySettingStaysWhereItLies)
+{
+    DragHomePuzzle* puzzle = open(true);
+    const struct {
+        int piece;
+        int dx, dy;   // from the origin
+    } drops[] = {{5, 200, 200}, {6, 24, 32}, {7, -80, 0}};   // far off, 40 from home, on 3b's setting
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.piece);
+        dragTo(puzzle, d.piece, d.dx, d.dy);
+        frames(20);
+        EXPECT_FALSE(puzzle->isLocked(d.piece));
+        EXPECT_EQ(puzzle->getPieces().at(d.piece)->getPosition(),
+                  Point(puzzle->getOrigin().x + d.dx, puzzle->getOrigin().y + d.dy));
+    }
+}
+
+// A gem pressed where the pointer may not lead it (the collar's edge, outside
+// its picture less 20 pixels) and held when the menu opens goes back to its
+// pick-up place, though the move back to the press is refused.
+TEST_F(DragHomeTest, AGemPressedOutsideItsAreaGoesHomeWhenTheMenuInterrupts)
+{
+    DragHomePuzzle* puzzle = open(true);
+    const TVK::SmartPtr<Sprite> gem = puzzle->getPieces().at(0);
+    // The gem's square (40, 40 .. 62, 64 of its picture) reaches 10 pixels
+    // left of the area.
+    gem->setPosition(puzzle->getOrigin().x - 30, puzzle->getOrigin().y + 200);
+    const Point pickup = gem->getPosition();
+    const Rect square = gem->getBounds();
+    ASSERT_LT(square.left + 2, puzzle->getDragArea().left);
+    input.moveTo(square.left + 2, square.top + 5);
+    input.button(SDL_MOUSEBUTTONDOWN, SdlInput::LEFT);
+    ASSERT_TRUE(puzzle->isDragging());
+    input.moveTo(450, 300);
+    ASSERT_NE(gem->getPosition(), pickup);
+    // Let go over the menu button, which takes the release.
+    input.moveTo(25, 566);
+    input.button(SDL_MOUSEBUTTONUP, SdlInput::LEFT);
+    ASSERT_NE(topAs<DVInGameMenu>(), nullptr);
+    app.getTopMode()->endMode();
+    frames(20);
+    EXPECT_FALSE(puzzle->isDragging());
+    EXPECT_FALSE(puzzle->isLocked(0));
+    EXPECT_EQ(gem->getPosition(), pickup);
+}
+
+// Settings closer together than the snap distance, so that "nearest"
+// decides: 1a's and 1b's 30 pixels apart, 2a's, 2b's and 3a's 30 apart in a
+// row; the other gems' homes on rows below, 80 pixels apart.
+class CloseSettingsTest : public DragHomeTest {
+protected:
+    CloseSettingsTest()
+    {
+        for (int i = 0; i < PuzzleCollar::GEM_COUNT; ++i) {
+            const std::string name = std::string("c01_collar_gem") + GEM_SUFFIXES[i];
+            const Rect home = closeHome(i);
+            app.cacheImage(name.c_str(), layerPicture(TVK::List<Rect>(home), 460, 520), true);
+            app.cacheImage((name + "_l").c_str(), layerPicture(TVK::List<Rect>(home), 460, 520), true);
+        }
+    }
+    static Rect closeHome(int i)
+    {
+        // The top row's left edges.
+        const struct {
+            int piece, left;
+        } row[] = {{0, 40}, {1, 70}, {2, 200}, {3, 230}, {5, 260}};
+        for (const auto& r : row)
+            if (r.piece == i)
+                return Rect(r.left, 40, r.left + 22, 64);
+        return Rect(40 + 80 * (i % 5), 120 + 80 * (i / 5), 62 + 80 * (i % 5), 144 + 80 * (i / 5));
+    }
+    // Drops the gem jx pixels right of where it would cover the setting.
+    void dropBeside(DragHomePuzzle* puzzle, int piece, int setting, int jx)
+    {
+        const Point to = puzzle->settingPosition(piece, setting);
+        dragTo(puzzle, piece, static_cast<int>(to.x - puzzle->getOrigin().x) + jx,
+               static_cast<int>(to.y - puzzle->getOrigin().y));
+    }
+};
+
+TEST_F(CloseSettingsTest, ADropGoesToTheNearestSettingWithinReach)
+{
+    DragHomePuzzle* puzzle = open(true);
+    // 2c 12 pixels left of 2b's setting, 18 from 2a's: 2b's, the later one.
+    dropBeside(puzzle, 4, 3, -12);
+    EXPECT_EQ(puzzle->getSettingOf(4), 3);
+    // 1b 12 pixels right of 1a's setting, 18 from its own: 1a's, the
+    // earlier one.
+    dropBeside(puzzle, 1, 0, 12);
+    EXPECT_EQ(puzzle->getSettingOf(1), 0);
+    // 3b 12 pixels right of 2b's setting (taken), 18 from 3a's (free, its
+    // own group's): the nearest is taken, and the gem glides back.
+    const TVK::SmartPtr<Sprite> gem = puzzle->getPieces().at(6);
+    const Point pickup = gem->getPosition();
+    dropBeside(puzzle, 6, 3, 12);
+    frames(20);
+    EXPECT_FALSE(puzzle->isLocked(6));
+    EXPECT_EQ(puzzle->getHolderOf(5), DragHomePuzzle::NO_SETTING);
+    EXPECT_EQ(gem->getPosition(), pickup);
 }
 
 // Every gem set into another setting of its group: solved, since every

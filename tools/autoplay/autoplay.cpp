@@ -14,7 +14,10 @@
 //                                            nanoseconds), else since main
 //
 // Options: --packs DIR (the packs' folder; default the build's), --window (a
-// real window instead of SDL's dummy driver), --keep (keep the data folder).
+// real window instead of SDL's dummy driver), --keep (keep the data folder),
+// --check-redraw (every frame drawn, only where it changed as the game draws
+// it, is also drawn whole and compared; the first difference fails, naming
+// the screen, the frame and the rectangles).
 //
 // A fresh profile lives in a temporary data folder. Time runs on a manual
 // clock: frames follow each other as fast as the machine allows. "case N"
@@ -56,7 +59,7 @@ namespace {
 
 int usage()
 {
-    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] tour DIR | case N [DIR] | game [DIR] | puzzle ID [DIR] | startup [T0]\n");
+    fprintf(stderr, "usage: dravonik-autoplay [--packs DIR] [--window] [--keep] [--check-redraw] tour DIR | case N [DIR] | game [DIR] | puzzle ID [DIR] | startup [T0]\n");
     return 2;
 }
 
@@ -177,6 +180,8 @@ int main(int argc, char** argv)
             options.window = true;
         else if (arg == "--keep")
             options.keepData = true;
+        else if (arg == "--check-redraw")
+            options.checkRedraw = true;
         else
             return usage();
     }

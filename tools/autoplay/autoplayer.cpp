@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -149,15 +150,77 @@ void Autoplayer::frame()
         throw AutoplayFailure("the game quit while the script went on");
     // Nothing reads the picture between screenshots, and drawing is most of
     // a frame's work: draw one frame in DRAW_INTERVAL.
-    m_pApp->setRenderEnabled(m_bTiming || m_bRealTime || m_nFrames % DRAW_INTERVAL == 0);
+    const bool drawn = m_bTiming || m_bRealTime || m_nFrames % DRAW_INTERVAL == 0;
+    m_pApp->setRenderEnabled(drawn);
     const auto start = std::chrono::steady_clock::now();
     m_pApp->runFrame(m_nLast, m_nNext, false);
+    if (m_options.checkRedraw && drawn && m_pApp->getTopMode())
+        checkWholeRedraw();
     if (m_bTiming) {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         m_fLongestFrameMs = std::max(m_fLongestFrameMs, took.count());
         ++m_nTimedFrames;
     }
     ++m_nFrames;
+}
+
+void Autoplayer::checkWholeRedraw()
+{
+    D3D7VideoDriver* video = dynamic_cast<D3D7VideoDriver*>(m_pApp->getVideoDriver());
+    SDL_Surface* back = video ? video->getBackBuffer() : nullptr;
+    if (!back)
+        return;
+    const int32_t width = back->w, height = back->h, pitch = back->pitch / 4;
+    // A frame drawn whole is the whole redraw; one that drew nothing is
+    // checked too, since it may have left a change undrawn.
+    const std::vector<SoftRect> changed = video->getLastChanged();
+    const SoftRect first = changed.empty() ? SoftRect{0, 0, 0, 0} : changed.front();
+    if (changed.size() == 1 && first.left <= 0 && first.top <= 0 && first.right >= width && first.bottom >= height)
+        return;
+    const auto pixels = [back] { return static_cast<const uint32_t*>(back->pixels); };
+    m_drawn.resize(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        memcpy(&m_drawn[static_cast<size_t>(y) * width], pixels() + static_cast<size_t>(y) * pitch,
+               sizeof(uint32_t) * width);
+    // The same frame again, every pixel drawn: the next frame is told from
+    // the same commands as it would have been.
+    video->refresh();
+    video->renderFrame();
+    int32_t firstX = -1, firstY = -1;
+    SoftRect wrong = {width, height, 0, 0};
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* whole = pixels() + static_cast<size_t>(y) * pitch;
+        const uint32_t* drawn = &m_drawn[static_cast<size_t>(y) * width];
+        for (int32_t x = 0; x < width; ++x) {
+            // The top byte is neither read nor kept.
+            if (((whole[x] ^ drawn[x]) & 0xffffffu) == 0)
+                continue;
+            if (firstX < 0) {
+                firstX = x;
+                firstY = y;
+            }
+            wrong = SoftRect{std::min(wrong.left, x), std::min(wrong.top, y), std::max(wrong.right, x + 1),
+                             std::max(wrong.bottom, y + 1)};
+        }
+    }
+    if (firstX < 0)
+        return;
+    const auto text = [](const SoftRect& r) {
+        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+               std::to_string(r.bottom) + ")";
+    };
+    std::string areas;
+    for (const SoftRect& r : changed)
+        areas += " " + text(r);
+    char pixel[64];
+    snprintf(pixel, sizeof pixel, "0x%06x where the whole redraw gives 0x%06x",
+             m_drawn[static_cast<size_t>(firstY) * width + firstX] & 0xffffffu,
+             pixels()[static_cast<size_t>(firstY) * pitch + firstX] & 0xffffffu);
+    throw AutoplayFailure("frame " + std::to_string(m_nFrames) + " of the screen " + className(top()) +
+                          " drawn where it changed differs from the whole redraw: first at (" +
+                          std::to_string(firstX) + ", " + std::to_string(firstY) + "), " + pixel +
+                          "; the pixels that differ lie in " + text(wrong) + "; the frame drew" +
+                          (areas.empty() ? std::string(" nothing") : areas));
 }
 
 void Autoplayer::setRealTime(bool realTime)
@@ -197,6 +260,17 @@ void Autoplayer::waitSeconds(float seconds)
     const uint32_t until = m_pApp->getClock()->getClock() + static_cast<uint32_t>(seconds * 1000.0f);
     while (static_cast<int32_t>(m_pApp->getClock()->getClock() - until) < 0)
         frame();
+}
+
+bool Autoplayer::waitGameSeconds(const std::function<bool()>& done, float seconds)
+{
+    const uint32_t until = m_pApp->getClock()->getClock() + static_cast<uint32_t>(seconds * 1000.0f);
+    while (!done()) {
+        if (static_cast<int32_t>(m_pApp->getClock()->getClock() - until) >= 0)
+            return false;
+        frame();
+    }
+    return true;
 }
 
 void Autoplayer::waitUntil(const std::function<bool()>& done, const std::string& what, int32_t maxFrames)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 class Button;
 class ClockPlatform;
@@ -49,6 +50,11 @@ public:
         bool window = false;
         // Leave the data folder (profile, settings, log) in place.
         bool keepData = false;
+        // Every frame drawn (only where it changed since the last frame
+        // drawn, or not at all when nothing changed) is drawn whole as well
+        // and compared pixel for pixel: the first difference is a failure
+        // naming the screen, the frame and the rectangles.
+        bool checkRedraw = false;
     };
     // Frames a wait may run by default: two minutes of game time at 60 fps.
     enum { DEFAULT_WAIT = 7200 };
@@ -75,6 +81,9 @@ public:
     double getGameSeconds() const;
     int32_t getFrameCount() const { return m_nFrames; }
     void waitSeconds(float seconds);
+    // Frames until done, for at most that much game time (which slow frames
+    // on a loaded machine do not shorten); false when it ran out.
+    bool waitGameSeconds(const std::function<bool()>& done, float seconds);
     // From the start on, each frame is drawn and its wall-clock time (update
     // and draw) measured; the stop answers the longest in milliseconds.
     void startFrameTiming();
@@ -134,6 +143,8 @@ private:
     Autoplayer& operator=(const Autoplayer&) = delete;
 
     void post(const PlatformEvent& event);
+    // The frame just drawn against the same frame drawn whole.
+    void checkWholeRedraw();
 
     Options m_options;
     std::string m_sDataFolder;
@@ -146,6 +157,7 @@ private:
     bool m_bRealTime = false;
     double m_fLongestFrameMs = 0.0;
     int32_t m_nTimedFrames = 0;
+    std::vector<uint32_t> m_drawn;     // the frame checked, as drawn
 };
 
 // Watches a playing loop for a game that has stopped: a screen that neither

@@ -20,6 +20,10 @@ namespace {
 const float GUARD_SECONDS = 0.2f;
 // A swap plays for a third of a second.
 const int32_t SWAP_FRAMES = 120;
+// A pick is taken on the click's release; a click the scene did not take is
+// made again, this many times in all.
+const float PICK_SECONDS = 4.0f;
+const int32_t PICK_CLICKS = 3;
 
 void clickSuspect(Autoplayer& player, const SMSuspect* suspect)
 {
@@ -118,10 +122,22 @@ bool playSuspectsMove(Autoplayer& player, SuspectsMode* scene, bool arrived, Scr
         SMSuspect* changed = changedSuspect(scene);
         if (!changed)
             throw AutoplayFailure("no suspect's item has changed in this turn");
-        clickSuspect(player, changed);
-        player.waitUntil([&] { return player.top() != scene || scene->getState() != SuspectsMode::STATE_PICK; },
-                         "the pick to be taken", SWAP_FRAMES);
-        return true;
+        // Waited for in the game's time: a wait of frames with a wall-clock
+        // allowance ends after as little game time as slow frames (the
+        // sanitizers, a loaded machine) leave it.
+        const auto taken = [&] { return player.top() != scene || scene->getState() != SuspectsMode::STATE_PICK; };
+        for (int32_t click = 1; click <= PICK_CLICKS; ++click) {
+            clickSuspect(player, changed);
+            if (player.waitGameSeconds(taken, PICK_SECONDS))
+                return true;
+        }
+        const Point p = changed->pPortrait->getPosition();
+        const SMSuspect* under = scene->suspectAt(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+        const SMSuspect* partner = scene->getPartner();
+        throw AutoplayFailure("the pick of " + std::string(changed->id.c_str()) + " was not taken after " +
+                              std::to_string(PICK_CLICKS) + " clicks; the turn changed " +
+                              (partner ? partner->id.c_str() : "no one") + ", the pointer is on " +
+                              (under ? under->id.c_str() : "no one"));
     }
     case SuspectsMode::STATE_END:
         settleAndShoot(player, screens, name + "-culprit");
