@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <filesystem>
 #include <sstream>
 
@@ -160,15 +161,24 @@ std::string suspectSpeech(const Entry& e, const std::string& suspect)
 }
 
 void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed, const std::set<std::string>& avoid,
-                 const RoomLayout& layout, Canvas& background, Canvas& front)
+                 const RoomLayout& layout, Canvas& background, Canvas& front, int maxCopies)
 {
     Rng rng(seed);
+    // Copies of each drawing in the room so far: a pile takes the next of
+    // its drawings that has room, or leaves the place empty, so the heap
+    // keeps its spacing.
+    std::map<std::string, int> copies;
+    auto full = [&](const std::string& art) { return maxCopies > 0 && copies[art] >= maxCopies; };
     for (const Entry& e : lines) {
         if (e.kind != "prop" && e.kind != "pile")
             continue;
         const bool inFront = std::find(e.words.begin(), e.words.end(), "front") != e.words.end();
         std::vector<std::pair<std::string, Entry>> items;
         if (e.kind == "prop") {
+            if (full(e.name))
+                e.fail("the room already shows the drawing \"" + e.name + "\" " + std::to_string(maxCopies) +
+                       " times, and a room shows at most " + std::to_string(maxCopies) + " copies of one drawing");
+            ++copies[e.name];
             items.push_back({e.name, e});
         } else {
             const std::vector<std::string> arts = e.list("arts");
@@ -189,7 +199,15 @@ void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed,
                     item.values["y"] = std::to_string(e.num("y") + row * e.num("rowstep", 26));
                     item.values["h"] = std::to_string(rng.range(lo, hi));
                     item.values["rot"] = std::to_string(rng.chance(0.3) ? rng.range(-12, 12) : 0.0);
-                    items.push_back({arts[rng.between(0, int(arts.size()) - 1)], item});
+                    const int drawn = rng.between(0, int(arts.size()) - 1);
+                    for (size_t step = 0; step < arts.size(); ++step) {
+                        const std::string& art = arts[(drawn + step) % arts.size()];
+                        if (!full(art)) {
+                            ++copies[art];
+                            items.push_back({art, item});
+                            break;
+                        }
+                    }
                 }
         }
         for (auto& item : items) {
