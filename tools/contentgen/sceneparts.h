@@ -46,7 +46,8 @@ std::string suspectSpeech(const Entry& e, const std::string& suspect);
 // background, or onto front for "front" lines. Clutter whose
 // drawing is in avoid fails the manifest (it would look like an object to
 // find). With maxCopies, no drawing shows more often than that: a pile
-// skips the places it has no fresh drawing for, a prop over it fails.
+// whose drawings are used up takes kindred ones (Catalogue::kin) or skips
+// the place, a prop over it fails.
 void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed, const std::set<std::string>& avoid,
                  const RoomLayout& layout, Canvas& background, Canvas& front, int maxCopies = 0);
 
