@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,24 @@ bool Catalogue::inPeriod(const std::string& name) const
 std::string Catalogue::sizeClass(const std::string& name) const
 {
     return entry(name).str("size");
+}
+
+std::vector<std::string> Catalogue::kin(const std::string& name) const
+{
+    const Entry& self = entry(name);
+    const std::vector<std::string> tags = self.list("tags");
+    std::vector<std::string> out;
+    for (const auto& art : m_art) {
+        if (art.first == name || art.second.str("period") != "victorian" ||
+            art.second.str("size") != self.str("size"))
+            continue;
+        for (const std::string& tag : art.second.list("tags"))
+            if (std::find(tags.begin(), tags.end(), tag) != tags.end()) {
+                out.push_back(art.first);
+                break;
+            }
+    }
+    return out;
 }
 
 const std::string& Catalogue::fileOf(const std::string& name) const

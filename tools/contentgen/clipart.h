@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class Catalogue {
 public:
@@ -34,6 +35,9 @@ public:
     Canvas render(const std::string& name, double maxW, double maxH) const;
     // Width / height of the drawing.
     double aspect(const std::string& name) const;
+    // The other drawings in period of name's size class that share one of
+    // its tags, in name order: things that belong where name does.
+    std::vector<std::string> kin(const std::string& name) const;
 
 private:
     const Entry& entry(const std::string& name) const;

@@ -20,6 +20,8 @@
 //                                           art:ART hue:DEG sat:F bright:F
 //                                           mirror rot:DEG scale:F
 //                                           spot:RRGGBB (a small stain)
+//                                           [rim] draws a dark line round
+//                                           the item in every look
 //
 // [dy=N] moves a centred picture N pixels down from its anchor.
 //
@@ -36,6 +38,13 @@
 #include <sstream>
 
 namespace {
+
+// How far a pixel of an item must differ from the glass to be seen on it,
+// and how many of its pixels, and what share of them, must: a pale item
+// on the pale glass, or a speck of one, cannot be made out.
+const double ITEM_CONTRAST = 0.12;
+const int ITEM_MIN_CLEAR = 120;
+const double ITEM_MIN_SHARE = 0.25;
 
 void writeCentred(Job& job, const std::string& name, const Canvas& c, double dx = 0, double dy = 0)
 {
@@ -271,6 +280,7 @@ struct ItemLook {
     std::string art;
     double hue = 0, sat = 1, bright = 1, rot = 0, scale = 1;
     bool mirror = false;
+    bool rim = false;
     bool spot = false;
     Rgba spotColour;
 };
@@ -279,6 +289,7 @@ ItemLook parseOps(const Entry& e, const std::string& base, const std::string& op
 {
     ItemLook look;
     look.art = base;
+    look.rim = std::find(e.words.begin(), e.words.end(), "rim") != e.words.end();
     std::stringstream in(ops);
     std::string op;
     while (std::getline(in, op, ',')) {
@@ -310,9 +321,10 @@ ItemLook parseOps(const Entry& e, const std::string& base, const std::string& op
     return look;
 }
 
-// The item drawn to sit in the lens of size s, shadowed and graded like the
-// rest of the clip art, with the changes of the look.
-Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
+// The item drawn to sit in the lens of size s, graded like the rest of the
+// clip art, with the changes of the look; shadowed for the picture, bare
+// for measuring it against the glass.
+Canvas placedItem(const Job& job, const Entry& e, const ItemLook& look, int s, bool shadowed)
 {
     if (!job.art->has(look.art))
         e.fail("no clip art \"" + look.art + "\"");
@@ -320,11 +332,32 @@ Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
         e.fail("clip art \"" + look.art + "\" does not fit the game's period");
     const double box = s * 0.56 * look.scale;
     Canvas art = job.art->render(look.art, box, box);
+    // Drawings whose page is mostly empty are drawn again larger, so the
+    // thing itself fills the box.
+    int x, y, w, h;
+    if (art.opaqueBounds(8, &x, &y, &w, &h)) {
+        const double grow = std::min(4.0, box / std::max(w, h));
+        if (grow > 1.1) {
+            art = job.art->render(look.art, box * grow, box * grow);
+            if (art.opaqueBounds(8, &x, &y, &w, &h))
+                art = art.crop(x, y, w, h);
+        }
+    }
     colourGrade(art, 0.85, rgb(0xffe0b0), 0.08, 1.0);
     if (look.hue != 0)
         hueTurn(art, look.hue);
     if (look.sat != 1 || look.bright != 1)
         adjust(art, look.bright, look.sat, 1.0);
+    if (look.rim) {
+        // A dark ink line round a pale item, so it reads on the pale glass.
+        Canvas out(art.width() + 4, art.height() + 4);
+        cairo_t* oc = out.cr();
+        cairo_set_source_rgba(oc, 0.2, 0.12, 0.05, 1);
+        for (int k = 0; k < 8; ++k)
+            cairo_mask_surface(oc, art.surface(), 2 + 1.5 * std::cos(k * M_PI / 4), 2 + 1.5 * std::sin(k * M_PI / 4));
+        out.draw(art, 2, 2);
+        art = std::move(out);
+    }
     Canvas c(s, s);
     cairo_t* cr = c.cr();
     cairo_save(cr);
@@ -332,8 +365,8 @@ Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
     cairo_rotate(cr, look.rot * M_PI / 180);
     if (look.mirror)
         cairo_scale(cr, -1, 1);
-    Canvas shadowed = withShadow(art, 2, 0.4, 1, 2, 4);
-    cairo_set_source_surface(cr, shadowed.surface(), -shadowed.width() / 2.0, -shadowed.height() / 2.0);
+    Canvas drawn = shadowed ? withShadow(art, 2, 0.4, 1, 2, 4) : std::move(art);
+    cairo_set_source_surface(cr, drawn.surface(), -drawn.width() / 2.0, -drawn.height() / 2.0);
     cairo_paint(cr);
     cairo_restore(cr);
     if (look.spot) {
@@ -349,6 +382,37 @@ Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s)
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
+    return c;
+}
+
+// The share of the item's body whose colour stands clear of the glass under
+// it; the glass is the lens's, painted at the same size and anchor.
+double standsOut(const Canvas& item, const Canvas& glass, int* clearOut)
+{
+    const std::vector<uint8_t> a = item.rgba(), b = glass.rgba();
+    long body = 0, clear = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        if (a[i + 3] < 128)
+            continue;
+        ++body;
+        const double dr = (a[i] - b[i]) / 255.0, dg = (a[i + 1] - b[i + 1]) / 255.0, db = (a[i + 2] - b[i + 2]) / 255.0;
+        if (std::sqrt(0.3 * dr * dr + 0.59 * dg * dg + 0.11 * db * db) >= ITEM_CONTRAST)
+            ++clear;
+    }
+    *clearOut = clear;
+    return body ? double(clear) / body : 0;
+}
+
+Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s, const std::string& name)
+{
+    int clear = 0;
+    const double share = standsOut(placedItem(job, e, look, s, false), magnifier(s), &clear);
+    if (clear < ITEM_MIN_CLEAR || share < ITEM_MIN_SHARE)
+        e.fail("the item \"" + name + "\" (" + look.art + ") does not stand out from the lens: " +
+               std::to_string(clear) + " of its pixels (" + std::to_string(int(share * 100)) +
+               " %) differ from the glass, at least " + std::to_string(ITEM_MIN_CLEAR) + " and " +
+               std::to_string(int(ITEM_MIN_SHARE * 100)) + " % are needed (give it a rim)");
+    Canvas c = placedItem(job, e, look, s, true);
     glassGlint(c);
     return c;
 }
@@ -357,11 +421,12 @@ void paintEvidence(Job& job, const Entry& e)
 {
     const int s = e.integer("lens");
     const std::string art = e.str("art");
-    writeCentred(job, e.name, itemPicture(job, e, parseOps(e, art, ""), s), 0, e.num("dy", 0));
+    writeCentred(job, e.name, itemPicture(job, e, parseOps(e, art, ""), s, e.name), 0, e.num("dy", 0));
     for (const char* variant : {"vd", "df", "sm"})
         if (e.has(variant))
-            writeCentred(job, e.name + "_" + variant, itemPicture(job, e, parseOps(e, art, e.str(variant)), s),
-                         0, e.num("dy", 0));
+            writeCentred(job, e.name + "_" + variant,
+                         itemPicture(job, e, parseOps(e, art, e.str(variant)), s, e.name + "_" + variant), 0,
+                         e.num("dy", 0));
 }
 
 }  // namespace

@@ -25,8 +25,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
+
+// A lineup sorting by hair colour sees at least this many pixels of hair on
+// each grid portrait (of 122 x 152), where black and white hair differ by
+// at least HAIR_PROBE_STEP in some channel.
+const int MIN_HAIR_SHOWN = 200, HAIR_PROBE_STEP = 48;
 
 struct Looks {
     std::string hat;
@@ -35,6 +43,7 @@ struct Looks {
     Rgba coat, hair, skin, hatColour, neckColour, eyes, ground;
     uint64_t seed;
     double bold = 1.0;  // spectacle rims widened on small pictures, so they still read
+    const Rgba* hairProbe = nullptr;
 };
 
 // What makes one face another's: drawn from the person's seed within what
@@ -213,6 +222,9 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
     const double cx = w / 2, headY = h * 0.44, rx = w * f.width;
     const double ry = std::min(rx * f.length, w * 0.25);
     const Rgba hair = hairColour(l);
+    // The hair of the head (not brows, beard or moustache), which the
+    // lineup's check paints in probe colours to measure how much shows.
+    const Rgba headHair = l.hairProbe ? *l.hairProbe : hair;
     const double u = w / 100.0;             // one unit of the drawing
     const double fx = cx + rx * f.turn;     // the middle of the features
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -228,7 +240,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         cairo_curve_to(cr, cx + rx * spread, headY + ry * fall, cx + rx * spread * 1.1, headY + ry * 0.8,
                        cx + rx * 1.2, headY - ry * 0.3);
         cairo_close_path(cr);
-        fillLit(cr, hair, cx - rx, headY - ry, cx + rx, headY + ry);
+        fillLit(cr, headHair, cx - rx, headY - ry, cx + rx, headY + ry);
         cairo_new_path(cr);
     }
 
@@ -541,7 +553,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
             cairo_curve_to(cr, x - side * rx * 0.12, headY + ry * 0.2, x - side * rx * 0.13, headY,
                            x - side * rx * 0.12, headY - ry * 0.25);
             cairo_close_path(cr);
-            fillLit(cr, shade(hair, 0.95), cx - rx, headY - ry * 0.3, cx + rx, headY + ry * 0.4);
+            fillLit(cr, shade(headHair, 0.95), cx - rx, headY - ry * 0.3, cx + rx, headY + ry * 0.4);
             cairo_new_path(cr);
         }
     }
@@ -554,12 +566,12 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
         if (style == 10) {
             // A bun at the back of the head.
             ellipseApart(cr, cx + rx * 0.15, headY - ry * 1.05, rx * 0.5, ry * 0.36);
-            fillLit(cr, hair, cx - rx * 0.3, headY - ry * 1.4, cx + rx * 0.6, headY - ry * 0.7);
+            fillLit(cr, headHair, cx - rx * 0.3, headY - ry * 1.4, cx + rx * 0.6, headY - ry * 0.7);
             cairo_new_path(cr);
         } else if (style == 12) {
             // A knot on top.
             ellipseApart(cr, cx, headY - ry * 1.28, rx * 0.36, ry * 0.24);
-            fillLit(cr, hair, cx - rx * 0.4, headY - ry * 1.5, cx + rx * 0.4, headY - ry * 1.05);
+            fillLit(cr, headHair, cx - rx * 0.4, headY - ry * 1.5, cx + rx * 0.4, headY - ry * 1.05);
             cairo_new_path(cr);
         }
         if (style == 4) {
@@ -571,7 +583,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                 cairo_curve_to(cr, cx + side * rx * 0.9, headY - ry * 0.45, cx + side * rx * 0.92,
                                headY - ry * 0.2, cx + side * rx * 0.9, headY + ry * 0.05);
                 cairo_close_path(cr);
-                fillLit(cr, hair, cx - rx, headY - ry * 0.7, cx + rx, headY);
+                fillLit(cr, headHair, cx - rx, headY - ry * 0.7, cx + rx, headY);
                 cairo_new_path(cr);
             }
             glowSpot(cr, cx - rx * 0.3, headY - ry * 0.8, rx * 0.3, rgb(0xfff6ea), 0.45);
@@ -635,10 +647,10 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                               rx * 0.27, 0, 2 * M_PI);
                 }
             }
-            fillLit(cr, hair, cx - rx, headY - ry * 1.2, cx + rx, headY);
+            fillLit(cr, headHair, cx - rx, headY - ry * 1.2, cx + rx, headY);
             cairo_save(cr);
             cairo_clip(cr);
-            strands(cr, rng, hair, cx - rx * 1.1, headY - ry * 1.2, cx + rx * 1.1, headY - ry * 0.3, 60, ry * 0.35,
+            strands(cr, rng, headHair, cx - rx * 1.1, headY - ry * 1.2, cx + rx * 1.1, headY - ry * 0.3, 60, ry * 0.35,
                     0.5 * u, style == 6 || style == 12 ? -0.9 : style == 1 ? -0.4 : 0.4);
             cairo_restore(cr);
             cairo_new_path(cr);
@@ -649,7 +661,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                 cairo_curve_to(cr, px, headY - ry * 0.75, px - side * rx * 0.02, headY - ry * 0.85,
                                px - side * rx * 0.05, headY - ry * 0.95);
                 cairo_set_line_width(cr, 0.9 * u);
-                source(cr, shade(hair, 0.5), 0.7);
+                source(cr, shade(headHair, 0.5), 0.7);
                 cairo_stroke(cr);
             }
             if (style == 11) {
@@ -658,7 +670,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                     for (int i = 0; i < 3; ++i) {
                         ellipseApart(cr, cx + side2 * rx * (1.12 + 0.04 * i), headY + ry * (0.05 + 0.22 * i), rx * 0.14,
                                 ry * 0.13);
-                        fillLit(cr, hair, cx - rx * 1.3, headY, cx + rx * 1.3, headY + ry * 0.7);
+                        fillLit(cr, headHair, cx - rx * 1.3, headY, cx + rx * 1.3, headY + ry * 0.7);
                         cairo_new_path(cr);
                     }
             }
@@ -776,6 +788,26 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
 
     // The hat.
     const double top = headY - ry * 0.62;
+    // Under a hat the hair still shows at the temples, down over the ears,
+    // so that its colour can be told.
+    if (l.hat != "none" && l.hat != "bonnet") {
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx + side * rx * 0.74, top);
+            cairo_curve_to(cr, cx + side * rx * 0.8, top + (headY - top) * 0.5, cx + side * rx * 0.84, headY,
+                           cx + side * rx * 0.88, headY + ry * 0.24);
+            cairo_line_to(cr, cx + side * rx * 1.1, headY + ry * 0.12);
+            cairo_curve_to(cr, cx + side * rx * 1.26, headY - ry * 0.2, cx + side * rx * 1.24, top + ry * 0.2,
+                           cx + side * rx * 1.14, top);
+            cairo_close_path(cr);
+            fillLit(cr, headHair, cx - rx * 1.2, top, cx + rx * 1.2, headY + ry * 0.2);
+            cairo_save(cr);
+            cairo_clip(cr);
+            strands(cr, rng, headHair, cx + side * rx * 1.2, top, cx + side * rx * 0.8, headY, 14, ry * 0.25,
+                    0.5 * u, side * 0.3);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+        }
+    }
     const Rgba hc = l.hatColour;
     if (l.hat == "top") {
         const double crownW = rx * 0.95, crownTop = top - ry * 1.25;
@@ -940,7 +972,7 @@ void drawBust(cairo_t* cr, double w, double h, const Looks& l)
                        headY - ry * 0.5);
         cairo_curve_to(cr, cx + rx * 0.4, headY - ry * 0.72, cx - rx * 0.4, headY - ry * 0.72, cx - rx * 0.85,
                        headY - ry * 0.5);
-        fillLit(cr, hair, cx - rx, headY - ry, cx + rx, headY - ry * 0.5);
+        fillLit(cr, headHair, cx - rx, headY - ry, cx + rx, headY - ry * 0.5);
         cairo_new_path(cr);
         const Rgba ribbon = l.neckColour;
         for (double side : {-1.0, 1.0}) {
@@ -1106,6 +1138,143 @@ Canvas framedPortrait(int w, int h, const Looks& l)
     return c;
 }
 
+// Greyed: colour drained and dimmed, the frame too, so it reads as "not
+// this one" at a glance.
+Canvas greyedOf(const Canvas& framed)
+{
+    Canvas greyed(framed.width(), framed.height());
+    greyed.draw(framed, 0, 0);
+    adjust(greyed, 0.55, 0.05, 1.0);
+    greyed.setSource(Rgba{0.35, 0.38, 0.42, 0.25});
+    cairo_t* cr = greyed.cr();
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    cairo_paint(cr);
+    return greyed;
+}
+
+// The pixels of a grid portrait (greyed or not) where the hair of the head
+// shows: painted once black and once white, the pixels that change.
+int hairShown(const Looks& l, bool greyed)
+{
+    const Rgba black = rgb(0x000000), white = rgb(0xffffff);
+    Looks dark = l, light = l;
+    dark.hairProbe = &black;
+    light.hairProbe = &white;
+    Canvas a = framedPortrait(122, 152, dark), b = framedPortrait(122, 152, light);
+    if (greyed) {
+        a = greyedOf(a);
+        b = greyedOf(b);
+    }
+    const std::vector<uint8_t> pa = a.rgba(), pb = b.rgba();
+    int shown = 0;
+    for (size_t i = 0; i < pa.size(); i += 4)
+        shown += std::max({std::abs(pa[i] - pb[i]), std::abs(pa[i + 1] - pb[i + 1]), std::abs(pa[i + 2] - pb[i + 2])}) >=
+                 HAIR_PROBE_STEP;
+    return shown;
+}
+
+// Whether the portrait shows what a lineup heading's word says; *known is
+// false for a word no attribute draws. Shaven means none of the facial hair
+// its own axis sorts by.
+bool attributeHolds(const Looks& l, const std::string& word, const std::vector<std::string>& axis, bool* known)
+{
+    *known = true;
+    auto onAxis = [&](const char* a, const char* b) {
+        return std::find(axis.begin(), axis.end(), a) != axis.end() || std::find(axis.begin(), axis.end(), b) != axis.end();
+    };
+    if (word == "tophat")
+        return l.hat == "top";
+    if (word == "bowler" || word == "cap" || word == "bonnet" || word == "deerstalker")
+        return l.hat == word;
+    if (word == "bareheaded" || word == "nohat")
+        return l.hat == "none";
+    if (word == "hat" || word == "hatted")
+        return l.hat != "none";
+    if (word == "beard" || word == "bearded")
+        return l.beard;
+    if (word == "beardless" || word == "nobeard")
+        return !l.beard;
+    if (word == "moustache")
+        return l.moustache;
+    if (word == "nomoustache")
+        return !l.moustache;
+    if (word == "shaven" || word == "cleanshaven")
+        return !(onAxis("beard", "bearded") && l.beard) && !(onAxis("moustache", "moustache") && l.moustache);
+    if (word == "spectacles")
+        return l.glasses;
+    if (word == "barefaced")
+        return !l.glasses;
+    if (word == "grey")
+        return l.grey;
+    if (word == "dark")
+        return !l.grey;
+    *known = false;
+    return false;
+}
+
+// A portrait stands in the lineups beside its manifest (texts/lineup*.txt)
+// under headings that sort by what it shows: each of its headings must
+// match its attributes, and a lineup sorting by hair colour must see the
+// hair, on the greyed picture too.
+void checkLineups(const Entry& e, const Looks& l)
+{
+    namespace fs = std::filesystem;
+    const fs::path texts = fs::path(e.file).parent_path() / "texts";
+    if (!fs::is_directory(texts))
+        return;
+    std::vector<fs::path> lineups;
+    for (const fs::directory_entry& f : fs::directory_iterator(texts))
+        if (f.path().filename().string().rfind("lineup", 0) == 0)
+            lineups.push_back(f.path());
+    std::sort(lineups.begin(), lineups.end());
+    for (const fs::path& path : lineups) {
+        std::ifstream in(path);
+        std::vector<std::string> cols, rows, mine;
+        int lineNo = 0, myLine = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            std::istringstream words(line);
+            std::string key, word;
+            words >> key;
+            std::vector<std::string> rest;
+            while (words >> word)
+                rest.push_back(word);
+            if (key == "colcats")
+                cols = rest;
+            else if (key == "rowcats")
+                rows = rest;
+            else if ((key == "suspect" || key == "culprit") && !rest.empty() && rest[0] == e.name) {
+                mine.assign(rest.begin() + 1, rest.end());
+                myLine = lineNo;
+            }
+        }
+        if (!myLine)
+            continue;
+        const std::string where = path.filename().string() + " line " + std::to_string(myLine);
+        for (const std::vector<std::string>* axis : {&cols, &rows})
+            for (const std::string& word : mine) {
+                if (std::find(axis->begin(), axis->end(), word) == axis->end())
+                    continue;
+                bool known;
+                const bool holds = attributeHolds(l, word, *axis, &known);
+                if (!known)
+                    e.fail("the lineup " + where + " sorts by \"" + word + "\", which no portrait draws");
+                if (!holds)
+                    e.fail("the lineup " + where + " puts " + e.name + " under \"" + word +
+                           "\", which the portrait does not show");
+                if (word == "grey" || word == "dark")
+                    for (bool greyed : {false, true}) {
+                        const int shown = hairShown(l, greyed);
+                        if (shown < MIN_HAIR_SHOWN)
+                            e.fail("the lineup " + where + " sorts by hair colour, but the " +
+                                   (greyed ? "greyed " : "") + "portrait of " + e.name + " shows " +
+                                   std::to_string(shown) + " pixels of hair (at least " +
+                                   std::to_string(MIN_HAIR_SHOWN) + ")");
+                    }
+            }
+    }
+}
+
 void paintPortrait(Job& job, const Entry& e)
 {
     Looks l;
@@ -1149,16 +1318,8 @@ void paintPortrait(Job& job, const Entry& e)
     framedLooks.bold = 1.3;
     Canvas framed = framedPortrait(122, 152, framedLooks);
     job.out->writePicture(e.name, framed);
-    // Greyed: colour drained and dimmed, the frame too, so it reads as
-    // "not this one" at a glance.
-    Canvas greyed(framed.width(), framed.height());
-    greyed.draw(framed, 0, 0);
-    adjust(greyed, 0.55, 0.05, 1.0);
-    greyed.setSource(Rgba{0.35, 0.38, 0.42, 0.25});
-    cairo_t* cr = greyed.cr();
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    cairo_paint(cr);
-    job.out->writePicture(e.name + "_ds", greyed);
+    job.out->writePicture(e.name + "_ds", greyedOf(framed));
+    checkLineups(e, framedLooks);
 }
 
 }  // namespace

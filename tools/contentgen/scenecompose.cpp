@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -38,13 +39,53 @@ const int MIN_HIT = 32;
 // The suspects row stands over the room's bottom (screen y 529 on); what
 // lies there could not be seen or clicked.
 const int SUSPECT_ROW_TOP = (529 - 17) * 2;
+// An outline that fills this share of its rectangle or ellipse is plain.
+const double PLAIN_FILL = 0.86;
+// Clutter repeats a drawing at most this often in one room.
+const int MAX_COPIES = 2;
 const double LABEL_WIDTH = 150, LABEL_MIN_SIZE = 14;
 // Silhouettes are drawn at half size in the left panel's card, which holds
 // two, centred on (88, 219) and (88, 339): the card's top (186) leaves the
 // first 33 pixels above its centre.
 const int SILHOUETTE_W = 260, SILHOUETTE_H = 132, SILHOUETTE_SLOTS = 2;
 
+// A silhouette a player cannot name: an outline that fills the rectangle
+// around it, at any turn (a letter, an envelope), or matches the ellipse
+// inside that rectangle (a ball, a plate). Returns "rectangle", "circle" or
+// "" for an outline of its own.
+std::string plainOutline(const Canvas& art)
+{
+    const std::vector<uint8_t> px = art.rgba();
+    std::vector<std::pair<double, double>> points;
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            if (px[(y * art.width() + x) * 4 + 3] >= 128)
+                points.push_back({x + 0.5, y + 0.5});
+    if (points.empty())
+        return "";
+    double bestFill = 0, bestOval = 0;
+    for (int degrees = 0; degrees < 90; degrees += 2) {
+        const double a = degrees * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        double u0 = 1e9, u1 = -1e9, v0 = 1e9, v1 = -1e9;
+        for (const auto& p : points) {
+            const double u = p.first * c + p.second * sn, v = -p.first * sn + p.second * c;
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+        const double ru = (u1 - u0 + 1) / 2, rv = (v1 - v0 + 1) / 2, cu = (u0 + u1) / 2, cv = (v0 + v1) / 2;
+        long inOval = 0;
+        for (const auto& p : points) {
+            const double du = (p.first * c + p.second * sn - cu) / ru, dv = (-p.first * sn + p.second * c - cv) / rv;
+            inOval += du * du + dv * dv <= 1;
+        }
+        const double n = double(points.size()), oval = M_PI * ru * rv;
+        bestFill = std::max(bestFill, n / (4 * ru * rv));
+        bestOval = std::max(bestOval, inOval / (n + oval - inOval));
+    }
+    return bestFill >= PLAIN_FILL ? "rectangle" : bestOval >= PLAIN_FILL ? "circle" : "";
+}
+
 struct Findable {
+    const Entry* line;
     std::string image, art, kind;
     int points = 100;
     bool glow = false;
@@ -76,6 +117,7 @@ void paintScene(Job& job, const Entry& sceneFile)
             groups.push_back(Group{&e, {}});
         } else if (e.kind == "find" || e.kind == "pipes" || e.kind == "hat") {
             std::unique_ptr<Findable> f(new Findable());
+            f->line = &e;
             f->image = e.name;
             f->kind = e.kind;
             f->points = e.integer("points", 100);
@@ -103,7 +145,7 @@ void paintScene(Job& job, const Entry& sceneFile)
     Canvas background = paintRoom(room.str("preset"), seed);
     lightRoom(background);
     Canvas front(ROOM_W, ROOM_H);
-    drawClutter(job, lines, seed, findArts, HIDDEN_ROOM, background, front);
+    drawClutter(job, lines, seed, findArts, HIDDEN_ROOM, background, front, MAX_COPIES);
     background.draw(front, 0, 0);
     addGrain(background, seed, 0.025);
     vignette(background, 0.45, 0.6);
@@ -151,6 +193,16 @@ void paintScene(Job& job, const Entry& sceneFile)
     for (const Group& g : groups)
         if (textWidth(probe.cr(), label, g.line->name) > LABEL_WIDTH)
             g.line->fail("the name \"" + g.line->name + "\" does not fit the list");
+    // Each group's outline stands in the list: every findable of a silhouette
+    // room must be one a player can name from its shape.
+    if (silhouette)
+        for (const Group& g : groups)
+            for (const Findable* f : g.items) {
+                const std::string plain = plainOutline(renderArt(job, f->art, SILHOUETTE_H - 12));
+                if (!plain.empty())
+                    f->line->fail("in the silhouette room " + id + ", the outline of \"" + f->image + "\" (" +
+                                  f->art + ") is a plain " + plain + ", which a player cannot recognise");
+            }
     // A group that follows another takes the next slot when it appears.
     if (silhouette && groups.size() > SILHOUETTE_SLOTS)
         room.fail("a silhouette room shows at most " + std::to_string(SILHOUETTE_SLOTS) +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <filesystem>
 #include <sstream>
 
@@ -160,15 +161,32 @@ std::string suspectSpeech(const Entry& e, const std::string& suspect)
 }
 
 void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed, const std::set<std::string>& avoid,
-                 const RoomLayout& layout, Canvas& background, Canvas& front)
+                 const RoomLayout& layout, Canvas& background, Canvas& front, int maxCopies)
 {
     Rng rng(seed);
+    // Copies of each drawing in the room so far: a pile takes the next of
+    // its drawings that has room, else a kindred drawing, or leaves the
+    // place empty, so the heap keeps its spacing.
+    std::map<std::string, int> copies;
+    auto full = [&](const std::string& art) { return maxCopies > 0 && copies[art] >= maxCopies; };
+    std::set<std::string> named;
+    for (const Entry& e : lines) {
+        if (e.kind == "prop")
+            named.insert(e.name);
+        else if (e.kind == "pile")
+            for (const std::string& art : e.list("arts"))
+                named.insert(art);
+    }
     for (const Entry& e : lines) {
         if (e.kind != "prop" && e.kind != "pile")
             continue;
         const bool inFront = std::find(e.words.begin(), e.words.end(), "front") != e.words.end();
         std::vector<std::pair<std::string, Entry>> items;
         if (e.kind == "prop") {
+            if (full(e.name))
+                e.fail("the room already shows the drawing \"" + e.name + "\" " + std::to_string(maxCopies) +
+                       " times, and a room shows at most " + std::to_string(maxCopies) + " copies of one drawing");
+            ++copies[e.name];
             items.push_back({e.name, e});
         } else {
             const std::vector<std::string> arts = e.list("arts");
@@ -189,7 +207,26 @@ void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed,
                     item.values["y"] = std::to_string(e.num("y") + row * e.num("rowstep", 26));
                     item.values["h"] = std::to_string(rng.range(lo, hi));
                     item.values["rot"] = std::to_string(rng.chance(0.3) ? rng.range(-12, 12) : 0.0);
-                    items.push_back({arts[rng.between(0, int(arts.size()) - 1)], item});
+                    const int drawn = rng.between(0, int(arts.size()) - 1);
+                    std::string art;
+                    for (size_t step = 0; step < arts.size() && art.empty(); ++step)
+                        if (!full(arts[(drawn + step) % arts.size()]))
+                            art = arts[(drawn + step) % arts.size()];
+                    if (art.empty() && !inFront) {
+                        // Its own drawings used up, a pile behind the objects
+                        // takes a kindred one from the catalogue that no other
+                        // line names and nothing to find looks like.
+                        std::vector<std::string> kin;
+                        for (const std::string& other : job.art->kin(arts[drawn]))
+                            if (!full(other) && !avoid.count(other) && !named.count(other))
+                                kin.push_back(other);
+                        if (!kin.empty())
+                            art = kin[rng.between(0, int(kin.size()) - 1)];
+                    }
+                    if (!art.empty()) {
+                        ++copies[art];
+                        items.push_back({art, item});
+                    }
                 }
         }
         for (auto& item : items) {

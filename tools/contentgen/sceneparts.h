@@ -45,8 +45,10 @@ std::string suspectSpeech(const Entry& e, const std::string& suspect);
 // The "prop" and "pile" lines of a manifest drawn back to front onto the
 // background, or onto front for "front" lines. Clutter whose
 // drawing is in avoid fails the manifest (it would look like an object to
-// find).
+// find). With maxCopies, no drawing shows more often than that: a pile
+// whose drawings are used up takes kindred ones (Catalogue::kin) or skips
+// the place, a prop over it fails.
 void drawClutter(const Job& job, const std::vector<Entry>& lines, uint64_t seed, const std::set<std::string>& avoid,
-                 const RoomLayout& layout, Canvas& background, Canvas& front);
+                 const RoomLayout& layout, Canvas& background, Canvas& front, int maxCopies = 0);
 
 #endif
