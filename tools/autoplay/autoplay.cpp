@@ -19,7 +19,9 @@
 // A fresh profile lives in a temporary data folder. Time runs on a manual
 // clock: frames follow each other as fast as the machine allows. "case N"
 // gives the fresh profile case N unlocked, as the cases before it would
-// have, so each case is played on its own; "game" earns every case. Exit 0
+// have, so each case is played on its own; "game" earns every case. "case"
+// and "game" fail unless every movie their case scripts name was played,
+// and print the count ("movies: 76 of 76 seen"). Exit 0
 // when the command reached its end; else 1, naming the screen the game
 // stopped on.
 #include "autoplayer.h"
