@@ -232,7 +232,7 @@ private:
         CaseStep* current = step();
         if (current->m_lActivations.isEmpty())
             m_reader.fail("\"locationdesc\" without an \"enable\" line before it in its step");
-        current->m_lActivations.last()->m_sDescription = m_reader.getRest(1);
+        current->m_lActivations.last()->m_sDescription = m_reader.textFrom(1);
     }
 
     void readLabelPosition()

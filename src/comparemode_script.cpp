@@ -109,7 +109,7 @@ private:
         else if (key == "animation")
             readAnimation();
         else if (key == "startspeech")
-            s->queueScriptSpeech(rawRest(), "");
+            readStartSpeech();
         else if (key == "object")
             readObject();
         else if (key == "link")
@@ -121,7 +121,7 @@ private:
         else if (key == "deerstalkerhat")
             readHat();
         else if (key == "speech")
-            current()->sSpeech = m_reader.getRest(1);
+            current()->sSpeech = m_reader.textFrom(1);
         else if (key == "speechlastclue")
             current()->bSpeechLastClue = true;
         else if (key == "imgspeech")
@@ -191,6 +191,12 @@ private:
     }
 
     // ---- Keys
+
+    void readStartSpeech()
+    {
+        m_reader.textFrom(1);
+        m_pScene->queueScriptSpeech(rawRest(), "");
+    }
 
     void readAnimation()
     {
@@ -382,7 +388,7 @@ bool CompareMode::readSharedKey(const ScriptLineReader& reader, const TVK::Strin
         reader.needTokens(3, "a puzzle id and a text");
         getPuzzleReference(reader.puzzleIdAt(1).toLower().c_str())->sPuzzleSpeech = reader.getRest(2);
     } else if (key == "endspeech") {
-        m_sEndSpeech = reader.getRest(1);
+        m_sEndSpeech = reader.textFrom(1);
     } else {
         return false;
     }

@@ -107,7 +107,7 @@ public:
             if (key == "diff")
                 readDifference();
             else if (key == "desc")
-                current()->sDesc = m_reader.getRest(1);
+                current()->sDesc = m_reader.textFrom(1);
             else if (key == "flashanimation")
                 readMovie();
             else if (key == "centeranimation")

@@ -115,9 +115,9 @@ private:
         else if (key == "sequentialevidence")
             readSequentialGroup();
         else if (key == "plural")
-            currentTag()->sPlural = m_reader.getRest(1);
+            currentTag()->sPlural = m_reader.textFrom(1);
         else if (key == "speech")
-            currentTag()->sSpeech = m_reader.getRest(1);
+            currentTag()->sSpeech = m_reader.textFrom(1);
         else if (key == "imgspeech")
             currentTag()->sImgSpeech = word(1, "a picture");
         else if (key == "item")
@@ -139,9 +139,9 @@ private:
         else if (key == "suspectspeech" || key == "hiddensuspectspeech")
             readSuspectSpeech(key == "suspectspeech");
         else if (key == "evidencespeechmark")
-            findOrMakeSpeech(word(1, "a speech name"))->sSpeech = m_reader.getRest(2);
+            findOrMakeSpeech(word(1, "a speech name"))->sSpeech = m_reader.textFrom(2);
         else if (key == "evidencespeechsprite")
-            findOrMakeSpeech(word(1, "a speech name"))->sSprite = m_reader.getRest(2);
+            findOrMakeSpeech(word(1, "a speech name"))->sSprite = m_reader.textFrom(2);
         else if (key == "evidencespeech" || key == "evidencespeechnocount")
             readSharedSpeech(key == "evidencespeech");
         else if (key == "evidencespeechaddcount")
@@ -153,7 +153,7 @@ private:
         else if (key == "finalpuzzlespeech")
             readFinalPuzzleSpeech();
         else if (key == "endspeech")
-            s->m_sEndSpeech = m_reader.getRest(1);
+            s->m_sEndSpeech = m_reader.textFrom(1);
         else if (key == "silhouette")
             currentTag()->sSilhouette = word(1, "a picture");
         else if (key == "randomfixlayout")
@@ -191,6 +191,7 @@ private:
     // for one that is.
     void queueStartSpeech()
     {
+        m_reader.textFrom(1);
         const TVK::String text = rawRest();
         if (!text.isEmpty())
             m_pScene->queueSpeech(m_pScene->getString(text.c_str()));
@@ -450,7 +451,7 @@ private:
     void readSuspectSpeech(bool both)
     {
         Suspect* suspect = suspectNamed(word(1, "a suspect's name"));
-        const TVK::String text = m_reader.getRest(2);
+        const TVK::String text = m_reader.textFrom(2);
         if (both)
             suspect->sSpeech = text;
         // The caption the profile keeps for the implicated suspect.

@@ -37,6 +37,13 @@ void ScriptLineReader::failUnknownKeyword() const
     fail(TVK::String::format("unknown keyword \"%s\"", token(0).c_str()));
 }
 
+TVK::String ScriptLineReader::textFrom(int32_t i) const
+{
+    if (getTokens().size() <= i)
+        fail(TVK::String::format("\"%s\" needs a text", token(0).c_str()));
+    return getRest(i);
+}
+
 void ScriptLineReader::needTokens(int32_t count, const char* what) const
 {
     const int32_t have = getTokens().size();

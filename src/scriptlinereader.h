@@ -29,6 +29,10 @@ public:
     // Token i; past the last token the list's own index error.
     TVK::String token(int32_t i) const { return getTokens().at(i); }
 
+    // The rest of the line from token i, which must hold a text: a line cut
+    // after its key would leave a label or a speech empty.
+    TVK::String textFrom(int32_t i) const;
+
     // A line of fewer than count tokens fails by its first missing token,
     // as the list's index error names it; what says what the keyword needs.
     void needTokens(int32_t count, const char* what) const;

@@ -191,6 +191,8 @@ TEST_F(CaseScriptTest, ADamagedLineNamesTheFileTheLineAndTheProblem)
         {place + "begincasestep\nenable a cutscene c01_harbour\nenable A puzzle c01collar\n", false,
          "line 4: the place \"A\" is enabled again in the step: line 3 enables it already, and the map keeps one "
          "activation per place"},
+        {place + "begincasestep\nenable a puzzle c01collar\nlocationdesc\n", false,
+         "line 4: \"locationdesc\" needs a text"},
         {"begincasestep\ncutscene c01_nomovie\n", false,
          "line 2: no movie \"c01_nomovie.swf\" for the cut-scene \"c01_nomovie\""},
         {place + "begincasestep\nenable a cutscene c01_nomovie The quay\n", false,

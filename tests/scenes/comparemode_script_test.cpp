@@ -267,6 +267,10 @@ TEST_F(CompareScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"pictures pic_a pic_b\nobject -1 door_%c Door\n", "line 2: \"object\": the points -1 are outside 0 to 99999"},
         {"pictures pic_a pic_b\nobject 100 door_%c Door\nlink 99999999999 knob_%c Knob\n",
          "line 3: \"link\": the points 99999999999 are outside 0 to 99999"},
+        // Lines cut after their key.
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nspeech\n", "line 3: \"speech\" needs a text"},
+        {"pictures pic_a pic_b\nstartspeech\nobject 100 door_%c Door\n", "line 2: \"startspeech\" needs a text"},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nendspeech\n", "line 3: \"endspeech\" needs a text"},
         {"pictures pic_a pic_b\nobject 100 door_%c Door\nsuspect Nobody\n",
          "line 3: \"suspect\": no suspect \"Nobody\": it has no portrait \"nobody_sm\""},
         {"pictures pic_a pic_b\nobject 100 door_%c Door\nhiddensuspectspeech nobody vek|Hi.\n",

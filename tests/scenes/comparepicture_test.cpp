@@ -185,6 +185,7 @@ TEST_F(ComparePictureTest, DamagedLinesAreNamedByScriptLineAndProblem)
         // A script cut off in the middle of a keyword, a misspelt key.
         {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndi\n", "line 3: unknown keyword \"di\""},
         {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndescr Cylinder\n", "line 3: unknown keyword \"descr\""},
+        {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndesc\n", "line 3: \"desc\" needs a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -283,6 +283,13 @@ TEST_F(EvidenceScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
          "line 4: \"sequentialitem\": the points 99999999999 are outside 0 to 99999"},
         {"evidence A\nitem 10 key\nsuspect Nobody\n",
          "line 3: \"suspect\": no suspect \"Nobody\": it has no portrait \"nobody_sm\""},
+        // Lines cut after their key or name.
+        {"evidence A\nitem 10 key\nspeech\n", "line 3: \"speech\" needs a text"},
+        {"evidence A\nitem 10 key\nplural\n", "line 3: \"plural\" needs a text"},
+        {"evidence A\nitem 10 key\nendspeech\n", "line 3: \"endspeech\" needs a text"},
+        {"startspeech\nevidence A\nitem 10 key\n", "line 1: \"startspeech\" needs a text"},
+        {"evidence A\nitem 10 key\nevidencespeechmark two\n", "line 3: \"evidencespeechmark\" needs a text"},
+        {"evidence A\nitem 10 key\nsuspectspeech c01_s06\n", "line 3: \"suspectspeech\" needs a text"},
         {"evidence A\nitem 10 key\nsuspectspeech nobody vek|Hi.\n",
          "line 3: \"suspectspeech\": no suspect \"nobody\": it has no portrait \"nobody_sm\""},
     };
