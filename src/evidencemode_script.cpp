@@ -17,7 +17,8 @@
 #include "tvk2/resource.h"
 
 // A scene script, "evidence%s.txt": a token file ("#" comments, blank-
-// separated tokens, the key compared lower-cased; any other key is refused). The current group is the one named by the last "evidence" or
+// separated tokens, the key compared lower-cased; any other key is
+// refused). The current group is the one named by the last "evidence" or
 // "sequentialevidence" line; the keys marked * act on it.
 //   background <image>                      the scene picture
 //   animation <name.anim>                   an animation over it

@@ -161,18 +161,18 @@ private:
             m_lSuspectLines.append(m_reader.getTextLine());
         } else if (key == "text") {
             SMSuspect* suspect = current();
-            suspect->sText = textOf(key);
+            suspect->sText = m_reader.textFrom(1);
             s->createNameLabel(suspect);
         } else if (key == "name") {
-            current()->sDisplayName = textOf(key);
+            current()->sDisplayName = m_reader.textFrom(1);
         } else if (key == "desc") {
-            current()->sDescription = textOf(key);
+            current()->sDescription = m_reader.textFrom(1);
         } else if (key == "clue") {
             SMSuspect* suspect = current();
-            textOf(key);
+            m_reader.textFrom(1);
             suspect->sClue = rawRest();
         } else if (key == "field") {
-            current()->lFields.append(textOf(key));
+            current()->lFields.append(m_reader.textFrom(1));
         } else if (key == "items") {
             readItems();
         } else if (key == "fontoverridefields") {
@@ -184,15 +184,6 @@ private:
         } else {
             m_reader.failUnknownKeyword();
         }
-    }
-
-    // The rest of a line that must carry a text: a line cut after its key
-    // would show an empty card or plate.
-    TVK::String textOf(const TVK::String& key) const
-    {
-        if (m_reader.getTokens().size() < 2)
-            m_reader.fail(TVK::String::format("\"%s\" needs a text", key.c_str()));
-        return m_reader.getRest(1);
     }
 
     void readItems()
