@@ -20,7 +20,7 @@
 #include "tvk2/resource.h"
 
 // The case list, a token file ("#" comments, blank-separated tokens, the
-// keyword compared lower-cased, lines with other keywords ignored). Each line
+// keyword compared lower-cased, any other keyword refused). Each line
 // but "case" describes the book of the last "case" line above it:
 //   case <id 1..16> <left> <top> <right> <bottom>
 //   title <flag> <x> <y> <text...>   flag "true" (exactly) opens the book;
@@ -65,6 +65,8 @@ public:
                 book(keyword)->m_nTimeLimit = timeLimit(keyword);
             else if (keyword == "hints")
                 book(keyword)->m_nStartHints = bounded(keyword, 0, Limits::MAX_COUNT);
+            else
+                m_reader.failUnknownKeyword();
         }
     }
 

@@ -11,9 +11,11 @@
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
 
+#include <utility>
+#include <vector>
+
 // A case script, "case%02d.txt": a token file ("#" comments, blank-separated
-// tokens, the keyword compared lower-cased, lines with other keywords
-// ignored):
+// tokens, the keyword compared lower-cased):
 //   location <place> <x> <y>                 a map place, hidden until offered
 //   locationlabelpos <place> <x> <y>         its label's anchor, not centred
 //   suspects <name>...                       the case's suspects, in order
@@ -29,8 +31,12 @@
 // launches it: a place on the 800 x 600 screen, a puzzle id of the launch
 // table, the scene script of a scene ("evidence<scene>.txt" for "evidence"
 // and "evidence_silhouette", "compare<scene>.txt", "suspects<scene>.txt",
-// "<scene>.txt" for "c11_sheet"), each suspect's portrait "<name>_sm" and
-// frame "<name>_sh" or "<name>_sh01"; and a case has at least one step.
+// "<scene>.txt" for "c11_sheet"), the movie "<name>.swf" of a cut-scene,
+// each place's map marker ("<place>b_01" or "<place>_map"), each suspect's
+// portrait "<name>_sm" and frame "<name>_sh" or "<name>_sh01". A case has at
+// least one step, every step plays a cut-scene or offers a place, and a step
+// offers each place once: the map holds one activation per place, so a
+// second would replace the first. Any other keyword is refused.
 
 namespace {
 
@@ -80,11 +86,14 @@ public:
                 readLabelPosition();
             else if (keyword == "suspects")
                 readSuspects();
+            else
+                m_reader.failUnknownKeyword();
         }
         // The step machine would find the case solved the moment its map
         // opens.
         if (!m_pStep)
             m_reader.fail("no \"begincasestep\" line: a case needs at least one step");
+        checkStepDoesSomething();
     }
 
 private:
@@ -124,12 +133,40 @@ private:
                                               "screen",
                                               m_reader.token(1).c_str(), x, y, static_cast<long long>(left), y,
                                               SCREEN_WIDTH, SCREEN_HEIGHT));
-        m_pMap->createLocation(m_reader.token(1), x, y);
+        // The marker's animation is made from its pictures: without them the
+        // error would name the animation's template, not this line.
+        const TVK::String name = m_reader.token(1);
+        GameApp* app = GameApp::getApp();
+        if (!app->hasImage(name + "b_01") && !app->hasImage(name + "_map"))
+            m_reader.fail(TVK::String::format("the place \"%s\" has no map marker \"%sb_01\" or \"%s_map\"",
+                                              name.c_str(), name.c_str(), name.c_str()));
+        m_pMap->createLocation(name, x, y);
+    }
+
+    // A step with neither a cut-scene nor a place passes at once: a
+    // misspelt line under it would go unnoticed.
+    void checkStepDoesSomething() const
+    {
+        if (m_pStep && m_pStep->m_sCutscene.isEmpty() && m_pStep->m_lActivations.isEmpty())
+            m_reader.failAt(m_nStepLine, "the step has nothing to do: no \"cutscene\" or \"enable\" line follows "
+                                         "its \"begincasestep\"");
+    }
+
+    // The movies are files beside the game, opened by path when the step
+    // comes; a missing one would show an error in the middle of the case.
+    void checkMovie(const TVK::String& name) const
+    {
+        if (GameApp::getApp()->getResourceFileName(name + ".swf").isEmpty())
+            m_reader.fail(TVK::String::format("no movie \"%s.swf\" for the cut-scene \"%s\"", name.c_str(),
+                                              name.c_str()));
     }
 
     void readStep()
     {
         TVK_TRACE();
+        checkStepDoesSomething();
+        m_nStepLine = m_reader.getTextLine();
+        m_lStepPlaces.clear();
         CaseStep* step = new CaseStep();
         if (m_reader.getTokens().size() > 1 && m_reader.token(1).toLower() == "skipmap")
             step->m_bShowMap = false;
@@ -142,6 +179,7 @@ private:
         TVK_TRACE();
         CaseStep* current = step();
         m_reader.needTokens(2, "a movie name");
+        checkMovie(m_reader.token(1));
         current->m_sCutscene = m_reader.token(1);
     }
 
@@ -158,6 +196,13 @@ private:
                 type = &candidate;
         if (!type)
             m_reader.fail(TVK::String::format("Unknown game type %s", word.c_str()));
+        const TVK::String key = mapPlace->m_sName.toLower();
+        for (const auto& earlier : m_lStepPlaces)
+            if (earlier.first == key)
+                m_reader.fail(TVK::String::format("the place \"%s\" is enabled again in the step: line %d enables it "
+                                                  "already, and the map keeps one activation per place",
+                                                  m_reader.token(1).c_str(), earlier.second));
+        m_lStepPlaces.push_back(std::make_pair(key, m_reader.getTextLine()));
         checkTarget(*type, m_reader.token(3));
 
         Location* activation = new Location();
@@ -187,7 +232,7 @@ private:
         CaseStep* current = step();
         if (current->m_lActivations.isEmpty())
             m_reader.fail("\"locationdesc\" without an \"enable\" line before it in its step");
-        current->m_lActivations.last()->m_sDescription = m_reader.getRest(1);
+        current->m_lActivations.last()->m_sDescription = m_reader.textFrom(1);
     }
 
     void readLabelPosition()
@@ -247,9 +292,11 @@ private:
         case LOCATION_C11_SHEET:
             pattern = "%s.txt";
             break;
+        case LOCATION_CUTSCENE:
+            checkMovie(argument);
+            return;
         default:
-            // The shooting scene has its own fixed script; a missing
-            // cut-scene is reported and skipped when it comes.
+            // The shooting scene has its own fixed script.
             return;
         }
         const TVK::String script = TVK::String::format(pattern, argument.c_str());
@@ -261,6 +308,9 @@ private:
     CaseMap* m_pMap;
     ScriptLineReader m_reader;
     CaseStep* m_pStep;  // the step of the last "begincasestep" line
+    int32_t m_nStepLine = 0;
+    // The current step's places, lower-cased, with the lines enabling them.
+    std::vector<std::pair<TVK::String, int32_t>> m_lStepPlaces;
 };
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "tvk2/resource.h"
 
 // A differences scene script, "compare%s.txt": a token file ("#" comments,
-// blank-separated tokens, the key compared lower-cased, lines with other keys
-// ignored). The current difference is the one made by the last "object" or
+// blank-separated tokens, the key compared lower-cased; any other key is
+// refused). The current difference is the one made by the last "object" or
 // "pipes" line, or by a "deerstalkerhat" line that placed the hat; the keys
 // marked * act on it. A pattern names a patch picture with one "%c" for the
 // picture letter ("door_%c": "door_a_2_p", "door_b_1_f", ...).
@@ -38,8 +38,9 @@
 //   suspectspeech | hiddensuspectspeech <name> <text...>
 //   randomfixlayout <n>
 // A damaged line throws FatalErrorException naming the script, the line and
-// the problem; so do a puzzle id that is no row of the launch table and a
-// script without an "object" line. Suspect names and puzzle ids are
+// the problem; so do a puzzle id that is no row of the launch table, points
+// outside 0 to Limits::MAX_POINTS, a suspect without a portrait and a script
+// without an "object" line. Suspect names and puzzle ids are
 // compared lower-cased.
 
 namespace {
@@ -108,7 +109,7 @@ private:
         else if (key == "animation")
             readAnimation();
         else if (key == "startspeech")
-            s->queueScriptSpeech(rawRest(), "");
+            readStartSpeech();
         else if (key == "object")
             readObject();
         else if (key == "link")
@@ -120,7 +121,7 @@ private:
         else if (key == "deerstalkerhat")
             readHat();
         else if (key == "speech")
-            current()->sSpeech = m_reader.getRest(1);
+            current()->sSpeech = m_reader.textFrom(1);
         else if (key == "speechlastclue")
             current()->bSpeechLastClue = true;
         else if (key == "imgspeech")
@@ -133,6 +134,8 @@ private:
             readSuspectSpeech(key == "suspectspeech");
         else if (key == "randomfixlayout")
             readFixedLayout();
+        else
+            m_reader.failUnknownKeyword();
     }
 
     // The line after its key, as written.
@@ -189,6 +192,12 @@ private:
 
     // ---- Keys
 
+    void readStartSpeech()
+    {
+        m_reader.textFrom(1);
+        m_pScene->queueScriptSpeech(rawRest(), "");
+    }
+
     void readAnimation()
     {
         m_reader.needTokens(2, "an animation");
@@ -201,7 +210,7 @@ private:
     void readObject()
     {
         m_reader.needTokens(4, "points, a picture pattern and a name");
-        const int32_t points = m_reader.integerAt(1, TVK::String(), "the points");
+        const int32_t points = m_reader.pointsAt(1);
         const TVK::String image = pattern(2);
         TVK::List<TVK::String> parts = m_reader.getRest(3).split("%");
         if (parts.size() != 1 && parts.size() != 2)
@@ -228,7 +237,7 @@ private:
     {
         Clue* owner = current();
         m_reader.needTokens(4, "points, a picture pattern and a name");
-        const int32_t points = m_reader.integerAt(1, TVK::String(), "the points");
+        const int32_t points = m_reader.pointsAt(1);
         Clue* patch = m_pScene->createClue(points, pattern(2), m_reader.getRest(3), Clue::KIND_NORMAL);
         owner->lLinked.append(patch);
     }
@@ -284,6 +293,17 @@ private:
         owner->sImgSpeech = m_reader.token(1);
     }
 
+    // A name the scene does not know joins the suspects row, which draws
+    // its portrait.
+    Suspect* suspectNamed(const TVK::String& name) const
+    {
+        const TVK::String lower = name.toLower();
+        if (!m_pScene->getApp()->hasImage(lower + "_sm"))
+            m_reader.fail(TVK::String::format("\"%s\": no suspect \"%s\": it has no portrait \"%s_sm\"",
+                                              m_reader.token(0).c_str(), name.c_str(), lower.c_str()));
+        return m_pScene->getSuspect(lower.c_str());
+    }
+
     void readSuspect()
     {
         Clue* owner = current();
@@ -293,7 +313,7 @@ private:
         if (owner->pSuspect)
             m_reader.fail(TVK::String::format("\"suspect\": the difference already implicates \"%s\"",
                                               owner->pSuspect->sName.c_str()));
-        Suspect* suspect = m_pScene->getSuspect(m_reader.token(1).toLower().c_str());
+        Suspect* suspect = suspectNamed(m_reader.token(1));
         ++suspect->nCluesLeft;
         ++suspect->nCluesTotal;
         owner->pSuspect = suspect;
@@ -317,7 +337,7 @@ private:
     void readSuspectSpeech(bool both)
     {
         m_reader.needTokens(3, "a suspect's name and a text");
-        Suspect* suspect = m_pScene->getSuspect(m_reader.token(1).toLower().c_str());
+        Suspect* suspect = suspectNamed(m_reader.token(1));
         const TVK::String text = m_reader.getRest(2);
         if (both)
             suspect->sSpeech = text;
@@ -368,7 +388,7 @@ bool CompareMode::readSharedKey(const ScriptLineReader& reader, const TVK::Strin
         reader.needTokens(3, "a puzzle id and a text");
         getPuzzleReference(reader.puzzleIdAt(1).toLower().c_str())->sPuzzleSpeech = reader.getRest(2);
     } else if (key == "endspeech") {
-        m_sEndSpeech = reader.getRest(1);
+        m_sEndSpeech = reader.textFrom(1);
     } else {
         return false;
     }

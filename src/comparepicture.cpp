@@ -24,7 +24,7 @@
 
 // A picture-pair script, named after the scene ("c04painting.txt"): a token
 // file like the differences scene's ("#" comments, blank-separated tokens,
-// the key compared lower-cased, lines with other keys ignored). The current
+// the key compared lower-cased; any other key is refused). The current
 // difference is the one made by the last "diff" line; the keys marked * act
 // on it. Corners are pixels of the full-size picture; picture 0 is the upper
 // one, any other number the lower one.
@@ -107,11 +107,13 @@ public:
             if (key == "diff")
                 readDifference();
             else if (key == "desc")
-                current()->sDesc = m_reader.getRest(1);
+                current()->sDesc = m_reader.textFrom(1);
             else if (key == "flashanimation")
                 readMovie();
             else if (key == "centeranimation")
                 current()->bCenter = true;
+            else
+                m_reader.failUnknownKeyword();
         }
         // A scene without a difference would end as soon as it opens.
         if (m_pScene->m_lItems.isEmpty())

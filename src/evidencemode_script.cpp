@@ -17,8 +17,8 @@
 #include "tvk2/resource.h"
 
 // A scene script, "evidence%s.txt": a token file ("#" comments, blank-
-// separated tokens, the key compared lower-cased, lines with other keys
-// ignored). The current group is the one named by the last "evidence" or
+// separated tokens, the key compared lower-cased; any other key is
+// refused). The current group is the one named by the last "evidence" or
 // "sequentialevidence" line; the keys marked * act on it.
 //   background <image>                      the scene picture
 //   animation <name.anim>                   an animation over it
@@ -42,8 +42,9 @@
 //   hidesuspects, nosummaryscreen, nospawnscore, fastending, noflyitems,
 //   noshowlabels
 // A damaged line throws FatalErrorException naming the script, the line and
-// the problem; so do a puzzle id that is no row of the launch table and a
-// script without an object to find.
+// the problem; so do a puzzle id that is no row of the launch table, points
+// outside 0 to Limits::MAX_POINTS, a suspect without a portrait and a script
+// without an object to find.
 
 namespace {
 
@@ -115,9 +116,9 @@ private:
         else if (key == "sequentialevidence")
             readSequentialGroup();
         else if (key == "plural")
-            currentTag()->sPlural = m_reader.getRest(1);
+            currentTag()->sPlural = m_reader.textFrom(1);
         else if (key == "speech")
-            currentTag()->sSpeech = m_reader.getRest(1);
+            currentTag()->sSpeech = m_reader.textFrom(1);
         else if (key == "imgspeech")
             currentTag()->sImgSpeech = word(1, "a picture");
         else if (key == "item")
@@ -139,9 +140,9 @@ private:
         else if (key == "suspectspeech" || key == "hiddensuspectspeech")
             readSuspectSpeech(key == "suspectspeech");
         else if (key == "evidencespeechmark")
-            findOrMakeSpeech(word(1, "a speech name"))->sSpeech = m_reader.getRest(2);
+            findOrMakeSpeech(word(1, "a speech name"))->sSpeech = m_reader.textFrom(2);
         else if (key == "evidencespeechsprite")
-            findOrMakeSpeech(word(1, "a speech name"))->sSprite = m_reader.getRest(2);
+            findOrMakeSpeech(word(1, "a speech name"))->sSprite = m_reader.textFrom(2);
         else if (key == "evidencespeech" || key == "evidencespeechnocount")
             readSharedSpeech(key == "evidencespeech");
         else if (key == "evidencespeechaddcount")
@@ -153,11 +154,13 @@ private:
         else if (key == "finalpuzzlespeech")
             readFinalPuzzleSpeech();
         else if (key == "endspeech")
-            s->m_sEndSpeech = m_reader.getRest(1);
+            s->m_sEndSpeech = m_reader.textFrom(1);
         else if (key == "silhouette")
             currentTag()->sSilhouette = word(1, "a picture");
         else if (key == "randomfixlayout")
             readFixedLayout();
+        else
+            m_reader.failUnknownKeyword();
     }
 
     // ---- Errors and tokens
@@ -189,6 +192,7 @@ private:
     // for one that is.
     void queueStartSpeech()
     {
+        m_reader.textFrom(1);
         const TVK::String text = rawRest();
         if (!text.isEmpty())
             m_pScene->queueSpeech(m_pScene->getString(text.c_str()));
@@ -354,7 +358,8 @@ private:
                 TVK::String::format("\"sequentialitem\": the group \"%s\" is not a \"sequentialevidence\" group "
                                     "(sequentialEvidenceTagExists(pEvTag->sName))",
                                     tag->sName.c_str()));
-        const int32_t points = integer(1, "points and a picture");
+        word(1, "points and a picture");
+        const int32_t points = m_reader.pointsAt(1);
         Evidence* pEv = makeObject(tag, points, word(2, "points and a picture"), EvidenceTag::KIND_NORMAL);
         // Each suspect already named counts this clue too, whichever line
         // came first.
@@ -406,10 +411,21 @@ private:
         g_bHatPlaced = true;
     }
 
+    // A name the scene does not know joins the suspects row, which draws
+    // its portrait.
+    Suspect* suspectNamed(const TVK::String& name) const
+    {
+        const TVK::String lower = name.toLower();
+        if (!m_pScene->getApp()->hasImage(lower + "_sm"))
+            m_reader.fail(TVK::String::format("\"%s\": no suspect \"%s\": it has no portrait \"%s_sm\"",
+                                              m_reader.token(0).c_str(), name.c_str(), lower.c_str()));
+        return m_pScene->getSuspect(lower.c_str());
+    }
+
     void readSuspect()
     {
         EvidenceTag* tag = currentTag();
-        Suspect* suspect = m_pScene->getSuspect(word(1, "a suspect's name").toLower().c_str());
+        Suspect* suspect = suspectNamed(word(1, "a suspect's name"));
         suspect->nCluesLeft += tag->lItems.size();
         suspect->nCluesTotal += tag->lItems.size();
         if (tag->lSuspects.indexOf(suspect) < 0)
@@ -435,8 +451,8 @@ private:
 
     void readSuspectSpeech(bool both)
     {
-        Suspect* suspect = m_pScene->getSuspect(word(1, "a suspect's name").toLower().c_str());
-        const TVK::String text = m_reader.getRest(2);
+        Suspect* suspect = suspectNamed(word(1, "a suspect's name"));
+        const TVK::String text = m_reader.textFrom(2);
         if (both)
             suspect->sSpeech = text;
         // The caption the profile keeps for the implicated suspect.

@@ -16,7 +16,6 @@
 #include "tvk2/error.h"
 #include "tvk2/resource.h"
 
-#include <cstdio>
 #include <vector>
 
 // A suspects scene script, "suspects%s.txt": a token file ("#" comments,
@@ -30,10 +29,11 @@
 //   text* <label>, name* <title>, desc* <text>, clue* <text>, field* <text>
 //   items* <base> <very different> <different> <similar>   (culprit: one)
 //   fontoverridefields* <size>, fontoverridetext* <size>
-// Other keys are skipped with a warning. The grid has 3 or 4 columns and 2 to
-// 4 rows, one suspect per cell, and one suspect is the culprit. A damaged
-// script throws FatalErrorException naming the script, the line and the
-// problem.
+// Any other key is refused, as are a suspect without its portrait picture
+// (named by its id) and a text key without its text. The grid has 3 or 4
+// columns and 2 to 4 rows, one suspect per cell, and one suspect is the
+// culprit. A damaged script throws FatalErrorException naming the script,
+// the line and the problem.
 
 namespace {
 
@@ -150,6 +150,10 @@ private:
             m_nNamesLine[axis] = m_reader.getTextLine();
         } else if (key == "suspect" || key == "culprit") {
             m_reader.needTokens(2, "an id");
+            // The id is the portrait's picture.
+            if (!s->getApp()->hasImage(m_reader.token(1)))
+                m_reader.fail(TVK::String::format("\"%s\": no portrait \"%s\" for the suspect", key.c_str(),
+                                                  m_reader.token(1).c_str()));
             TVK::String words;
             for (int32_t i = 2; i < m_reader.getTokens().size(); ++i)
                 words += m_reader.token(i) + " ";
@@ -157,16 +161,18 @@ private:
             m_lSuspectLines.append(m_reader.getTextLine());
         } else if (key == "text") {
             SMSuspect* suspect = current();
-            suspect->sText = m_reader.getRest(1);
+            suspect->sText = m_reader.textFrom(1);
             s->createNameLabel(suspect);
         } else if (key == "name") {
-            current()->sDisplayName = m_reader.getRest(1);
+            current()->sDisplayName = m_reader.textFrom(1);
         } else if (key == "desc") {
-            current()->sDescription = m_reader.getRest(1);
+            current()->sDescription = m_reader.textFrom(1);
         } else if (key == "clue") {
-            current()->sClue = rawRest();
+            SMSuspect* suspect = current();
+            m_reader.textFrom(1);
+            suspect->sClue = rawRest();
         } else if (key == "field") {
-            current()->lFields.append(m_reader.getRest(1));
+            current()->lFields.append(m_reader.textFrom(1));
         } else if (key == "items") {
             readItems();
         } else if (key == "fontoverridefields") {
@@ -176,8 +182,7 @@ private:
             SMSuspect* suspect = current();
             suspect->nTextFontSize = m_reader.integerAt(1, key, "the description's font size");
         } else {
-            printf("WARNING : Unknown command %s\n", key.c_str());
-            fflush(stdout);
+            m_reader.failUnknownKeyword();
         }
     }
 
@@ -423,14 +428,17 @@ void SuspectsMode::loadEvidenceItems()
 }
 
 // "evidence-items.txt": "<picture> <text...>" per line; the picture name is
-// compared lower-cased and a later line wins.
+// compared lower-cased and a later line wins. A picture without its text is
+// refused: the tooltip would show nothing.
 void SuspectsMode::readEvidenceItems(const TVK::String& text)
 {
-    TVK::TokenFileReader reader(text, "evidence-items.txt");
+    ScriptLineReader reader(text, "evidence-items.txt", "item texts");
     while (reader.nextLine()) {
         const TVK::List<TVK::String>& tokens = reader.getTokens();
         if (tokens.isEmpty())
             continue;
+        if (tokens.size() < 2)
+            reader.fail(TVK::String::format("the picture \"%s\" needs a text", tokens.at(0).c_str()));
         m_hItemTexts.set(tokens.at(0).toLower(), reader.getRest(1));
     }
 }

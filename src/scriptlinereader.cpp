@@ -1,5 +1,6 @@
 #include "scriptlinereader.h"
 
+#include "dvlimits.h"
 #include "puzzlelauncher.h"
 
 #include "helpers.h"
@@ -23,6 +24,24 @@ TVK::String ScriptLineReader::where() const
 void ScriptLineReader::fail(const TVK::String& problem) const
 {
     TVK_THROW(TVK::FatalErrorException, where() + problem);
+}
+
+void ScriptLineReader::failAt(int32_t line, const TVK::String& problem) const
+{
+    TVK_THROW(TVK::FatalErrorException,
+              TVK::String::format("%s \"%s\" line %d: ", m_sKind, m_sFileName.c_str(), line) + problem);
+}
+
+void ScriptLineReader::failUnknownKeyword() const
+{
+    fail(TVK::String::format("unknown keyword \"%s\"", token(0).c_str()));
+}
+
+TVK::String ScriptLineReader::textFrom(int32_t i) const
+{
+    if (getTokens().size() <= i)
+        fail(TVK::String::format("\"%s\" needs a text", token(0).c_str()));
+    return getRest(i);
 }
 
 void ScriptLineReader::needTokens(int32_t count, const char* what) const
@@ -58,6 +77,15 @@ float ScriptLineReader::floatAt(int32_t i, const TVK::String& keyword) const
     if (end == text.c_str() || *end != '\0')
         fail(TVK::String::format("\"%s\": expected a number, found \"%s\"", keywordOr(keyword).c_str(), text.c_str()));
     return parseFloat(text);
+}
+
+int32_t ScriptLineReader::pointsAt(int32_t i) const
+{
+    const int32_t points = integerAt(i, TVK::String(), "the points");
+    if (points < 0 || points > Limits::MAX_POINTS)
+        fail(TVK::String::format("\"%s\": the points %s are outside 0 to %d", token(0).c_str(), token(i).c_str(),
+                                 Limits::MAX_POINTS));
+    return points;
 }
 
 TVK::String ScriptLineReader::puzzleIdAt(int32_t i) const

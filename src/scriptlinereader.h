@@ -20,9 +20,18 @@ public:
     TVK::String where() const;
     // Throws FatalErrorException with where() before problem.
     [[noreturn]] void fail(const TVK::String& problem) const;
+    // The same for a line read earlier, as getTextLine gave it.
+    [[noreturn]] void failAt(int32_t line, const TVK::String& problem) const;
+    // A keyword the format does not know: a misspelt or cut-off word would
+    // otherwise drop its line without a word.
+    [[noreturn]] void failUnknownKeyword() const;
 
     // Token i; past the last token the list's own index error.
     TVK::String token(int32_t i) const { return getTokens().at(i); }
+
+    // The rest of the line from token i, which must hold a text: a line cut
+    // after its key would leave a label or a speech empty.
+    TVK::String textFrom(int32_t i) const;
 
     // A line of fewer than count tokens fails by its first missing token,
     // as the list's index error names it; what says what the keyword needs.
@@ -35,6 +44,9 @@ public:
     // written.
     int32_t integerAt(int32_t i, const TVK::String& keyword = TVK::String(), const char* what = nullptr) const;
     float floatAt(int32_t i, const TVK::String& keyword = TVK::String()) const;
+    // Token i as the base points of a find: a whole number from 0 to
+    // Limits::MAX_POINTS; play would otherwise score something else.
+    int32_t pointsAt(int32_t i) const;
     // Token i, which must name a row of the puzzle launcher's table (compared
     // lower-cased): a scene would otherwise stop at the puzzle, in play.
     TVK::String puzzleIdAt(int32_t i) const;

@@ -248,12 +248,31 @@ TVK::String SummaryMode::formatValue(int line, float value) const
 }
 
 // "suspects%02d.txt", read as a token file; the keyword is matched
-// lower-cased, other keywords are ignored:
+// lower-cased:
 //   suspect <id>    selects the implicated suspect named id (any letter case)
 //   culprit <id>    the same, and marks it the culprit
 //   name <text...>  the selected suspect's display name
 // An id that names no implicated suspect selects nobody, so the name lines
-// after it change nothing.
+// after it change nothing. The file is also the script of the case's
+// suspects scene (its scene is the case number): the scene's other keys are
+// skipped, any keyword of neither is refused, and so is a "name" line
+// without a text.
+namespace {
+
+// The suspects scene's keys that the summary does not read.
+bool isSceneKey(const TVK::String& key)
+{
+    static const char* const KEYS[] = {"music", "startspeech", "colcats", "rowcats", "colnames",
+                                       "rownames", "text", "desc", "clue", "field",
+                                       "items", "fontoverridefields", "fontoverridetext"};
+    for (const char* known : KEYS)
+        if (key == known)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void SummaryMode::loadSuspects()
 {
     TVK_TRACE();
@@ -285,8 +304,14 @@ void SummaryMode::loadSuspects()
             if (selected)
                 selected->bCulprit = key == "culprit";
         } else if (key == "name") {
+            if (tokens.size() < 2)
+                TVK_THROWF(TVK::FatalErrorException, "suspects file \"%s\" line %d: \"name\" needs a text",
+                           fileName.c_str(), reader.getTextLine());
             if (selected)
                 selected->sDisplayName = reader.getRest(1);
+        } else if (!isSceneKey(key)) {
+            TVK_THROWF(TVK::FatalErrorException, "suspects file \"%s\" line %d: unknown keyword \"%s\"",
+                       fileName.c_str(), reader.getTextLine(), tokens.at(0).c_str());
         }
     }
 }

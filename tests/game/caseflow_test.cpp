@@ -26,10 +26,11 @@ protected:
                                              "case 2 130 120 200 300\ntitle false 165 210 The\\nMuseum\n"));
         addScript(1, "location harbour 120 340\nlocation bakery 300 200\nsuspects butler maid\n"
                      "begincasestep\ncutscene c01_intro\nenable harbour cutscene c01_harbour\n"
-                     "enable bakery cutscene c01_nomovie\n"
+                     "enable bakery cutscene c01_bakery\n"
                      "begincasestep skipmap\nenable harbour puzzle c01collar Open the lock\n");
         addMovie("c01_intro");
         addMovie("c01_harbour");
+        addMovie("c01_bakery");
         push(new ProbeMode("menu", &journal));
     }
     void clickPlace(CaseMap* map, const char* name)
@@ -62,7 +63,7 @@ TEST_F(CaseFlowTest, ACaseOfCutScenesAndAPuzzlePlaysFromTheShelfToItsEnd)
     ASSERT_NE(topAs<FlashCutsceneMode>(), nullptr);
     EXPECT_EQ(framesUntilTop<CaseMap>(), map);
     clickPlace(map, "bakery");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
 
     // The single puzzle, where the hat turns up as a scene would find it.
     StepPuzzle* puzzle = framesUntilTop<StepPuzzle>();

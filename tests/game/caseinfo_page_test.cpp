@@ -21,6 +21,7 @@ const char* const OPEN_CASE = "location harbour 120 340\nbegincasestep\nenable h
 
 class CaseInfoTest : public CaseTest {
 protected:
+    CaseInfoTest() { addMovie("c01_harbour"); }
     CaseInfo* openPage(CaseBook* book)
     {
         if (!page)

@@ -26,7 +26,6 @@ TEST(CaseListTest, LinesFillTheRecordOfTheirCase)
                "description   A  walk,  told twice.  \n"
                "TimeLimitSec 1200\n"
                "hints 5\n"
-               "ribbon 1 2 3\n"
                "\n"
                "CASE 2 130 120 200 300   # second book\n"
                "title TRUE 165 210 Museum\n"
@@ -81,6 +80,8 @@ TEST(CaseListTest, BadLinesNameTheFileTheLineAndTheProblem)
         {book + "hints\n", "line 2: \"hints\" needs a number"},
         {book + "timelimitsec 0\n", "line 2: \"timelimitsec\" 0: a case needs a time limit above 0 seconds"},
         {book + "timelimitsec -30\n", "line 2: \"timelimitsec\" -30: a case needs a time limit above 0 seconds"},
+        {book + "timelimit 600\n", "line 2: unknown keyword \"timelimit\""},
+        {book + "titl true 5 5 Harbour\n", "line 2: unknown keyword \"titl\""},
     };
     for (const Case& c : cases) {
         Books books;

@@ -4,6 +4,9 @@
 
 #include "casefixture.h"
 
+#include "cutscenemode.h"
+#include "flashsprite.h"
+
 #include "animsprite.h"
 #include "dialogmode.h"
 #include "image.h"
@@ -20,6 +23,11 @@ const char* const OPEN_STEP = "location court 500 400\nbegincasestep\nenable cou
 
 class CaseMapScreenTest : public CaseTest {
 protected:
+    CaseMapScreenTest()
+    {
+        for (const char* name : {"c01_court", "c01_harbour", "c01_bakery"})
+            addMovie(name);
+    }
     CaseMap* mapOf(const std::string& script)
     {
         addScript(1, script);
@@ -152,7 +160,7 @@ TEST_F(CaseMapScreenTest, OnlyAnOfferedPlaceAnswersAClick)
     EXPECT_EQ(plays("sfx_map_select"), 1);
     EXPECT_FALSE(map->findLocation("harbour")->m_bEnabled);
     EXPECT_TRUE(map->isAwaitingLocations());
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
 
     EXPECT_TRUE(map->onMouseButtonUp(1, 480, 210));
     EXPECT_FALSE(map->isAwaitingLocations());

@@ -55,6 +55,8 @@ protected:
         for (const char* picture : {"butler_sm", "butler_sh", "maid_sm", "maid_sh01", "gardener_sm", "gardener_sh",
                                     "cook_sm", "valet_sh"})
             app.cachePicture(picture, 20, 20);
+        for (const char* movie : {"c01_intro", "c01_again", "c01_harbour"})
+            addMovie(movie);
     }
     // A map that is never pushed: the reader alone fills it.
     CaseMap* read(const std::string& text)
@@ -83,13 +85,13 @@ TEST_F(CaseScriptTest, EachLineMakesItsRecords)
         std::vector<std::string> records;
     } cases[] = {
         {"keywords in any case; skipmap in any case; another word is a map step",
-         std::string("LOCATION harbour 120 340\nBeginCaseStep SKIPMAP\nbegincasestep later\nbegincasestep\n"
-                     "CutScene c01_intro\ncutscene c01_again\nfrobnicate 1 2\n"),
-         {HARBOUR_PLACE, "S skip|", "S map|", "S map|c01_again", "C 0"}},
+         std::string("LOCATION harbour 120 340\nBeginCaseStep SKIPMAP\ncutscene c01_intro\nbegincasestep later\n"
+                     "cutscene c01_intro\nbegincasestep\nCutScene c01_intro\ncutscene c01_again\n"),
+         {HARBOUR_PLACE, "S skip|c01_intro", "S map|c01_intro", "S map|c01_again", "C 0"}},
         {"a puzzle's argument is its id; other types' is the scene; the text labels the place too",
          std::string(HARBOUR) + "begincasestep\nenable harbour PUZZLE c01collar Open   the  lock\n"
-                                "enable harbour evidence c01a Search # the docks\n",
-         {"P harbour|Search|-1||||315,380", "S map|", "A harbour|Open the lock|3||c01collar||315,380",
+                                "begincasestep\nenable harbour evidence c01a Search # the docks\n",
+         {"P harbour|Search|-1||||315,380", "S map|", "A harbour|Open the lock|3||c01collar||315,380", "S map|",
           "A harbour|Search|0|c01a|||315,380", "C 1"}},
         {"a cut-scene's argument is its movie; the rest of its line is ignored",
          std::string(HARBOUR) + "begincasestep\nenable harbour cutscene c01_harbour The quay\n",
@@ -99,12 +101,13 @@ TEST_F(CaseScriptTest, EachLineMakesItsRecords)
          {"P harbour||-1||||315,380", "S map|", "A harbour||1|c01b|||315,380", "C 1"}},
         {"only the counted words count for the hat",
          std::string(HARBOUR) + "begincasestep\nenable harbour compareignorecount a\n"
-                                "enable harbour evidenceignorecount b\nenable harbour evidence_silhouette c\n"
-                                "enable harbour suspects d\nenable harbour c11_sheet e\n"
-                                "enable harbour shooting f\n",
-         {"P harbour||-1||||315,380", "S map|", "A harbour||1|a|||315,380", "A harbour||0|b|||315,380",
-          "A harbour||5|c|||315,380", "A harbour||2|d|||315,380", "A harbour||4|e|||315,380",
-          "A harbour||6|f|||315,380", "C 1"}},
+                                "begincasestep\nenable harbour evidenceignorecount b\n"
+                                "begincasestep\nenable harbour evidence_silhouette c\n"
+                                "begincasestep\nenable harbour suspects d\nbegincasestep\nenable harbour c11_sheet e\n"
+                                "begincasestep\nenable harbour shooting f\n",
+         {"P harbour||-1||||315,380", "S map|", "A harbour||1|a|||315,380", "S map|", "A harbour||0|b|||315,380",
+          "S map|", "A harbour||5|c|||315,380", "S map|", "A harbour||2|d|||315,380", "S map|",
+          "A harbour||4|e|||315,380", "S map|", "A harbour||6|f|||315,380", "C 1"}},
         {"locationdesc relabels the last activation only",
          std::string(HARBOUR) + "begincasestep\nenable harbour evidence a Docks\nlocationdesc Down  by the  water\n",
          {"P harbour|Docks|-1||||315,380", "S map|", "A harbour|Down by the water|0|a|||315,380", "C 1"}},
@@ -112,8 +115,8 @@ TEST_F(CaseScriptTest, EachLineMakesItsRecords)
          std::string(HARBOUR) + "begincasestep\nenable harbour puzzle c01collar\nlocationlabelpos HARBOUR 520.5 90\n",
          {"P harbour||-1||||520,90*", "S map|", "A harbour||3||c01collar||315,380", "C 0"}},
         {"suspects lines append in turn; an empty one adds nothing",
-         "suspects butler maid\nsuspects\nSuspects gardener\nbegincasestep\n",
-         {"S map|", "U butler", "U maid", "U gardener", "C 0"}},
+         "suspects butler maid\nsuspects\nSuspects gardener\nbegincasestep\ncutscene c01_intro\n",
+         {"S map|c01_intro", "U butler", "U maid", "U gardener", "C 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +130,7 @@ TEST_F(CaseScriptTest, ADamagedLineNamesTheFileTheLineAndTheProblem)
     const struct {
         std::string script;
         bool assertion;  // AssertFailException, else FatalErrorException
-        const char* message;
+        std::string message;
     } cases[] = {
         {"location a 1\n", false,
          "line 1: \"location\" needs a name and a position: List index out of range : 3 (have 3)"},
@@ -176,10 +179,31 @@ TEST_F(CaseScriptTest, ADamagedLineNamesTheFileTheLineAndTheProblem)
          "line 3: no scene script \"c01z.txt\" for the scene \"c01z\""},
         {"suspects butler valet\n", false, "line 1: the suspect \"valet\" has no portrait \"valet_sm\""},
         {"suspects cook\n", false, "line 1: the suspect \"cook\" has no frame \"cook_sh\" or \"cook_sh01\""},
+        // What used to be read without a word.
+        {place + "begincasestep\nenabel a puzzle c01collar\n", false, "line 3: unknown keyword \"enabel\""},
+        {place + "begincasestep\nenable a puzzle c01collar\nlocationdes The lock\n", false,
+         "line 4: unknown keyword \"locationdes\""},
+        {place + "begincasestep\nenable a puzzle c01collar\nbegincasestep\n# nothing\nbegincasestep\n"
+                 "enable a puzzle c01collar\n",
+         false, "line 4: the step has nothing to do: no \"cutscene\" or \"enable\" line follows its \"begincasestep\""},
+        {place + "begincasestep\nenable a puzzle c01collar\nbegincasestep skipmap\n", false,
+         "line 4: the step has nothing to do: no \"cutscene\" or \"enable\" line follows its \"begincasestep\""},
+        {place + "begincasestep\nenable a cutscene c01_harbour\nenable A puzzle c01collar\n", false,
+         "line 4: the place \"A\" is enabled again in the step: line 3 enables it already, and the map keeps one "
+         "activation per place"},
+        {place + "begincasestep\nenable a puzzle c01collar\nlocationdesc\n", false,
+         "line 4: \"locationdesc\" needs a text"},
+        {"begincasestep\ncutscene c01_nomovie\n", false,
+         "line 2: no movie \"c01_nomovie.swf\" for the cut-scene \"c01_nomovie\""},
+        {place + "begincasestep\nenable a cutscene c01_nomovie The quay\n", false,
+         "line 3: no movie \"c01_nomovie.swf\" for the cut-scene \"c01_nomovie\""},
+        {"location " + std::string(300, 'x') + " 10 20\n", false,
+         "line 1: the place \"" + std::string(300, 'x') + "\" has no map marker \"" + std::string(300, 'x') +
+             "b_01\" or \"" + std::string(300, 'x') + "_map\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        const std::string expected = std::string("case script \"case01.txt\" ") + c.message;
+        const std::string expected = "case script \"case01.txt\" " + c.message;
         try {
             read(c.script);
             ADD_FAILURE() << "no exception";
@@ -202,7 +226,7 @@ TEST_F(CaseScriptTest, TheListsKeepWhatWasReadBeforeAnError)
 
 TEST_F(CaseScriptTest, TheScriptIsTheCaseNumbersResource)
 {
-    addScript(7, "location harbour 120 340\nbegincasestep\n");
+    addScript(7, "location harbour 120 340\nbegincasestep\nenable harbour puzzle c01collar\n");
     map = new CaseMap(record(7));
     map->loadCaseScript(7);
     EXPECT_EQ(map->getLocations().size(), 1);

@@ -30,6 +30,13 @@ const char* const ONE_STEP = "location harbour 120 340\nbegincasestep\nenable ha
 
 class CaseMapTest : public CaseTest {
 protected:
+    // The movies the scripts below name: the reader refuses a case whose
+    // movie is missing.
+    CaseMapTest()
+    {
+        for (const char* name : {"c01_intro", "c01_harbour", "c01_bakery", "c01_townhall", "c01_th", "c01_end"})
+            addMovie(name);
+    }
     CaseMap* startCase(const std::string& script, CaseBook* book = nullptr)
     {
         addScript(1, script);
@@ -46,16 +53,15 @@ protected:
         for (int32_t index : open)
             player->m_lOpenLocations.append(index);
     }
-    // The text of the message on top, "" when another mode is on top.
-    std::string message()
+    // The name of the movie on top, "" when another mode is on top.
+    std::string movie()
     {
-        DlgMessage* dialog = topAs<DlgMessage>();
-        if (!dialog)
+        FlashCutsceneMode* cutscene = topAs<FlashCutsceneMode>();
+        if (!cutscene)
             return "";
-        for (const std::string& text : labelTexts(dialog))
-            if (text.find("not found") != std::string::npos)
-                return text;
-        return "?";
+        std::string file = cutscene->getMovieFile().c_str();
+        file = file.substr(file.find_last_of('/') + 1);
+        return file.substr(0, file.find('.'));
     }
     // The click on the place's sprite.
     void click(CaseMap* map, const char* place)
@@ -159,10 +165,10 @@ TEST_F(CaseMapTest, ALeftCaseContinuesWithTheSamePlacesScoreHintsAndSuspects)
                                                          "enable townhall cutscene c01_townhall\n"
                                                          "begincasestep skipmap\nenable harbour cutscene c01_end\n",
                              book);
-    EXPECT_EQ(message(), "Cutscene c01_intro not found");
-    endTop<DlgMessage>();
+    EXPECT_EQ(movie(), "c01_intro");
+    endTop<FlashCutsceneMode>();
     click(map, "harbour");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
     Suspect* maid = map->getCaseSuspects().at(1);
     maid->bImplicated = true;
     maid->sSpeech = "She lied";
@@ -200,11 +206,11 @@ TEST_F(CaseMapTest, ALeftCaseContinuesWithTheSamePlacesScoreHintsAndSuspects)
 
     // The rest of the case plays as before.
     click(map, "bakery");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
     click(map, "townhall");
-    endTop<DlgMessage>();
-    EXPECT_EQ(message(), "Cutscene c01_end not found");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
+    EXPECT_EQ(movie(), "c01_end");
+    endTop<FlashCutsceneMode>();
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
 }
@@ -254,13 +260,12 @@ TEST_F(CaseMapTest, ASkipMapStepPlaysItsCutSceneThenOnePlacePerTurn)
                              "enable bakery cutscene c01_bakery\n",
                              book);
     std::vector<std::string> shown;
-    while (topAs<DlgMessage>()) {
-        shown.push_back(message());
+    while (topAs<FlashCutsceneMode>()) {
+        shown.push_back(movie());
         EXPECT_TRUE(enabledNames(map).empty());
-        endTop<DlgMessage>();
+        endTop<FlashCutsceneMode>();
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Cutscene c01_intro not found", "Cutscene c01_harbour not found",
-                                               "Cutscene c01_bakery not found"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"c01_intro", "c01_harbour", "c01_bakery"}));
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
 }
@@ -285,8 +290,8 @@ TEST_F(CaseMapTest, LeavingDuringASkipMapStepReplaysThePlaceThenTheStepFromItsSt
     // The step again from its first place.
     EXPECT_EQ(topAs<JustPuzzleMode>()->getPuzzleId(), "c01collar");
     puzzleOnTop()->complete();
-    EXPECT_EQ(message(), "Cutscene c01_bakery not found");
-    endTop<DlgMessage>();
+    EXPECT_EQ(movie(), "c01_bakery");
+    endTop<FlashCutsceneMode>();
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
 }
@@ -300,12 +305,12 @@ TEST_F(CaseMapTest, TheCaseIsSolvedOnlyOnceNoPlaceIsLeftOnTheMap)
                              "enable harbour cutscene c01_harbour\nenable bakery cutscene c01_bakery\n",
                              book);
     click(map, "harbour");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
     EXPECT_EQ(app.getTopMode(), map);
     EXPECT_FALSE(book->m_bCompleted);
     EXPECT_EQ(enabledNames(map), std::vector<std::string>{"bakery"});
     click(map, "bakery");
-    endTop<DlgMessage>();
+    endTop<FlashCutsceneMode>();
     EXPECT_EQ(app.getTopMode(), page);
     EXPECT_TRUE(book->m_bCompleted);
 }
@@ -340,14 +345,20 @@ TEST_F(CaseMapTest, APuzzleGivenUpWithTimeLeftIsPlayedAgain)
 }
 
 // A step with nothing to show or pick used to leave the map waiting for a
-// return to the top that nothing would bring.
-TEST_F(CaseMapTest, AStepWithNothingInItIsPassedOver)
+// return to the top that nothing would bring; now the case is refused when
+// it is read, naming the empty step.
+TEST_F(CaseMapTest, AStepWithNothingInItIsRefused)
 {
-    CaseMap* map = startCase("location harbour 120 340\nbegincasestep\nbegincasestep skipmap\n"
-                             "begincasestep\nenable harbour cutscene c01_harbour\n");
-    EXPECT_EQ(app.getTopMode(), map);
-    EXPECT_EQ(enabledNames(map), std::vector<std::string>{"harbour"});
-    EXPECT_TRUE(map->getSteps().isEmpty());
+    CaseMap map(record(1));
+    try {
+        map.readCaseScript("location harbour 120 340\nbegincasestep\nbegincasestep skipmap\n"
+                           "begincasestep\nenable harbour cutscene c01_harbour\n",
+                           "case01.txt");
+        ADD_FAILURE() << "no exception";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_EQ(std::string(e.getMessage()), "case script \"case01.txt\" line 2: the step has nothing to do: no "
+                                               "\"cutscene\" or \"enable\" line follows its \"begincasestep\"");
+    }
 }
 
 TEST_F(CaseMapTest, ACutScenePlaceCompletesItsStepBeforeItPlays)

@@ -11,6 +11,9 @@
 #include "animsprite.h"
 #include "caseinfo.h"
 #include "casemap.h"
+#include "comparemode.h"
+#include "comparepicture.h"
+#include "summarymode.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "evidencemode.h"
@@ -2067,6 +2070,60 @@ TEST_F(GeneratedContent, TheSheetReadsThroughItsOwnReaderAndOpensTheLetters)
             opensLetters = opensLetters || (line[0] == "finalpuzzle" && line.size() >= 2 && line[1] == "c11_letters");
         EXPECT_TRUE(opensLetters) << file;
     }
+}
+
+TEST_F(GeneratedContent, EveryDifferencesScriptAndSuspectsListReadsThroughItsOwnReader)
+{
+    // The readers refuse what they cannot read (an unknown keyword, a line
+    // cut short, points out of range, a suspect without a portrait): every
+    // differences scene, picture pair and case suspects list shipped must
+    // pass them.
+    DravonikPlayer player;
+    g_pCurrentPlayer = &player;
+    const std::map<std::string, int32_t> scenes = caseScenes(LOCATION_COMPARE);
+    ASSERT_GE(scenes.size(), 1u);
+    for (const auto& [scene, caseId] : scenes) {
+        player.m_nCurrentCase = caseId;
+        const std::string file = "compare" + scene + ".txt";
+        ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+        std::unique_ptr<CompareMode> mode(new CompareMode(scene.c_str(), "", "", false));
+        EXPECT_NO_THROW(
+            mode->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str())));
+    }
+    int32_t pairs = 0;
+    for (int i = 0; i < puzzleLaunchCount(); ++i) {
+        const PuzzleLaunch& row = puzzleLaunchAt(i);
+        if (row.kind != LAUNCH_PICTURE_SCENE)
+            continue;
+        ++pairs;
+        player.m_nCurrentCase = atoi(row.id + 1);
+        const std::string file = std::string(row.sceneName) + ".txt";
+        ASSERT_TRUE(s_app->hasResource(file.c_str())) << file;
+        std::unique_ptr<ComparePicture> mode(new ComparePicture(row.sceneName, "", "", true));
+        EXPECT_NO_THROW(
+            mode->readScript(s_app->getResource(file.c_str())->asText(file.c_str()), TVK::String(file.c_str())));
+    }
+    EXPECT_GE(pairs, 1);
+
+    // The summary reads the case's list against the case's suspects.
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    for (int32_t caseId = 1; caseId < CASES; ++caseId) {
+        SCOPED_TRACE("case " + std::to_string(caseId));
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
+        TVK::List<Suspect*> suspects;
+        for (TVK::ListNode<Suspect*>* n = map.getCaseSuspects().getHead(); n; n = n->next) {
+            n->value->bImplicated = true;
+            suspects.append(n->value);
+        }
+        g_nCurrentCase = caseId;
+        std::unique_ptr<SummaryMode> summary(
+            new SummaryMode("", "", SummaryMode::KIND_EVIDENCE, 0.0f, 0.0f, 0, 0, 0, suspects, TVK::List<int>()));
+        EXPECT_NO_THROW(summary->loadSuspects());
+    }
+    books.deleteAll();
+    g_pCurrentPlayer = nullptr;
 }
 
 TEST_F(GeneratedContent, PicturePairsDifferOnlyInsideTheirRectangles)

@@ -329,7 +329,7 @@ TEST_F(SummaryModeTest, TheSuspectsFileMarksTheCulpritAndNamesTheImplicated)
         // An id that matches no implicated suspect selects nobody.
         {"unknown", "suspect butler\nname Harold\nsuspect nobody\nname Ghost\n", "Harold", false, "", false},
         {"not implicated", "culprit maid\nname Ada Lowe\n", "", false, "", false},
-        {"name first", "name Nobody\nsuspect gardener\nrank high\nname Tom\n", "", false, "Tom", false},
+        {"name first", "name Nobody\nsuspect gardener\nname Tom\n", "", false, "Tom", false},
         // A later line about the same suspect wins.
         {"again", "culprit butler\nsuspect butler\n", "", false, "", false},
     };
@@ -366,6 +366,24 @@ TEST_F(SummaryModeTest, ABrokenOrMissingSuspectsFileIsReported)
         const std::string message = e.getMessage();
         EXPECT_NE(message.find("\"suspects03.txt\" line 3"), std::string::npos) << message;
         EXPECT_NE(message.find("\"culprit\" needs a name"), std::string::npos) << message;
+    }
+
+    // A misspelt or cut-off key, and a name line cut after its key.
+    const struct {
+        const char* text;
+        const char* message;
+    } damaged[] = {
+        {"suspect butler\nnam Harold\n", "suspects file \"suspects03.txt\" line 2: unknown keyword \"nam\""},
+        {"suspect butler\nname\n", "suspects file \"suspects03.txt\" line 2: \"name\" needs a text"},
+    };
+    for (const auto& c : damaged) {
+        app.addFile("suspects03.txt", c.text);
+        try {
+            summary->loadSuspects();
+            ADD_FAILURE() << "no error: " << c.text;
+        } catch (const TVK::FatalErrorException& e) {
+            EXPECT_EQ(std::string(e.getMessage()), c.message);
+        }
     }
 
     g_nCurrentCase = 4;

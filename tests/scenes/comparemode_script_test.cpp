@@ -37,6 +37,9 @@ protected:
         second->setCanvas(240, 340, PICTURE_WIDTH, PICTURE_HEIGHT);
         app.cacheImage("vase_a_2_f", second, true);
         addPatch("plaina", 10, 10);
+        // The suspects the scripts name have their portraits.
+        for (const char* portrait : {"c01_s06_sm", "a_sm", "b_sm"})
+            app.cachePicture(portrait, 20, 20);
     }
 
     static std::string images(const TVK::List<Clue*>& clues)
@@ -142,8 +145,8 @@ TEST_F(CompareScriptTest, EachKeyBuildsWhatTheSceneHolds)
              EXPECT_EQ(s->getPuzzleReferences().at(1)->sPuzzleSpeech, "vek|Now the box.");
              EXPECT_EQ(s->getEndSpeech(), "vek|Done.");
          }},
-        {"flags, layout 0 as layout 1, an animation over both pictures, unknown keys",
-         "hidesuspects\nrandomfixlayout 0\nsomethingelse 1 2\nanimation pz_brushstroke.anim\nobject 100 door_%c Door\n",
+        {"flags, layout 0 as layout 1, an animation over both pictures",
+         "hidesuspects\nrandomfixlayout 0\nanimation pz_brushstroke.anim\nobject 100 door_%c Door\n",
          false,
          [](CompareMode* s) {
              EXPECT_FALSE(s->showsSuspects());
@@ -258,6 +261,20 @@ TEST_F(CompareScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
          "line 3: \"puzzle\": no puzzle \"c99nothing\" in the launch table"},
         {"pictures pic_a pic_b\npuzzlespeech c99nothing vek|Hi.\n",
          "line 2: \"puzzlespeech\": no puzzle \"c99nothing\" in the launch table"},
+        // A script cut off in the middle of a keyword, a misspelt key.
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nobj\n", "line 3: unknown keyword \"obj\""},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nsuspekt a\n", "line 3: unknown keyword \"suspekt\""},
+        {"pictures pic_a pic_b\nobject -1 door_%c Door\n", "line 2: \"object\": the points -1 are outside 0 to 99999"},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nlink 99999999999 knob_%c Knob\n",
+         "line 3: \"link\": the points 99999999999 are outside 0 to 99999"},
+        // Lines cut after their key.
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nspeech\n", "line 3: \"speech\" needs a text"},
+        {"pictures pic_a pic_b\nstartspeech\nobject 100 door_%c Door\n", "line 2: \"startspeech\" needs a text"},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nendspeech\n", "line 3: \"endspeech\" needs a text"},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nsuspect Nobody\n",
+         "line 3: \"suspect\": no suspect \"Nobody\": it has no portrait \"nobody_sm\""},
+        {"pictures pic_a pic_b\nobject 100 door_%c Door\nhiddensuspectspeech nobody vek|Hi.\n",
+         "line 3: \"hiddensuspectspeech\": no suspect \"nobody\": it has no portrait \"nobody_sm\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -145,7 +145,7 @@ TEST_F(ComparePictureTest, TheScriptNamesEachDifferenceAndTheListMarkers)
 {
     std::unique_ptr<ComparePicture> scene(
         readPicture("PICTURES pic_a pic_b\ndiff 2 0 1 2 3 4\nDesc The cylinder C\nflashanimation circle one\n"
-                    "centeranimation\nunknown 1 2 3\ndiff -1 1 5 6 7 8\nendspeech vek|Done.\nfinalpuzzle c01box\n"));
+                    "centeranimation\ndiff -1 1 5 6 7 8\nendspeech vek|Done.\nfinalpuzzle c01box\n"));
     ASSERT_EQ(scene->getItems().size(), 2);
     DifferenceItem* first = scene->getItems().first();
     EXPECT_EQ(first->sName, "2");
@@ -182,6 +182,10 @@ TEST_F(ComparePictureTest, DamagedLinesAreNamedByScriptLineAndProblem)
          "line 3: \"diff\": stroke 4 needs the template \"pq_stroke.template\""},
         {"diff -1 0 1 2 3 4\n", "no \"pictures\" line names the picture pair"},
         {"pictures pic_a pic_b\n# nothing changed\n", "line 1: no \"diff\" line: the scene has nothing to find"},
+        // A script cut off in the middle of a keyword, a misspelt key.
+        {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndi\n", "line 3: unknown keyword \"di\""},
+        {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndescr Cylinder\n", "line 3: unknown keyword \"descr\""},
+        {"pictures pic_a pic_b\ndiff -1 0 1 2 3 4\ndesc\n", "line 3: \"desc\" needs a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -29,6 +29,8 @@ protected:
         // Three layouts of one object, for the fixed layout.
         addObject("vase", 500, 400, 40, 40, 3);
         app.cachePicture("shape_key", 60, 60);
+        // The suspect the scripts name has its portrait.
+        app.cachePicture("c01_s06_sm", 20, 20);
     }
 
     static std::string names(const TVK::List<Evidence*>& objects)
@@ -132,7 +134,7 @@ TEST_F(EvidenceScriptTest, EachKeyBuildsWhatTheSceneHolds)
              EXPECT_EQ(objectNamed(s, "vase")->sImage, "vase_1");
          }},
         {"flags",
-         "hidesuspects\nnosummaryscreen\nnospawnscore\nfastending\nnoflyitems\nnoshowlabels\nunknownkey 1 2\n"
+         "hidesuspects\nnosummaryscreen\nnospawnscore\nfastending\nnoflyitems\nnoshowlabels\n"
          "evidence A\nitem 10 key\n",
          [](EvidenceMode* s) {
              EXPECT_FALSE(s->showsSuspects());
@@ -245,8 +247,7 @@ TEST_F(EvidenceScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"item 10 key\n", "line 1: \"item\" needs a group named by an \"evidence\" line before it (pEvTag)"},
         {"# a comment\n\nevidence A\nitem 10\n",
          "line 4: \"item\" needs points and a picture: List index out of range : 2 (have 2)"},
-        {"evidence A\nitem ten key\n", "line 2: \"item\": expected a whole number for points and a picture, "
-                                       "found \"ten\""},
+        {"evidence A\nitem ten key\n", "line 2: \"item\": expected a whole number for the points, found \"ten\""},
         {"evidence A\nitem 10 nothing\n", "line 2: \"item\": no picture \"nothing_1_p\" or \"nothing_1_f\" "
                                           "(nTotalImgs > 0)"},
         {"evidence A\nitem 10 key\nsequentialevidence A%B\nitem 10 coin\n",
@@ -273,6 +274,24 @@ TEST_F(EvidenceScriptTest, DamagedLinesAreNamedByScriptLineAndProblem)
         {"evidence A\nitem 10 key\npuzzle c99nothing vek|Open it.\n",
          "line 3: \"puzzle\": no puzzle \"c99nothing\" in the launch table"},
         {"finalpuzzle C99none\n", "line 1: \"finalpuzzle\": no puzzle \"C99none\" in the launch table"},
+        // A script cut off in the middle of a keyword, a misspelt key.
+        {"evidence A\nitem 10 key\nite\n", "line 3: unknown keyword \"ite\""},
+        {"evidence A\nitem 10 key\nunknownkey 1 2\n", "line 3: unknown keyword \"unknownkey\""},
+        {"evidence A\nitem -5 key\n", "line 2: \"item\": the points -5 are outside 0 to 99999"},
+        {"evidence A\nitem 100000 key\n", "line 2: \"item\": the points 100000 are outside 0 to 99999"},
+        {"evidence A\nitem 10 key\nsequentialevidence A%B\nsequentialitem 99999999999 coin\n",
+         "line 4: \"sequentialitem\": the points 99999999999 are outside 0 to 99999"},
+        {"evidence A\nitem 10 key\nsuspect Nobody\n",
+         "line 3: \"suspect\": no suspect \"Nobody\": it has no portrait \"nobody_sm\""},
+        // Lines cut after their key or name.
+        {"evidence A\nitem 10 key\nspeech\n", "line 3: \"speech\" needs a text"},
+        {"evidence A\nitem 10 key\nplural\n", "line 3: \"plural\" needs a text"},
+        {"evidence A\nitem 10 key\nendspeech\n", "line 3: \"endspeech\" needs a text"},
+        {"startspeech\nevidence A\nitem 10 key\n", "line 1: \"startspeech\" needs a text"},
+        {"evidence A\nitem 10 key\nevidencespeechmark two\n", "line 3: \"evidencespeechmark\" needs a text"},
+        {"evidence A\nitem 10 key\nsuspectspeech c01_s06\n", "line 3: \"suspectspeech\" needs a text"},
+        {"evidence A\nitem 10 key\nsuspectspeech nobody vek|Hi.\n",
+         "line 3: \"suspectspeech\": no suspect \"nobody\": it has no portrait \"nobody_sm\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -34,17 +34,13 @@ std::string sixSuspects(const std::string& extraForFirst = "")
 
 TEST_F(LineupScriptTest, KeysFillTheRecords)
 {
-    testing::internal::CaptureStdout();
     std::unique_ptr<SuspectsMode> scene(readLineup(
         "COLCATS hat cane glasses\ncolnames  Hat |  Long Cane||Glasses  \nRowCats tall short\nrownames Tall|Short\n"
         "suspect c01_s01 hat  tall  extra\nText  Mister   Smith\nname John   Smith\ndesc The   gardener.\\nEarly.\n"
         "clue  Wears   a hat.  \nfield Age 40\nfield Tall\nfontoverridefields 12\nfontoverridetext 11\n"
-        "items w1 w2 w3 w4\nbogus 1 2\n"
+        "items w1 w2 w3 w4\n"
         "suspect c01_s02 cane tall\ntext B\nsuspect c01_s03 glasses tall\ntext C\nsuspect c01_s04 hat short\n"
         "text D\nsuspect c01_s05 cane short\ntext E\nculprit c01_s06 glasses short\ntext F\nitems knife\n"));
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("WARNING : Unknown command bogus"), std::string::npos);
-
     EXPECT_EQ(scene->getColumnCount(), 3);
     EXPECT_EQ(scene->getRowCount(), 2);
     const TVK::List<TVK::String>& names = scene->getCategoryNames(SuspectsMode::AXIS_COLUMNS);
@@ -141,6 +137,14 @@ TEST_F(LineupScriptTest, DamagedScriptsNameTheScriptTheLineAndTheProblem)
          "line 13:",
          "suspect \"c01_s03\" finds no cell whose headings it carries once the others stand in theirs: the grid "
          "cannot be solved"},
+        // What used to be skipped with a line on the standard output, or
+        // read as an empty text or a missing picture in play.
+        {grid("bogus 1 2\n"), "line 5:", "unknown keyword \"bogus\""},
+        {grid("suspect c01_s01 hat tall\ntex A\n"), "line 6:", "unknown keyword \"tex\""},
+        {grid("suspect nobody hat tall\ntext A\n"), "line 5:", "\"suspect\": no portrait \"nobody\" for the suspect"},
+        {grid("culprit nobody hat tall\n"), "line 5:", "\"culprit\": no portrait \"nobody\" for the suspect"},
+        {grid("suspect c01_s01 hat tall\ntext\n"), "line 6:", "\"text\" needs a text"},
+        {grid("suspect c01_s01 hat tall\nname\n"), "line 6:", "\"name\" needs a text"},
     };
     for (const Case& c : cases) {
         try {
@@ -184,13 +188,24 @@ TEST_F(LineupScriptTest, ASecondTextLineReplacesTheLabelOnScreen)
 TEST_F(LineupScriptTest, ItemTextsAreKeyedLowerCasedAndTheLaterLineWins)
 {
     std::unique_ptr<SuspectsMode> scene(new SuspectsMode("test", "", ""));
-    scene->readEvidenceItems("# items\nWatch_1 A  gold watch\nknife A knife\nwatch_1 A silver watch\n\nlonely\n");
+    scene->readEvidenceItems("# items\nWatch_1 A  gold watch\nknife A knife\nwatch_1 A silver watch\n\n");
     typedef TVK::Hash<TVK::String, TVK::String> Texts;
     Texts texts = scene->getItemTexts();
     EXPECT_EQ(texts.get("watch_1"), "A silver watch");
     EXPECT_EQ(texts.get("knife"), "A knife");
-    EXPECT_TRUE(texts.hasKey("lonely"));
     EXPECT_FALSE(texts.hasKey("Watch_1"));
+}
+
+// A line cut after its picture used to give that item an empty tooltip.
+TEST_F(LineupScriptTest, AnItemWithoutItsTextIsRefusedNamingTheLine)
+{
+    std::unique_ptr<SuspectsMode> scene(new SuspectsMode("test", "", ""));
+    try {
+        scene->readEvidenceItems("# items\nknife A knife\n\nlonely\n");
+        ADD_FAILURE() << "accepted";
+    } catch (const TVK::FatalErrorException& e) {
+        EXPECT_EQ(std::string(e.getMessage()), "item texts \"evidence-items.txt\" line 4: the picture \"lonely\" needs a text");
+    }
 }
 
 }  // namespace

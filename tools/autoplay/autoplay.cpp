@@ -22,7 +22,9 @@
 // A fresh profile lives in a temporary data folder. Time runs on a manual
 // clock: frames follow each other as fast as the machine allows. "case N"
 // gives the fresh profile case N unlocked, as the cases before it would
-// have, so each case is played on its own; "game" earns every case. Exit 0
+// have, so each case is played on its own; "game" earns every case. "case"
+// and "game" fail unless every movie their case scripts name was played,
+// and print the count ("movies: 76 of 76 seen"). Exit 0
 // when the command reached its end; else 1, naming the screen the game
 // stopped on.
 #include "autoplayer.h"
@@ -45,7 +47,11 @@
 #include "videosprite.h"
 #include "selectplayer.h"
 
+#include "gameapp.h"
+
 #include "tvk2/error.h"
+#include "tvk2/resource.h"
+#include "tvk2/tokenfilereader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +119,52 @@ void finishGame(Autoplayer& player, Screens* screens)
     player.waitForTop<MainMenu>();
 }
 
+// The movies the scripts of cases FIRST to LAST name: each step's opening
+// "cutscene" and each place enabled as a "cutscene".
+std::set<std::string> moviesNamed(int32_t first, int32_t last)
+{
+    std::set<std::string> movies;
+    GameApp* app = GameApp::getApp();
+    for (int32_t id = first; id <= last; ++id) {
+        const TVK::String name = TVK::String::format("case%02d.txt", id);
+        TVK::TokenFileReader reader(app->getResource(name)->asText(name), name);
+        while (reader.nextLine()) {
+            const TVK::List<TVK::String>& tokens = reader.getTokens();
+            if (tokens.size() >= 2 && tokens.at(0).toLower() == "cutscene")
+                movies.insert(tokens.at(1).c_str());
+            else if (tokens.size() >= 4 && tokens.at(0).toLower() == "enable" && tokens.at(2).toLower() == "cutscene")
+                movies.insert(tokens.at(3).c_str());
+        }
+    }
+    return movies;
+}
+
+// Every movie the cases' scripts name was played: a step that names one
+// but never shows it tells its case with a gap.
+void checkMovies(int32_t first, int32_t last)
+{
+    const std::set<std::string> named = moviesNamed(first, last);
+    const std::set<std::string>& seen = moviesSeen();
+    std::string missing;
+    std::string extra;
+    int32_t played = 0;
+    for (const std::string& movie : named) {
+        if (seen.count(movie))
+            ++played;
+        else
+            missing += " " + movie;
+    }
+    for (const std::string& movie : seen)
+        if (!named.count(movie))
+            extra += " " + movie;
+    printf("movies: %d of %d seen\n", played, static_cast<int>(named.size()));
+    fflush(stdout);
+    if (!missing.empty() || !extra.empty())
+        throw AutoplayFailure("the movies seen differ from the movies the scripts name:" +
+                              (missing.empty() ? std::string() : " never played" + missing) +
+                              (extra.empty() ? std::string() : " not named" + extra));
+}
+
 // Cases FIRST to LAST in order; the first of them is unlocked directly.
 int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
 {
@@ -128,6 +180,7 @@ int runCases(Autoplayer& player, int32_t first, int32_t last, Screens* screens)
         if (!g_pCurrentPlayer->m_lHatFound.at(id - 1))
             throw AutoplayFailure("the hat of case " + std::to_string(id) + " was not found");
     }
+    checkMovies(first, last);
     if (first == 1 && last == DravonikPlayer::CASE_COUNT)
         finishGame(player, screens);
     else

@@ -39,6 +39,8 @@
 
 namespace {
 
+std::set<std::string> s_moviesSeen;
+
 // Pictures are taken once a screen has settled: fades and openings done.
 const float SETTLE_SECONDS = 1.0f;
 
@@ -75,6 +77,11 @@ void clickMapPlace(Autoplayer& player, CaseMap* map)
 }
 
 }  // namespace
+
+const std::set<std::string>& moviesSeen()
+{
+    return s_moviesSeen;
+}
 
 void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant)
 {
@@ -260,7 +267,9 @@ CaseResult playCaseFromPage(Autoplayer& player, int32_t caseId, Screens* screens
             // Each movie once, by its name.
             std::string movie = cutscene->getMovieFile().c_str();
             movie = movie.substr(movie.find_last_of('/') + 1);
-            settleAndShoot(player, screens, movie.substr(0, movie.find('.')));
+            movie = movie.substr(0, movie.find('.'));
+            s_moviesSeen.insert(movie);
+            settleAndShoot(player, screens, movie);
             if (player.top() == top)
                 player.clickButton(1);
             still.moved();

@@ -43,6 +43,9 @@ struct CaseResult {
 // once per name; nothing without screens.
 void settleAndShoot(Autoplayer& player, Screens* screens, const std::string& variant = "");
 
+// The movies played in cases so far, by name ("c03_theatre"), each once.
+const std::set<std::string>& moviesSeen();
+
 // The logos, the start-up video and a new profile of the name, up to the
 // main menu with its logo sequence played.
 void startToMainMenu(Autoplayer& player, Screens* screens, const std::string& profileName);
