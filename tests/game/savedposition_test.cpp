@@ -295,7 +295,7 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
     EXPECT_EQ(read.m_nBestScore[3], 99999999);
     EXPECT_EQ(read.m_nTotalScore, 0);
     EXPECT_EQ(read.m_nSkips, 99999);
-    EXPECT_EQ(read.m_nBestTime[5], 99 * 60 + 59);
+    EXPECT_EQ(read.m_nBestTime[5], 1500) << "no record";
     EXPECT_EQ(read.m_nSkipProgress, 0);
     std::string text;
     for (const std::string& line : log.lines())
@@ -305,7 +305,7 @@ TEST(ProfileRepair, RepairsOnReadingAreLoggedAndTheFirstCaseStaysOpen)
           "profile \"Ann\": the case in progress, number 0, is none of 1 to 16",
           "profile \"Ann\": best score 2147483647 held at 99999999",
           "profile \"Ann\": total score -2147483648 held at 0", "profile \"Ann\": skips 2147483647 held at 99999",
-          "profile \"Ann\": best time 2147483647 held at 5999", "profile \"Ann\": skip progress -4 held at 0"})
+          "profile \"Ann\": best time 2147483647 of case 6 is no time play makes; read as no record", "profile \"Ann\": skip progress -4 held at 0"})
         EXPECT_NE(text.find(logged), std::string::npos) << logged;
 }
 

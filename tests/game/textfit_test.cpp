@@ -61,6 +61,7 @@ public:
         initialize(800, 600, 0, TVK::SmartPtr<Image>());
         for (const char* pack : PACKS)
             addResourceFile((CONTENT + "/" + pack).c_str(), false);
+        addResourceFolder((CONTENT + "/cutscenes").c_str(), false);
         addResourceFile((CONTENT + "/lang_en.dat").c_str(), false);
         loadStrings("nontranslated.txt");
         loadStrings("messages.txt");
