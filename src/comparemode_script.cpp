@@ -293,16 +293,6 @@ private:
         owner->sImgSpeech = m_reader.token(1);
     }
 
-    // A name the scene does not know joins the suspects row, which draws
-    // its portrait.
-    Suspect* suspectNamed(const TVK::String& name) const
-    {
-        const TVK::String lower = name.toLower();
-        if (!m_pScene->getApp()->hasImage(lower + "_sm"))
-            m_reader.fail(TVK::String::format("\"%s\": no suspect \"%s\": it has no portrait \"%s_sm\"",
-                                              m_reader.token(0).c_str(), name.c_str(), lower.c_str()));
-        return m_pScene->getSuspect(lower.c_str());
-    }
 
     void readSuspect()
     {
@@ -313,7 +303,7 @@ private:
         if (owner->pSuspect)
             m_reader.fail(TVK::String::format("\"suspect\": the difference already implicates \"%s\"",
                                               owner->pSuspect->sName.c_str()));
-        Suspect* suspect = suspectNamed(m_reader.token(1));
+        Suspect* suspect = m_pScene->getScriptSuspect(m_reader, m_reader.token(1));
         ++suspect->nCluesLeft;
         ++suspect->nCluesTotal;
         owner->pSuspect = suspect;
@@ -337,7 +327,7 @@ private:
     void readSuspectSpeech(bool both)
     {
         m_reader.needTokens(3, "a suspect's name and a text");
-        Suspect* suspect = suspectNamed(m_reader.token(1));
+        Suspect* suspect = m_pScene->getScriptSuspect(m_reader, m_reader.token(1));
         const TVK::String text = m_reader.getRest(2);
         if (both)
             suspect->sSpeech = text;

@@ -411,21 +411,11 @@ private:
         g_bHatPlaced = true;
     }
 
-    // A name the scene does not know joins the suspects row, which draws
-    // its portrait.
-    Suspect* suspectNamed(const TVK::String& name) const
-    {
-        const TVK::String lower = name.toLower();
-        if (!m_pScene->getApp()->hasImage(lower + "_sm"))
-            m_reader.fail(TVK::String::format("\"%s\": no suspect \"%s\": it has no portrait \"%s_sm\"",
-                                              m_reader.token(0).c_str(), name.c_str(), lower.c_str()));
-        return m_pScene->getSuspect(lower.c_str());
-    }
 
     void readSuspect()
     {
         EvidenceTag* tag = currentTag();
-        Suspect* suspect = suspectNamed(word(1, "a suspect's name"));
+        Suspect* suspect = m_pScene->getScriptSuspect(m_reader, word(1, "a suspect's name"));
         suspect->nCluesLeft += tag->lItems.size();
         suspect->nCluesTotal += tag->lItems.size();
         if (tag->lSuspects.indexOf(suspect) < 0)
@@ -451,7 +441,7 @@ private:
 
     void readSuspectSpeech(bool both)
     {
-        Suspect* suspect = suspectNamed(word(1, "a suspect's name"));
+        Suspect* suspect = m_pScene->getScriptSuspect(m_reader, word(1, "a suspect's name"));
         const TVK::String text = m_reader.textFrom(2);
         if (both)
             suspect->sSpeech = text;

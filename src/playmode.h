@@ -20,6 +20,7 @@ class Label;
 class ParticleEmitter;
 class Sample;
 class Sprite;
+class ScriptLineReader;
 class SuspendableMode;
 class Timer;
 class UiManager;
@@ -143,6 +144,10 @@ public:
     // The suspect of that name; an unknown name gets a new record at the end
     // of the row, owned by this mode.
     Suspect* getSuspect(const char* name);
+    // getSuspect for a name a scene script gives on the reader's current
+    // line: the row draws the portrait "<name>_sm", so a name without one
+    // fails there, naming the script and its line, and not in play.
+    Suspect* getScriptSuspect(const ScriptLineReader& reader, const TVK::String& name);
     // The suspect of a known name (AssertFailException otherwise).
     Suspect* findSuspect(const char* name);
     // Portraits and frames of the whole row; frames of clues found before

@@ -2,6 +2,7 @@
 // silhouette frames that fade clue by clue, and the glow of an implicated
 // suspect.
 #include "playmode.h"
+#include "scriptlinereader.h"
 
 #include "casemap.h"
 #include "clockmanager.h"
@@ -50,6 +51,16 @@ void PlayMode::setSuspects(const TVK::List<Suspect*>& suspects)
     m_lSuspects = suspects;
     for (const TVK::ListNode<Suspect*>* n = m_lSuspects.getHead(); n; n = n->next)
         m_hSuspects.set(n->value->sName, n->value);
+}
+
+Suspect* PlayMode::getScriptSuspect(const ScriptLineReader& reader, const TVK::String& name)
+{
+    TVK_TRACE();
+    const TVK::String lower = name.toLower();
+    if (!getApp()->hasImage(lower + "_sm"))
+        reader.fail(TVK::String::format("\"%s\": no suspect \"%s\": it has no portrait \"%s_sm\"",
+                                        reader.token(0).c_str(), name.c_str(), lower.c_str()));
+    return getSuspect(lower.c_str());
 }
 
 Suspect* PlayMode::getSuspect(const char* name)

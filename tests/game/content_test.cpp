@@ -18,6 +18,7 @@
 #include "dvplayer.h"
 #include "evidencemode.h"
 #include "lineupmode.h"
+#include "contentapp.h"
 #include "gameapp.h"
 #include "image.h"
 #include "label.h"
@@ -73,15 +74,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-const std::string CONTENT = DRAVONIK_CONTENT_DIR;
-
-// The start-up's mount order: a name in an earlier provider hides the same
-// name in a later one.
-const char* const PACKS[] = {"common.dat", "audio.dat", "case_1.dat",  "case_2.dat",  "case_3.dat",  "case_4.dat",
-                             "map.dat",    "case_5.dat", "case_6.dat",  "case_7.dat",  "case_8.dat",  "case_9.dat",
-                             "case_10.dat", "case_11.dat", "case_12.dat", "case_13.dat", "case_14.dat", "case_15.dat",
-                             "case_16.dat", "cases.dat"};
 
 std::vector<std::string> expand(const std::string& prefix, std::initializer_list<const char*> suffixes)
 {
@@ -485,27 +477,6 @@ std::string readFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The game's start-up in miniature: the SDL platform (images through
-// SDL_image, fonts through SDL_ttf, sound through SDL_mixer on SDL's dummy
-// audio), a recording video driver, and the packs mounted in order.
-class ContentApp : public GameApp {
-public:
-    explicit ContentApp(Journal* journal)
-    {
-        SDLPlatform* platform = new SDLPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(journal));
-        platform->setAudioDriver(new SDLAudioDriver());
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-        for (const char* pack : PACKS)
-            addResourceFile((CONTENT + "/" + pack).c_str(), false);
-        addResourceFolder((CONTENT + "/cutscenes").c_str(), false);
-        addResourceFile((CONTENT + "/lang_en.dat").c_str(), false);
-        loadStrings("nontranslated.txt");
-        loadStrings("messages.txt");
-    }
-};
 
 class GeneratedContent : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // them, the search lists' names, the case books' blurbs, the lineups'
 // headings and name plates and the HUD's widest score. A text that does not
 // fit is named with its box, so a new text that overflows fails here.
+#include "contentapp.h"
 #include "dvhelpers.h"
 #include "dvplayer.h"
 #include "evidencemode.h"
@@ -40,33 +41,6 @@
 #include <vector>
 
 namespace {
-
-const std::string CONTENT = DRAVONIK_CONTENT_DIR;
-
-const char* const PACKS[] = {"common.dat", "audio.dat", "case_1.dat",  "case_2.dat",  "case_3.dat",  "case_4.dat",
-                             "map.dat",    "case_5.dat", "case_6.dat",  "case_7.dat",  "case_8.dat",  "case_9.dat",
-                             "case_10.dat", "case_11.dat", "case_12.dat", "case_13.dat", "case_14.dat", "case_15.dat",
-                             "case_16.dat", "cases.dat"};
-
-// The game's start-up in miniature: SDL's fonts and image loaders, the packs
-// mounted in the start-up's order and the English texts.
-class FitApp : public GameApp {
-public:
-    explicit FitApp(Journal* journal)
-    {
-        SDLPlatform* platform = new SDLPlatform();
-        platform->setVideoDriver(new RecordingVideoDriver(journal));
-        platform->setAudioDriver(new SDLAudioDriver());
-        setPlatform(platform);
-        initialize(800, 600, 0, TVK::SmartPtr<Image>());
-        for (const char* pack : PACKS)
-            addResourceFile((CONTENT + "/" + pack).c_str(), false);
-        addResourceFolder((CONTENT + "/cutscenes").c_str(), false);
-        addResourceFile((CONTENT + "/lang_en.dat").c_str(), false);
-        loadStrings("nontranslated.txt");
-        loadStrings("messages.txt");
-    }
-};
 
 // The screen rectangle of a sprite's drawn pixels; empty when none.
 Rect inkOf(Sprite* sprite)
@@ -113,7 +87,7 @@ protected:
     {
         s_log = new TempLog();
         s_journal = new Journal();
-        s_app = new FitApp(s_journal);
+        s_app = new ContentApp(s_journal);
     }
     static void TearDownTestSuite()
     {
@@ -141,12 +115,12 @@ protected:
 
     static TempLog* s_log;
     static Journal* s_journal;
-    static FitApp* s_app;
+    static ContentApp* s_app;
 };
 
 TempLog* TextFit::s_log = nullptr;
 Journal* TextFit::s_journal = nullptr;
-FitApp* TextFit::s_app = nullptr;
+ContentApp* TextFit::s_app = nullptr;
 
 // The sprite of the window that shows the named picture.
 Sprite* pictureSprite(GameMode* mode, const char* name)

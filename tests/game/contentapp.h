@@ -1,0 +1,43 @@
+// The game's start-up in miniature over the generated packs, for the tests
+// that read them: the SDL platform (images through SDL_image, fonts through
+// SDL_ttf, sound through SDL_mixer on SDL's dummy audio), a recording video
+// driver, the packs and the movie folder mounted in the start-up's order, and
+// the English texts.
+#ifndef DRAVONIK_TESTS_CONTENTAPP_H
+#define DRAVONIK_TESTS_CONTENTAPP_H
+
+#include "gameapp.h"
+#include "recordingvideo.h"
+#include "sdl_audio.h"
+#include "sdl_platform.h"
+
+#include <string>
+
+inline const std::string CONTENT = DRAVONIK_CONTENT_DIR;
+
+// The start-up's mount order: a name in an earlier provider hides the same
+// name in a later one.
+inline const char* const PACKS[] = {"common.dat",  "audio.dat",   "case_1.dat",  "case_2.dat",  "case_3.dat",
+                                    "case_4.dat",  "map.dat",     "case_5.dat",  "case_6.dat",  "case_7.dat",
+                                    "case_8.dat",  "case_9.dat",  "case_10.dat", "case_11.dat", "case_12.dat",
+                                    "case_13.dat", "case_14.dat", "case_15.dat", "case_16.dat", "cases.dat"};
+
+class ContentApp : public GameApp {
+public:
+    explicit ContentApp(Journal* journal)
+    {
+        SDLPlatform* platform = new SDLPlatform();
+        platform->setVideoDriver(new RecordingVideoDriver(journal));
+        platform->setAudioDriver(new SDLAudioDriver());
+        setPlatform(platform);
+        initialize(800, 600, 0, TVK::SmartPtr<Image>());
+        for (const char* pack : PACKS)
+            addResourceFile((CONTENT + "/" + pack).c_str(), false);
+        addResourceFolder((CONTENT + "/cutscenes").c_str(), false);
+        addResourceFile((CONTENT + "/lang_en.dat").c_str(), false);
+        loadStrings("nontranslated.txt");
+        loadStrings("messages.txt");
+    }
+};
+
+#endif
