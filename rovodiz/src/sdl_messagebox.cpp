@@ -50,7 +50,7 @@ void wrapParagraph(const TVK::String& paragraph, const MeasureText& measure, int
     out.append(line);
 }
 
-SDL_Rect rect(int32_t x, int32_t y, int32_t w, int32_t h)
+SDL_Rect boxRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     SDL_Rect r;
     r.x = static_cast<Sint16>(x);
@@ -60,7 +60,7 @@ SDL_Rect rect(int32_t x, int32_t y, int32_t w, int32_t h)
     return r;
 }
 
-void drawText(SDL_Surface* screen, TTF_Font* font, const TVK::String& text, int32_t x, int32_t y)
+void drawBoxText(SDL_Surface* screen, TTF_Font* font, const TVK::String& text, int32_t x, int32_t y)
 {
     if (text.isEmpty())
         return;
@@ -68,27 +68,27 @@ void drawText(SDL_Surface* screen, TTF_Font* font, const TVK::String& text, int3
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
     if (!rendered)
         return;
-    SDL_Rect at = rect(x, y, 0, 0);
+    SDL_Rect at = boxRect(x, y, 0, 0);
     SDL_BlitSurface(rendered, nullptr, screen, &at);
     SDL_FreeSurface(rendered);
 }
 
-void draw(SDL_Surface* screen, TTF_Font* font, const MessageBoxLayout& layout, bool pressed)
+void drawBox(SDL_Surface* screen, TTF_Font* font, const MessageBoxLayout& layout, bool pressed)
 {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 240, 240, 240));
     const int32_t lineHeight = TTF_FontLineSkip(font);
     for (int32_t i = 0; i < layout.lines.size(); ++i)
-        drawText(screen, font, layout.lines.at(i), MESSAGEBOX_MARGIN, MESSAGEBOX_MARGIN + i * lineHeight);
+        drawBoxText(screen, font, layout.lines.at(i), MESSAGEBOX_MARGIN, MESSAGEBOX_MARGIN + i * lineHeight);
 
-    SDL_Rect border = rect(layout.buttonX, layout.buttonY, layout.buttonWidth, layout.buttonHeight);
+    SDL_Rect border = boxRect(layout.buttonX, layout.buttonY, layout.buttonWidth, layout.buttonHeight);
     SDL_FillRect(screen, &border, SDL_MapRGB(screen->format, 112, 112, 112));
-    SDL_Rect face = rect(layout.buttonX + 1, layout.buttonY + 1, layout.buttonWidth - 2, layout.buttonHeight - 2);
+    SDL_Rect face = boxRect(layout.buttonX + 1, layout.buttonY + 1, layout.buttonWidth - 2, layout.buttonHeight - 2);
     const Uint8 shade = pressed ? 200 : 225;
     SDL_FillRect(screen, &face, SDL_MapRGB(screen->format, shade, shade, shade));
     int w = 0;
     int h = 0;
     TTF_SizeUTF8(font, "OK", &w, &h);
-    drawText(screen, font, "OK", layout.buttonX + (layout.buttonWidth - w) / 2,
+    drawBoxText(screen, font, "OK", layout.buttonX + (layout.buttonWidth - w) / 2,
              layout.buttonY + (layout.buttonHeight - h) / 2);
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
@@ -103,7 +103,7 @@ bool onButton(const MessageBoxLayout& layout, int x, int y)
 void waitForDismissal(SDL_Surface* screen, TTF_Font* font, const MessageBoxLayout& layout)
 {
     bool pressed = false;
-    draw(screen, font, layout, pressed);
+    drawBox(screen, font, layout, pressed);
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
         switch (event.type) {
@@ -118,7 +118,7 @@ void waitForDismissal(SDL_Surface* screen, TTF_Font* font, const MessageBoxLayou
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && onButton(layout, event.button.x, event.button.y)) {
                 pressed = true;
-                draw(screen, font, layout, pressed);
+                drawBox(screen, font, layout, pressed);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -126,12 +126,12 @@ void waitForDismissal(SDL_Surface* screen, TTF_Font* font, const MessageBoxLayou
                 if (onButton(layout, event.button.x, event.button.y))
                     return;
                 pressed = false;
-                draw(screen, font, layout, pressed);
+                drawBox(screen, font, layout, pressed);
             }
             break;
         case SDL_VIDEOEXPOSE:
         case SDL_ACTIVEEVENT:
-            draw(screen, font, layout, pressed);
+            drawBox(screen, font, layout, pressed);
             break;
         default:
             break;
@@ -180,13 +180,20 @@ bool runSDLMessageBox(const TVK::String& caption, const TVK::String& text)
 {
     TVK_TRACE();
     // A window already open is the game's: a mode set here would replace it.
-    if (SDL_WasInit(SDL_INIT_VIDEO) || isDummyDriver(getenv("SDL_VIDEODRIVER")))
+    if (SDL_WasInit(SDL_INIT_VIDEO))
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+    // Left to itself SDL falls back from X to drivers that take over the
+    // terminal (text art, the console's frame buffer), where a notice would
+    // wait unseen: only a driver named by the player, or X, is used.
+    const char* named = getenv("SDL_VIDEODRIVER");
+    const char* display = getenv("DISPLAY");
+    if (named ? isDummyDriver(named) : !display || !*display)
+        return false;
+    if (SDL_VideoInit(named ? named : "x11", 0) < 0)
         return false;
     char driver[64] = "";
     if (!SDL_VideoDriverName(driver, sizeof(driver)) || isDummyDriver(driver)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_VideoQuit();
         return false;
     }
 
@@ -223,6 +230,6 @@ bool runSDLMessageBox(const TVK::String& caption, const TVK::String& text)
     }
     if (ttfStarted && TTF_WasInit())
         TTF_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_VideoQuit();
     return shown;
 }

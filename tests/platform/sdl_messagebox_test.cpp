@@ -18,17 +18,17 @@ int32_t tenPerCharacter(const TVK::String& text)
     return 10 * text.utf8Length();
 }
 
-const int32_t TEXT_WIDTH = 100;
-const int32_t LINE_HEIGHT = 20;
+const int32_t BOX_TEXT_WIDTH = 100;
+const int32_t BOX_LINE_HEIGHT = 20;
 
-struct WrapCase {
+struct MessageWrapCase {
     const char* text;
     std::vector<const char*> lines;
 };
 
 TEST(SDLMessageBoxLayout, TextWrapsIntoLinesThatFitTheBox)
 {
-    const WrapCase cases[] = {
+    const MessageWrapCase cases[] = {
         // At spaces; a line of exactly the width still fits.
         { "the quick brown fox jumps over the lazy dog",
           { "the quick", "brown fox", "jumps over", "the lazy", "dog" } },
@@ -40,9 +40,9 @@ TEST(SDLMessageBoxLayout, TextWrapsIntoLinesThatFitTheBox)
         // A new line at each line break, an empty one kept.
         { "one\n\ntwo words", { "one", "", "two words" } },
     };
-    for (const WrapCase& c : cases) {
+    for (const MessageWrapCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const MessageBoxLayout layout = layoutMessageBox(c.text, tenPerCharacter, TEXT_WIDTH, LINE_HEIGHT);
+        const MessageBoxLayout layout = layoutMessageBox(c.text, tenPerCharacter, BOX_TEXT_WIDTH, BOX_LINE_HEIGHT);
         ASSERT_EQ(layout.lines.size(), static_cast<int32_t>(c.lines.size()));
         for (int32_t i = 0; i < layout.lines.size(); ++i) {
             EXPECT_STREQ(layout.lines.at(i).c_str(), c.lines[i]);
@@ -56,7 +56,7 @@ TEST(SDLMessageBoxLayout, BoxHoldsTheTextAndTheButtonBelowIt)
     // Five lines, the widest 100 px: 16 + 100 + 16 across; below the text
     // 16 + 5 * 20 + 16 down comes the 88 x 28 button, centred, then 16 more.
     const MessageBoxLayout layout =
-        layoutMessageBox("the quick brown fox jumps over the lazy dog", tenPerCharacter, TEXT_WIDTH, LINE_HEIGHT);
+        layoutMessageBox("the quick brown fox jumps over the lazy dog", tenPerCharacter, BOX_TEXT_WIDTH, BOX_LINE_HEIGHT);
     EXPECT_EQ(layout.width, 132);
     EXPECT_EQ(layout.height, 176);
     EXPECT_EQ(layout.buttonX, 22);
@@ -65,7 +65,7 @@ TEST(SDLMessageBoxLayout, BoxHoldsTheTextAndTheButtonBelowIt)
     EXPECT_EQ(layout.buttonHeight, 28);
 
     // A short text still leaves room for the button: 16 + 88 + 16.
-    EXPECT_EQ(layoutMessageBox("OK?", tenPerCharacter, TEXT_WIDTH, LINE_HEIGHT).width, 120);
+    EXPECT_EQ(layoutMessageBox("OK?", tenPerCharacter, BOX_TEXT_WIDTH, BOX_LINE_HEIGHT).width, 120);
 }
 
 TEST(SDLMessageBox, UnderTheDummyDriverNothingOpensAndVideoStaysOff)
