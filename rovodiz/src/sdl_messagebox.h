@@ -38,9 +38,10 @@ MessageBoxLayout layoutMessageBox(const TVK::String& text, const MeasureText& me
 
 // Shows the text in a window of its own captioned caption, with an OK button,
 // and waits until the player dismisses it. Needs SDL video not yet started
-// and a real display: returns false at once, having shown nothing, under the
-// dummy driver, without a display, or without the font. Leaves SDL video and
-// SDL_ttf as it found them.
+// and an X display, or a driver other than dummy named in SDL_VIDEODRIVER:
+// returns false at once, having shown nothing, under the dummy driver,
+// without a display, or without the font. Leaves SDL video and SDL_ttf as it
+// found them.
 bool runSDLMessageBox(const TVK::String& caption, const TVK::String& text);
 
 #endif
