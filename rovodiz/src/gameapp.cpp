@@ -13,6 +13,7 @@
 #include "particle.h"
 #include "platform.h"
 #include "resourceloader.h"
+#include "sdl_messagebox.h"
 #include "sighandler.h"
 #include "theme.h"
 #include "videodriver.h"
@@ -601,11 +602,13 @@ void GameApp::saveSettings()
 int showMessageBox(const TVK::String& caption, const TVK::String& text)
 {
     TVK_TRACE();
-    // SDL 1.2 draws no box of its own: standard error is what a terminal or
-    // a desktop launcher's journal shows.
+    // Standard error is what a terminal or a desktop launcher's journal
+    // shows; a player started from a menu sees the window, when there is a
+    // display to open it on.
     GameApp::log("M: %s: %s\n", caption.c_str(), text.c_str());
     fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     fflush(stderr);
+    runSDLMessageBox(caption, text);
     return 1;
 }
 
