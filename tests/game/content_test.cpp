@@ -478,33 +478,10 @@ std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class GeneratedContent : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_log = new TempLog();
-        s_journal = new Journal();
-        s_app = new ContentApp(s_journal);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_app;
-        delete s_journal;
-        delete s_log;
-    }
-
+class GeneratedContent : public ContentSuite {
 public:
     static ContentApp* app() { return s_app; }
-
-protected:
-    static TempLog* s_log;
-    static Journal* s_journal;
-    static ContentApp* s_app;
 };
-
-TempLog* GeneratedContent::s_log = nullptr;
-Journal* GeneratedContent::s_journal = nullptr;
-ContentApp* GeneratedContent::s_app = nullptr;
 
 TEST_F(GeneratedContent, EveryPictureTheGameFlowNamesLoads)
 {

@@ -7,9 +7,13 @@
 #define DRAVONIK_TESTS_CONTENTAPP_H
 
 #include "gameapp.h"
+#include "probemode.h"
 #include "recordingvideo.h"
 #include "sdl_audio.h"
 #include "sdl_platform.h"
+#include "testplatform.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -38,6 +42,31 @@ public:
         loadStrings("nontranslated.txt");
         loadStrings("messages.txt");
     }
+};
+
+// A suite of tests sharing one such application, made before its first test
+// and deleted after its last, with the log in a temporary file.
+class ContentSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_log = new TempLog();
+        s_journal = new Journal();
+        s_app = new ContentApp(s_journal);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        delete s_journal;
+        delete s_log;
+        s_app = nullptr;
+        s_journal = nullptr;
+        s_log = nullptr;
+    }
+
+    static inline TempLog* s_log = nullptr;
+    static inline Journal* s_journal = nullptr;
+    static inline ContentApp* s_app = nullptr;
 };
 
 #endif

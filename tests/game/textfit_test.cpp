@@ -81,21 +81,8 @@ Rect inset(const Rect& r, int32_t by)
     return Rect(r.left + by, r.top + by, r.right - by, r.bottom - by);
 }
 
-class TextFit : public ::testing::Test {
+class TextFit : public ContentSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_log = new TempLog();
-        s_journal = new Journal();
-        s_app = new ContentApp(s_journal);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_app;
-        delete s_journal;
-        delete s_log;
-    }
-
     // The window pushed and grown to its full size; measure gets it, then
     // it leaves.
     static void showWindow(GameMode* window, const std::function<void(GameMode*)>& measure)
@@ -112,15 +99,7 @@ protected:
     }
 
     static std::string text(const std::string& key) { return s_app->getString(key.c_str()); }
-
-    static TempLog* s_log;
-    static Journal* s_journal;
-    static ContentApp* s_app;
 };
-
-TempLog* TextFit::s_log = nullptr;
-Journal* TextFit::s_journal = nullptr;
-ContentApp* TextFit::s_app = nullptr;
 
 // The sprite of the window that shows the named picture.
 Sprite* pictureSprite(GameMode* mode, const char* name)

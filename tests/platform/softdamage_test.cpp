@@ -46,6 +46,23 @@ protected:
         SDL_Surface* s = app.back();
         static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = rgb;
     }
+    // The same state drawn whole over garbage must be the frame shown; the
+    // whole redraw is returned.
+    std::vector<uint32_t> expectWholeRedrawIs(const std::vector<uint32_t>& live)
+    {
+        softFill(SoftTarget{static_cast<uint32_t*>(app.back()->pixels), app.back()->pitch / 4, 800, 600}, 0xa5a5a5);
+        driver->refresh();
+        driver->renderFrame();
+        const std::vector<uint32_t> whole = pixels();
+        int wrong = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] != live[i] && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel (" << i % 800 << ", " << i / 800 << "): 0x" << std::hex
+                              << live[i] << " for 0x" << whole[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        return whole;
+    }
 
     TempLog log;
     ShowingDriver* driver;  // owned by the application's platform
@@ -205,19 +222,7 @@ TEST_F(DamageTest, EachFrameIsTheWholeRedrawAndShowsEveryPixelItChanges)
         }
         EXPECT_EQ(unshown, 0);
 
-        // The same state drawn whole over garbage.
-        softFill(SoftTarget{static_cast<uint32_t*>(app.back()->pixels), app.back()->pitch / 4, 800, 600}, 0xa5a5a5);
-        driver->refresh();
-        driver->renderFrame();
-        const std::vector<uint32_t> whole = pixels();
-        int wrong = 0;
-        for (size_t i = 0; i < whole.size(); ++i) {
-            if (whole[i] != live[i] && wrong++ == 0)
-                ADD_FAILURE() << "first wrong pixel (" << i % 800 << ", " << i / 800 << "): 0x" << std::hex
-                              << live[i] << " for 0x" << whole[i];
-        }
-        EXPECT_EQ(wrong, 0);
-        before = whole;
+        before = expectWholeRedrawIs(live);
     }
 }
 
@@ -291,19 +296,7 @@ TEST_F(DamageTest, FramesTheRunMissesAreTheWholeRedraw)
         driver->shown.clear();
         app.liveFrame();
         ASSERT_EQ(driver->shown.size(), 1u) << "the change was not drawn";
-        const std::vector<uint32_t> live = pixels();
-
-        softFill(SoftTarget{static_cast<uint32_t*>(app.back()->pixels), app.back()->pitch / 4, 800, 600}, 0xa5a5a5);
-        driver->refresh();
-        driver->renderFrame();
-        const std::vector<uint32_t> whole = pixels();
-        int wrong = 0;
-        for (size_t i = 0; i < whole.size(); ++i) {
-            if (whole[i] != live[i] && wrong++ == 0)
-                ADD_FAILURE() << "first wrong pixel (" << i % 800 << ", " << i / 800 << "): 0x" << std::hex
-                              << live[i] << " for 0x" << whole[i];
-        }
-        EXPECT_EQ(wrong, 0);
+        expectWholeRedrawIs(pixels());
         mode->endMode();
         app.liveFrame();
         moving.clear();
