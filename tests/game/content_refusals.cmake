@@ -5,7 +5,8 @@
 # differences scene; rooms a player would find wrong: a drawing out of the
 # game's period, a silhouette room with more outlines than its panel holds,
 # a third copy of one drawing in a room's clutter, silhouettes that are a
-# plain rectangle or circle; and lineup items too pale for the lens. Each
+# plain rectangle or circle; lineup items too pale for the lens, and a
+# changed look of an item that changes nothing a player can see. Each
 # case: file name, manifest lines, expected message.
 set(cases
   "unseen.pair"
@@ -37,7 +38,10 @@ set(cases
   "pale.pics line 1 .*the item \"ev_scroll\" .scroll. does not stand out from the lens"
   "palevariant.pics"
   "evidence ev_quill art=feather lens=96 dy=10 vd=art:scroll"
-  "palevariant.pics line 1 .*the item \"ev_quill_vd\" .scroll. does not stand out from the lens")
+  "palevariant.pics line 1 .*the item \"ev_quill_vd\" .scroll. does not stand out from the lens"
+  "samelook.pics"
+  "evidence ev_keys art=keyring lens=96 dy=10 df=hue:150"
+  "samelook.pics line 1 .*the look \"ev_keys_df\" .hue:150. changes 0 pixels of the item")
 # The drawings the rooms name, as the game's catalogue lists them.
 set(CATALOGUE "art eraser svg=office/eraser.svg size=small tags=desk period=modern
 art feather svg=office/feather.svg size=small tags=desk period=victorian

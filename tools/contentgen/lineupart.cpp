@@ -20,6 +20,10 @@
 //                                           art:ART hue:DEG sat:F bright:F
 //                                           mirror rot:DEG scale:F
 //                                           spot:RRGGBB (a small stain)
+//                                           tint:RRGGBB (pale and grey
+//                                           parts take the colour)
+//                                           ink:RRGGBB (dark strokes take
+//                                           the colour)
 //                                           [rim] draws a dark line round
 //                                           the item in every look
 //
@@ -45,6 +49,11 @@ namespace {
 const double ITEM_CONTRAST = 0.12;
 const int ITEM_MIN_CLEAR = 120;
 const double ITEM_MIN_SHARE = 0.25;
+// How far a pixel of a changed look must differ from the item's own, and
+// how many must: the player picks the suspect whose item changed, and a hue
+// turned on a white or grey item changes nothing.
+const double LOOK_CONTRAST = 0.08;
+const int ITEM_MIN_CHANGE = 60;
 
 void writeCentred(Job& job, const std::string& name, const Canvas& c, double dx = 0, double dy = 0)
 {
@@ -283,6 +292,10 @@ struct ItemLook {
     bool rim = false;
     bool spot = false;
     Rgba spotColour;
+    bool tint = false;
+    Rgba tintColour;
+    bool ink = false;
+    Rgba inkColour;
 };
 
 ItemLook parseOps(const Entry& e, const std::string& base, const std::string& ops)
@@ -315,6 +328,18 @@ ItemLook parseOps(const Entry& e, const std::string& base, const std::string& op
                 e.fail("spot: takes a colour RRGGBB");
             look.spot = true;
             look.spotColour = Rgba{c[0], c[1], c[2], c[3]};
+        } else if (key == "ink") {
+            double c[4];
+            if (!parseColour(value, c))
+                e.fail("ink: takes a colour RRGGBB");
+            look.ink = true;
+            look.inkColour = Rgba{c[0], c[1], c[2], c[3]};
+        } else if (key == "tint") {
+            double c[4];
+            if (!parseColour(value, c))
+                e.fail("tint: takes a colour RRGGBB");
+            look.tint = true;
+            look.tintColour = Rgba{c[0], c[1], c[2], c[3]};
         } else if (!key.empty())
             e.fail("unknown item change \"" + key + "\"");
     }
@@ -348,6 +373,25 @@ Canvas placedItem(const Job& job, const Entry& e, const ItemLook& look, int s, b
         hueTurn(art, look.hue);
     if (look.sat != 1 || look.bright != 1)
         adjust(art, look.bright, look.sat, 1.0);
+    if (look.tint)
+        // Pale and grey items take a colour a hue turn cannot give them.
+        colourGrade(art, 0.3, look.tintColour, 0.85, 1.0);
+    if (look.ink) {
+        // Line art's dark strokes take the colour, its pale parts stay.
+        const Rgba ink = look.inkColour;
+        art.forEachPixel([&](int, int, uint32_t& p) {
+            const double a = (p >> 24) / 255.0;
+            if (a <= 0)
+                return;
+            const double r = ((p >> 16) & 0xff) / 255.0 / a, g = ((p >> 8) & 0xff) / 255.0 / a,
+                         b = (p & 0xff) / 255.0 / a;
+            const double light = std::clamp(0.3 * r + 0.59 * g + 0.11 * b, 0.0, 1.0);
+            const auto ch = [&](double from, double to) {
+                return static_cast<uint32_t>(std::clamp(to * (1 - light) + from * light, 0.0, 1.0) * a * 255 + 0.5);
+            };
+            p = (p & 0xff000000) | (ch(r, ink.r) << 16) | (ch(g, ink.g) << 8) | ch(b, ink.b);
+        });
+    }
     if (look.rim) {
         // A dark ink line round a pale item, so it reads on the pale glass.
         Canvas out(art.width() + 4, art.height() + 4);
@@ -403,6 +447,27 @@ double standsOut(const Canvas& item, const Canvas& glass, int* clearOut)
     return body ? double(clear) / body : 0;
 }
 
+// Pixels where one picture shows what the other does not, or a colour the
+// glass would let a player tell apart.
+int changedPixels(const Canvas& a, const Canvas& b)
+{
+    const std::vector<uint8_t> p = a.rgba(), q = b.rgba();
+    int changed = 0;
+    for (size_t i = 0; i + 3 < p.size() && i + 3 < q.size(); i += 4) {
+        const bool inP = p[i + 3] >= 128, inQ = q[i + 3] >= 128;
+        if (inP != inQ) {
+            ++changed;
+            continue;
+        }
+        if (!inP)
+            continue;
+        const double dr = (p[i] - q[i]) / 255.0, dg = (p[i + 1] - q[i + 1]) / 255.0, db = (p[i + 2] - q[i + 2]) / 255.0;
+        if (std::sqrt(0.3 * dr * dr + 0.59 * dg * dg + 0.11 * db * db) >= LOOK_CONTRAST)
+            ++changed;
+    }
+    return changed;
+}
+
 Canvas itemPicture(const Job& job, const Entry& e, const ItemLook& look, int s, const std::string& name)
 {
     int clear = 0;
@@ -422,11 +487,19 @@ void paintEvidence(Job& job, const Entry& e)
     const int s = e.integer("lens");
     const std::string art = e.str("art");
     writeCentred(job, e.name, itemPicture(job, e, parseOps(e, art, ""), s, e.name), 0, e.num("dy", 0));
-    for (const char* variant : {"vd", "df", "sm"})
-        if (e.has(variant))
-            writeCentred(job, e.name + "_" + variant,
-                         itemPicture(job, e, parseOps(e, art, e.str(variant)), s, e.name + "_" + variant), 0,
-                         e.num("dy", 0));
+    const Canvas plain = placedItem(job, e, parseOps(e, art, ""), s, false);
+    for (const char* variant : {"vd", "df", "sm"}) {
+        if (!e.has(variant))
+            continue;
+        const ItemLook look = parseOps(e, art, e.str(variant));
+        const int changed = changedPixels(plain, placedItem(job, e, look, s, false));
+        if (changed < ITEM_MIN_CHANGE)
+            e.fail("the look \"" + e.name + "_" + variant + "\" (" + e.str(variant) + ") changes " +
+                   std::to_string(changed) + " pixels of the item, at least " + std::to_string(ITEM_MIN_CHANGE) +
+                   " are needed for a player to see the change");
+        writeCentred(job, e.name + "_" + variant, itemPicture(job, e, look, s, e.name + "_" + variant), 0,
+                     e.num("dy", 0));
+    }
 }
 
 }  // namespace
