@@ -814,27 +814,6 @@ std::vector<std::vector<std::string>> scriptLines(GameApp* app, const std::strin
 
 const int32_t CASES = DravonikPlayer::CASE_COUNT;
 
-// Each case's script read by the city map's own reader; the visitor sees
-// every place each step enables.
-void forEachPlace(const std::function<void(int32_t caseId, const Location& place)>& visit)
-{
-    TVK::List<CaseBook*> books;
-    loadCaseList(books);
-    for (int32_t caseId = 1; caseId <= CASES; ++caseId) {
-        const std::string script = "case" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
-        if (!GameApp::getApp()->hasResource(script.c_str())) {
-            ADD_FAILURE() << "case " << caseId << " has no " << script;
-            continue;
-        }
-        CaseMap map(books.at(caseId - 1));
-        map.loadCaseScript(caseId);
-        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
-            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
-                visit(caseId, *a->value);
-    }
-    books.deleteAll();
-}
-
 // The scenes the cases' places of that type open, with the case of each.
 std::map<std::string, int32_t> caseScenes(int32_t type)
 {

@@ -6,6 +6,9 @@
 #ifndef DRAVONIK_TESTS_CONTENTAPP_H
 #define DRAVONIK_TESTS_CONTENTAPP_H
 
+#include "caseinfo.h"
+#include "casemap.h"
+#include "dvplayer.h"
 #include "gameapp.h"
 #include "probemode.h"
 #include "recordingvideo.h"
@@ -15,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tvk2/list.h"
+
+#include <functional>
 #include <string>
 
 inline const std::string CONTENT = DRAVONIK_CONTENT_DIR;
@@ -68,5 +74,26 @@ protected:
     static inline Journal* s_journal = nullptr;
     static inline ContentApp* s_app = nullptr;
 };
+
+// Each case's script read by the city map's own reader; the visitor sees
+// every place each step enables.
+inline void forEachPlace(const std::function<void(int32_t caseId, const Location& place)>& visit)
+{
+    TVK::List<CaseBook*> books;
+    loadCaseList(books);
+    for (int32_t caseId = 1; caseId <= DravonikPlayer::CASE_COUNT; ++caseId) {
+        const std::string script = "case" + std::string(caseId < 10 ? "0" : "") + std::to_string(caseId) + ".txt";
+        if (!GameApp::getApp()->hasResource(script.c_str())) {
+            ADD_FAILURE() << "case " << caseId << " has no " << script;
+            continue;
+        }
+        CaseMap map(books.at(caseId - 1));
+        map.loadCaseScript(caseId);
+        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
+            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
+                visit(caseId, *a->value);
+    }
+    books.deleteAll();
+}
 
 #endif

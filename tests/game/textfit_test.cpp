@@ -202,22 +202,6 @@ TEST_F(TextFit, EveryHelpNoteStandsInsideItsBubble)
     }
 }
 
-// Each case's script read by the city map's own reader; the visitor sees
-// every place each step enables.
-void forEachPlace(const std::function<void(int32_t caseId, const Location& place)>& visit)
-{
-    TVK::List<CaseBook*> books;
-    loadCaseList(books);
-    for (int32_t caseId = 1; caseId <= DravonikPlayer::CASE_COUNT; ++caseId) {
-        CaseMap map(books.at(caseId - 1));
-        map.loadCaseScript(caseId);
-        for (const TVK::ListNode<CaseStep*>* n = map.getSteps().getHead(); n; n = n->next)
-            for (const TVK::ListNode<Location*>* a = n->value->m_lActivations.getHead(); a; a = a->next)
-                visit(caseId, *a->value);
-    }
-    books.deleteAll();
-}
-
 TEST_F(TextFit, EverySearchListNameFitsTheCardAtOneSize)
 {
     // An entry is "Name", or "N Plural" while two or more are left, in
