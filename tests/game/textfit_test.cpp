@@ -95,7 +95,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             window->tick(0.1f);
         measure(window);
-        s_app->popMode();
+        window->endMode();
     }
 
     static std::string text(const std::string& key) { return s_app->getString(key.c_str()); }
@@ -258,8 +258,8 @@ TEST_F(TextFit, EveryCaseBlurbStandsInsideItsPagesFrame)
     TVK::List<CaseBook*> books;
     loadCaseList(books);
     ASSERT_EQ(books.size(), 16);
-    ProbeMode* shelf = new ProbeMode("shelf", s_journal);
-    s_app->pushMode(shelf);
+    ProbeMode shelf("shelf", s_journal);
+    s_app->pushMode(&shelf);
     for (int i = 0; i < books.size(); ++i) {
         CaseBook* book = books.at(i);
         CaseInfo* page = new CaseInfo(book, nullptr, 3);
@@ -276,7 +276,7 @@ TEST_F(TextFit, EveryCaseBlurbStandsInsideItsPagesFrame)
                 << "case " << book->m_nId << "'s blurb " << describe(ink) << " crosses its page's frame";
         }
         EXPECT_TRUE(found) << "case " << book->m_nId << " shows no blurb";
-        s_app->popMode();
+        page->endMode();
     }
     s_app->popMode();
     books.deleteAll();
