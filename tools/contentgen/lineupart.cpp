@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -308,39 +309,44 @@ ItemLook parseOps(const Entry& e, const std::string& base, const std::string& op
     while (std::getline(in, op, ',')) {
         const size_t colon = op.find(':');
         const std::string key = op.substr(0, colon), value = colon == std::string::npos ? "" : op.substr(colon + 1);
+        const auto number = [&]() {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !std::isfinite(v))
+                e.fail(key + ": takes a number, found \"" + value + "\"");
+            return v;
+        };
+        const auto colour = [&](bool& on, Rgba& into) {
+            double c[4];
+            if (!parseColour(value, c))
+                e.fail(key + ": takes a colour RRGGBB");
+            on = true;
+            into = Rgba{c[0], c[1], c[2], c[3]};
+        };
         if (key == "art")
             look.art = value;
         else if (key == "hue")
-            look.hue = std::stod(value);
+            look.hue = number();
         else if (key == "sat")
-            look.sat = std::stod(value);
+            look.sat = number();
         else if (key == "bright")
-            look.bright = std::stod(value);
+            look.bright = number();
         else if (key == "rot")
-            look.rot = std::stod(value);
-        else if (key == "scale")
-            look.scale = std::stod(value);
+            look.rot = number();
+        else if (key == "scale") {
+            look.scale = number();
+            if (look.scale <= 0 || look.scale > 4)
+                e.fail("scale: takes a number above 0 and at most 4");
+        }
         else if (key == "mirror")
             look.mirror = true;
-        else if (key == "spot") {
-            double c[4];
-            if (!parseColour(value, c))
-                e.fail("spot: takes a colour RRGGBB");
-            look.spot = true;
-            look.spotColour = Rgba{c[0], c[1], c[2], c[3]};
-        } else if (key == "ink") {
-            double c[4];
-            if (!parseColour(value, c))
-                e.fail("ink: takes a colour RRGGBB");
-            look.ink = true;
-            look.inkColour = Rgba{c[0], c[1], c[2], c[3]};
-        } else if (key == "tint") {
-            double c[4];
-            if (!parseColour(value, c))
-                e.fail("tint: takes a colour RRGGBB");
-            look.tint = true;
-            look.tintColour = Rgba{c[0], c[1], c[2], c[3]};
-        } else if (!key.empty())
+        else if (key == "spot")
+            colour(look.spot, look.spotColour);
+        else if (key == "ink")
+            colour(look.ink, look.inkColour);
+        else if (key == "tint")
+            colour(look.tint, look.tintColour);
+        else if (!key.empty())
             e.fail("unknown item change \"" + key + "\"");
     }
     return look;
